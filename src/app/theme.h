@@ -1,0 +1,12 @@
+#pragma once
+#include <QColor>
+
+// Colours and sizes shared by every screen.
+namespace theme {
+inline const QColor accent = QColor::fromRgba(0xFF0047FF);
+inline const QColor infoOrange = QColor::fromRgba(0xFFF57C00);
+inline const QColor errorRed = QColor(0xD3, 0x2F, 0x2F);
+inline const QColor successGreen = QColor(0x38, 0x8E, 0x3C);
+inline const QColor plainNotice = QColor(0x32, 0x32, 0x32);
+inline constexpr int largeTitleSize = 22;
+} // namespace theme

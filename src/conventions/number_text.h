@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+// Numbers written the way every screen, document and body of the system writes them.
+namespace conventions {
+
+// Shortest text that reads back as the same double, always with a fractional part: 100.0, 84.75, 0.1.
+QString shortestDouble(double value);
+
+// Exactly two decimals, the exact binary value rounded half away from zero: 0.125 -> 0.13, 2.675 -> 2.67.
+QString twoDecimals(double value);
+
+} // namespace conventions

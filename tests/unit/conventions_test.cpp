@@ -1,0 +1,86 @@
+#include "conventions/date_text.h"
+#include "conventions/json_text.h"
+#include "conventions/number_text.h"
+
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using namespace conventions;
+
+TEST(NumberText, ShortestDoubleKeepsAFractionalPart)
+{
+    const std::vector<std::pair<double, const char*>> cases = {
+        {100.0, "100.0"}, {84.75, "84.75"}, {0.1 + 0.2, "0.30000000000000004"}, {0.0, "0.0"},
+        {-7.5, "-7.5"}, {15.25, "15.25"}, {1e21, "1e+21"}, {123456789012.0, "123456789012.0"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(shortestDouble(value), text) << value;
+}
+
+TEST(NumberText, TwoDecimalsRoundsTheExactValueHalfAwayFromZero)
+{
+    const std::vector<std::pair<double, const char*>> cases = {
+        {0.125, "0.13"},   // exact tie: away from zero
+        {18, "18.00"},
+        {2.675, "2.67"},   // the double is just below 2.675
+        {7.625, "7.63"},   // exact tie
+        {-0.125, "-0.13"},
+        {99.995, "100.00"}, // the double is just above: carries into a new digit
+        {9.999, "10.00"},
+        {-0.001, "0.00"},  // no negative zero
+        {84.745762711864406, "84.75"},
+        {1e15 + 0.5, "1000000000000000.50"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(twoDecimals(value), text) << value;
+}
+
+TEST(JsonText, WritesEveryKindOfValue)
+{
+    const json object = json::parse(R"({"n":null,"i":18,"f":18.0,"s":"18","b":true,"neg":-3,"a":[1,2]})");
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"n", "null"}, {"missing", "null"}, {"i", "18"}, {"f", "18.0"}, {"s", "18"},
+        {"b", "true"}, {"neg", "-3"}, {"a", "[1,2]"},
+    };
+    for (const auto& [key, text] : cases)
+        EXPECT_EQ(jsonText(object, key), text) << key;
+    EXPECT_EQ(jsonText(json::array(), "x"), "null");
+}
+
+TEST(DateText, DateTimeKeyAddsMicrosecondsOnlyWhenPresent)
+{
+    using namespace std::chrono;
+    const QDateTime local(QDate(2024, 1, 5), QTime(13, 45, 12, 345));
+    const auto base = system_clock::time_point(milliseconds(local.toMSecsSinceEpoch()));
+    EXPECT_EQ(dateTimeKey(base), "2024-01-05 13:45:12.345");
+    EXPECT_EQ(dateTimeKey(base + microseconds(678)), "2024-01-05 13:45:12.345678");
+    EXPECT_EQ(dateTimeKey(base + microseconds(5)), "2024-01-05 13:45:12.345005");
+}
+
+TEST(DateText, LdmlPatternsInEnglish)
+{
+    const QDateTime utc(QDate(2024, 3, 5), QTime(17, 8, 9), QTimeZone::utc());
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"dd MMM, yyyy", "05 Mar, 2024"}, {"hh:mm a", "05:08 PM"}, {"dd/MM/yyyy", "05/03/2024"},
+        {"dd-MM-yyyy", "05-03-2024"}, {"EEEE, d MMMM y", "Tuesday, 5 March 2024"}, {"yyyy-MM-dd HH:mm", "2024-03-05 17:08"},
+    };
+    for (const auto& [pattern, text] : cases)
+        EXPECT_EQ(formatDate(utc, pattern), text) << pattern;
+    EXPECT_EQ(formatSkeleton(utc, "jm"), "5:08 PM");
+    EXPECT_EQ(formatSkeleton(utc.addSecs(-12 * 3600), "jm"), "5:08 AM");
+}
+
+TEST(DateText, LocalTimesFormatInTheLocalZone)
+{
+    const QDateTime local(QDate(2023, 12, 9), QTime(9, 30));
+    EXPECT_EQ(formatDate(local, "dd-MM-yyyy HH:mm"), "09-12-2023 09:30");
+}
+
+TEST(DateText, ParsesIsoTimestampsAndRejectsOthers)
+{
+    const auto parsed = parseIsoDateTime("2024-03-05T17:08:09.123Z");
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->toUTC(), QDateTime(QDate(2024, 3, 5), QTime(17, 8, 9, 123), QTimeZone::utc()));
+    EXPECT_FALSE(parseIsoDateTime("yesterday").has_value());
+    EXPECT_FALSE(parseIsoDateTime("").has_value());
+}
