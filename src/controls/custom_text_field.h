@@ -1,0 +1,48 @@
+#pragma once
+#include "controls/form_field.h"
+#include "controls/input_formatters.h"
+#include "controls/keyboard_kind.h"
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLineEdit;
+
+// Members in the order designated initializers must name them.
+struct CustomTextFieldOptions {
+    QString label;
+    QString hintText;
+    std::optional<QString> value;        // shown text; wins over initialValue
+    std::optional<QString> initialValue;
+    KeyboardKind inputType = KeyboardKind::text;
+    std::vector<InputFormatter> inputFormatters;
+    bool obscureText = false;
+    bool readOnly = false;
+    bool isDisabled = false;
+    std::function<void(const QString&)> onChanged; // every edit by the user
+    std::function<void(const QString&)> onSaved;   // the form's save
+    Validator<QString> validator;                   // none: always valid
+};
+
+// The form's text field: a labelled outlined box, at most 400 wide.
+class CustomTextField : public FormField {
+    Q_OBJECT
+public:
+    explicit CustomTextField(CustomTextFieldOptions options = {}, QWidget* parent = nullptr);
+
+    QString text() const;
+    // The screen passes the current text back in; the box shows it unless it already does.
+    void setValue(const QString& text);
+    void save() override;
+
+protected:
+    std::optional<QString> check() const override;
+
+private:
+    void onEdited(const QString& edited);
+
+    CustomTextFieldOptions options_;
+    QLineEdit* box_;
+    QString shown_;
+};
