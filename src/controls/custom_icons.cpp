@@ -1,4 +1,5 @@
 #include "controls/custom_icons.h"
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -8,8 +9,10 @@ namespace CustomIcons {
 QPixmap pixmap(char32_t codePoint, const QColor& color, int size)
 {
     const QString path = QStringLiteral(":/assets/icons/%1.svg").arg(quint32(codePoint), 4, 16, QLatin1Char('0'));
+    if (size <= 0 || !QFile::exists(path))
+        return {};
     QSvgRenderer renderer(path);
-    if (!renderer.isValid() || size <= 0)
+    if (!renderer.isValid())
         return {};
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     const int side = qRound(size * ratio);
