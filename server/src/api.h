@@ -1,0 +1,110 @@
+#pragma once
+// What every endpoint shares: errors as {"message"}, reading typed fields from JSON bodies,
+// the signed-in shop of a request, time and id texts, and the route table.
+#include "http.h"
+
+#include <QString>
+#include <QStringList>
+#include <nlohmann/json.hpp>
+#include <functional>
+#include <optional>
+
+namespace kestrova {
+
+using json = nlohmann::ordered_json;
+
+// A refusal that reaches the client as {"message": message} with this status.
+struct ApiError {
+    int status;
+    QString message;
+};
+[[noreturn]] inline void fail(int status, const QString& message) { throw ApiError{status, message}; }
+
+HttpResponse reply(int status, const json& body);
+HttpResponse errorReply(int status, const QString& message);
+
+// Time: milliseconds since the epoch, written as 2024-01-05T13:45:12.345Z.
+qint64 nowMs();
+QString isoTime(qint64 ms);
+// Reads an ISO 8601 date-time or date; a text without a zone is the server's local time.
+std::optional<qint64> parseTime(const QString& text);
+
+// 24 lower-case hex digits, random.
+QString newId();
+bool isId(const QString& text);
+
+json jtext(const QString& text);                 // a JSON string
+json jtextOrNull(const QVariant& value);         // null for a NULL column, else a JSON string
+QString qstr(const std::string& s);
+
+struct Shop {
+    QString id, email, businessName, businessType, phone, address, gstin, taxFile, pinHash;
+    qint64 v = 0, createdMs = 0, updatedMs = 0;
+};
+extern const char* const kShopColumns; // the columns shopFromRow reads, in order
+Shop shopFromRow(const QVariantList& row, int offset = 0);
+
+// The request as the handlers see it.
+struct Ctx {
+    const HttpRequest& req;
+    const QStringList& args; // the values of the :id parts of the route, in order
+    std::optional<Shop> shop;
+    QString baseUrl;         // scheme://host[:port] of this server as the client reached it
+
+    const Shop& me() const { return *shop; }
+    json body() const;       // the JSON object of the body, else 400
+    QString id(int i, const QString& what) const; // args[i] when it is an id, else 404 "<what> not found"
+};
+
+// Reading fields of a JSON object; each refuses a wrong type with 400 and a message naming the key.
+namespace in {
+std::optional<QString> text(const json& o, const char* key, int maxLength = 500);
+QString requiredText(const json& o, const char* key, int maxLength = 500);
+// A whole number given as a JSON integer or as a text of digits.
+std::optional<qint64> integer(const json& o, const char* key, qint64 min, qint64 max);
+qint64 requiredInteger(const json& o, const char* key, qint64 min, qint64 max);
+// A number given as a JSON number or as a numeric text.
+std::optional<double> number(const json& o, const char* key, double min, double max);
+// The text form of a string or number (tax figures), at most maxLength characters.
+std::optional<QString> numericText(const json& o, const char* key, int maxLength = 32);
+} // namespace in
+
+using RouteHandler = std::function<HttpResponse(Ctx&)>;
+
+class Router {
+public:
+    // path like "/inventory/:id" under /api/v1; signedIn: the request needs a valid session.
+    void add(const QByteArray& method, const QString& path, bool signedIn, RouteHandler handler);
+    HttpResponse dispatch(const HttpRequest& req, const QString& dataDir) const;
+
+private:
+    struct Route {
+        QByteArray method;
+        QStringList parts;
+        bool signedIn;
+        RouteHandler handler;
+    };
+    std::vector<Route> routes_;
+};
+
+// Settings of a running server.
+struct ServerSettings {
+    QString dataDir;
+    qsizetype maxImageBytes = 5 * 1024 * 1024;
+};
+const ServerSettings& settings();
+void setSettings(const ServerSettings& s);
+
+void registerAuthRoutes(Router& r);
+void registerProductRoutes(Router& r);
+void registerPartyRoutes(Router& r);
+void registerOrderRoutes(Router& r);
+void registerExpenseRoutes(Router& r);
+void registerReportRoutes(Router& r);
+void registerOnlineOrderRoutes(Router& r);
+
+// Sessions.
+std::optional<Shop> shopForToken(const QByteArray& token);
+QString issueToken(const QString& shopId);
+
+} // namespace kestrova

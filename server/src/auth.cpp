@@ -1,0 +1,308 @@
+// The account: sign-in, sessions, the signed-in user, password change and the PIN lock.
+#include "api.h"
+#include "db.h"
+#include "secrets.h"
+#include "store.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr qint64 kSessionMs = 30LL * 24 * 3600 * 1000;
+constexpr qint64 kAttemptWindowMs = 5 * 60 * 1000;
+constexpr int kMaxFailedAttempts = 10;
+
+QString normalEmail(const QString& email) { return email.trimmed().toLower(); }
+
+bool plausibleEmail(const QString& email)
+{
+    const qsizetype at = email.indexOf(u'@');
+    return email.size() <= 254 && at > 0 && at < email.size() - 1 && !email.contains(u' ');
+}
+
+// Takes one of the shop's tries before a password or PIN is checked, so that at most ten checks
+// fail in any five minutes, also across server processes. A right answer gives the try back.
+QString reserveAttempt(const QString& shopId, const char* kind)
+{
+    const qint64 now = nowMs();
+    WriteTx tx;
+    Db& db = tx.db();
+    if (Db::engine() == Engine::Postgres)
+        db.row(QStringLiteral("SELECT id FROM shops WHERE id = ? FOR UPDATE"), {shopId});
+    db.exec(QStringLiteral("DELETE FROM attempts WHERE shop_id = ? AND kind = ? AND at_ms <= ?"),
+            {shopId, kind, now - kAttemptWindowMs});
+    const auto r = db.row(QStringLiteral("SELECT COUNT(*), MIN(at_ms) FROM attempts WHERE shop_id = ? AND kind = ?"),
+                          {shopId, kind});
+    if (r && (*r)[0].toLongLong() >= kMaxFailedAttempts) {
+        tx.commit();
+        const qint64 wait = ((*r)[1].toLongLong() + kAttemptWindowMs - now) / 1000 + 1;
+        fail(429, QStringLiteral("Too many failed attempts; try again in %1 seconds").arg(wait));
+    }
+    const QString id = newId();
+    db.exec(QStringLiteral("INSERT INTO attempts (id, shop_id, kind, at_ms) VALUES (?, ?, ?, ?)"), {id, shopId, kind, now});
+    tx.commit();
+    return id;
+}
+
+void releaseAttempt(const QString& attemptId)
+{
+    Db::current().exec(QStringLiteral("DELETE FROM attempts WHERE id = ?"), {attemptId});
+}
+
+QString passwordHash(const QString& shopId)
+{
+    const auto r = Db::current().row(QStringLiteral("SELECT password_hash FROM shops WHERE id = ?"), {shopId});
+    return r ? (*r)[0].toString() : QString();
+}
+
+const QString& dummyHash()
+{
+    static const QString hash = hashSecret(QByteArrayLiteral("no such account"));
+    return hash;
+}
+
+json userJson(const Shop& s)
+{
+    json u;
+    u["_id"] = jtext(s.id);
+    u["email"] = jtext(s.email);
+    u["businessName"] = jtext(s.businessName);
+    if (!s.businessType.isEmpty())
+        u["businessType"] = jtext(s.businessType);
+    bool digits = !s.phone.isEmpty() && s.phone.size() <= 15;
+    for (QChar c : s.phone)
+        digits = digits && c.isDigit();
+    if (digits)
+        u["phoneNumber"] = s.phone.toLongLong();
+    u["address"] = s.address.isEmpty() ? json(nullptr) : jtext(s.address);
+    u["GstIN"] = s.gstin.isEmpty() ? json(nullptr) : jtext(s.gstin);
+    u["taxFile"] = jtext(s.taxFile);
+    u["role"] = "owner";
+    u["createdAt"] = jtext(isoTime(s.createdMs));
+    u["updatedAt"] = jtext(isoTime(s.updatedMs));
+    u["__v"] = s.v;
+    return u;
+}
+
+HttpResponse tokenReply(const QString& token, json body)
+{
+    body["token"] = jtext(token);
+    HttpResponse r = reply(200, body);
+    r.addHeader("Set-Cookie", "token=" + token.toLatin1() + "; Path=/; HttpOnly; SameSite=Lax; Max-Age="
+                    + QByteArray::number(kSessionMs / 1000));
+    return r;
+}
+
+// A PIN is six digits; the client sends it as the number they make (leading zeros dropped).
+QByteArray pinText(const json& body, const char* key)
+{
+    const qint64 pin = in::requiredInteger(body, key, 0, 999999);
+    return QByteArray::number(pin);
+}
+
+HttpResponse login(Ctx& ctx)
+{
+    const json body = ctx.body();
+    const auto email = in::text(body, "email", 254);
+    const auto password = in::text(body, "password", 1024);
+    if (!email || !password || email->trimmed().isEmpty() || password->isEmpty())
+        fail(400, QStringLiteral("email and password are required"));
+    const auto shop = shopByEmail(normalEmail(*email));
+    if (!shop) {
+        verifySecret(dummyHash(), password->toUtf8()); // the same time as a real check
+        fail(401, QStringLiteral("Invalid email or password"));
+    }
+    const QString attempt = reserveAttempt(shop->id, "login");
+    if (!verifySecret(passwordHash(shop->id), password->toUtf8()))
+        fail(401, QStringLiteral("Invalid email or password"));
+    releaseAttempt(attempt);
+    return tokenReply(issueToken(shop->id), json{{"success", true}, {"user", userJson(*shop)}});
+}
+
+HttpResponse me(Ctx& ctx) { return reply(200, json{{"success", true}, {"user", userJson(ctx.me())}}); }
+
+HttpResponse getToken(Ctx& ctx) { return tokenReply(issueToken(ctx.me().id), json{{"success", true}}); }
+
+HttpResponse updatePassword(Ctx& ctx)
+{
+    const json body = ctx.body();
+    const QString oldPassword = in::text(body, "oldPassword", 1024).value_or(QString());
+    const QString newPassword = in::text(body, "newPassword", 1024).value_or(QString());
+    const QString confirm = in::text(body, "confirmPassword", 1024).value_or(QString());
+    if (oldPassword.isEmpty())
+        fail(400, QStringLiteral("oldPassword is required"));
+    if (newPassword.size() < 8)
+        fail(400, QStringLiteral("Password should have at least 8 characters"));
+    if (newPassword != confirm)
+        fail(400, QStringLiteral("Password not matched"));
+    const QString attempt = reserveAttempt(ctx.me().id, "login");
+    if (!verifySecret(passwordHash(ctx.me().id), oldPassword.toUtf8()))
+        fail(403, QStringLiteral("The current password is wrong"));
+    releaseAttempt(attempt);
+    const QString hash = hashSecret(newPassword.toUtf8());
+    const QString keep = digestHex(ctx.req.cookie("token"));
+    WriteTx tx;
+    tx.db().exec(QStringLiteral("UPDATE shops SET password_hash = ?, v = v + 1, updated_ms = ? WHERE id = ?"),
+                 {hash, nowMs(), ctx.me().id});
+    // Every other session of the shop ends with the old password.
+    tx.db().exec(QStringLiteral("DELETE FROM sessions WHERE shop_id = ? AND token_hash <> ?"), {ctx.me().id, keep});
+    tx.commit();
+    return reply(200, json{{"success", true}, {"message", "Password changed"}});
+}
+
+HttpResponse pinStatus(Ctx& ctx) { return reply(200, json{{"status", !ctx.me().pinHash.isEmpty()}}); }
+
+void requirePin(const Ctx& ctx)
+{
+    if (ctx.me().pinHash.isEmpty())
+        fail(400, QStringLiteral("No PIN is set"));
+}
+
+HttpResponse verifyPin(Ctx& ctx)
+{
+    const json body = ctx.body();
+    const QByteArray pin = pinText(body, "pin");
+    requirePin(ctx);
+    const QString attempt = reserveAttempt(ctx.me().id, "pin");
+    if (!verifySecret(ctx.me().pinHash, pin))
+        return reply(200, json{{"success", false}, {"message", "Incorrect pin"}});
+    releaseAttempt(attempt);
+    return reply(200, json{{"success", true}});
+}
+
+void storePin(const QString& shopId, const std::optional<QByteArray>& pin)
+{
+    const QVariant hash = pin ? QVariant(hashSecret(*pin)) : QVariant(QMetaType::fromType<QString>());
+    WriteTx tx;
+    tx.db().exec(QStringLiteral("UPDATE shops SET pin_hash = ?, v = v + 1, updated_ms = ? WHERE id = ?"), {hash, nowMs(), shopId});
+    tx.commit();
+}
+
+HttpResponse setPin(Ctx& ctx)
+{
+    const QByteArray pin = pinText(ctx.body(), "pin");
+    if (!ctx.me().pinHash.isEmpty())
+        fail(409, QStringLiteral("A PIN is already set; change it instead"));
+    storePin(ctx.me().id, pin);
+    return reply(200, json{{"success", true}, {"message", "Pin lock has activated."}});
+}
+
+HttpResponse editPin(Ctx& ctx)
+{
+    const json body = ctx.body();
+    const QByteArray newPin = pinText(body, "newPin");
+    const QByteArray oldPin = pinText(body, "oldPin");
+    requirePin(ctx);
+    const QString attempt = reserveAttempt(ctx.me().id, "pin");
+    if (!verifySecret(ctx.me().pinHash, oldPin))
+        fail(403, QStringLiteral("Incorrect pin"));
+    releaseAttempt(attempt);
+    storePin(ctx.me().id, newPin);
+    return reply(200, json{{"success", true}, {"message", "Pin lock has changed."}});
+}
+
+HttpResponse deletePin(Ctx& ctx)
+{
+    const QByteArray pin = pinText(ctx.body(), "pin");
+    requirePin(ctx);
+    const QString attempt = reserveAttempt(ctx.me().id, "pin");
+    if (!verifySecret(ctx.me().pinHash, pin))
+        fail(403, QStringLiteral("Incorrect pin"));
+    releaseAttempt(attempt);
+    storePin(ctx.me().id, std::nullopt);
+    return reply(200, json{{"success", true}, {"message", "Pin lock has deleted."}});
+}
+
+} // namespace
+
+std::optional<Shop> shopForToken(const QByteArray& token)
+{
+    if (token.size() != 64)
+        return std::nullopt;
+    for (char c : token)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return std::nullopt;
+    const auto r = Db::current().row(
+        QStringLiteral("SELECT %1 FROM sessions s JOIN shops h ON h.id = s.shop_id WHERE s.token_hash = ? AND s.expires_ms > ?")
+            .arg(QLatin1String(kShopColumns)),
+        {digestHex(token), nowMs()});
+    if (!r)
+        return std::nullopt;
+    return shopFromRow(*r);
+}
+
+QString issueToken(const QString& shopId)
+{
+    const QString token = randomHex(32);
+    const qint64 now = nowMs();
+    WriteTx tx;
+    tx.db().exec(QStringLiteral("DELETE FROM sessions WHERE shop_id = ? AND expires_ms <= ?"), {shopId, now});
+    tx.db().exec(QStringLiteral("INSERT INTO sessions (token_hash, shop_id, created_ms, expires_ms) VALUES (?, ?, ?, ?)"),
+                 {digestHex(token.toLatin1()), shopId, now, now + kSessionMs});
+    tx.commit();
+    return token;
+}
+
+std::optional<Shop> shopByEmail(const QString& email)
+{
+    const auto r = Db::current().row(QStringLiteral("SELECT %1 FROM shops h WHERE h.email = ?").arg(QLatin1String(kShopColumns)),
+                                     {normalEmail(email)});
+    if (!r)
+        return std::nullopt;
+    return shopFromRow(*r);
+}
+
+std::optional<QString> demoShopEmail()
+{
+    const auto r = Db::current().row(QStringLiteral("SELECT email FROM shops WHERE is_demo = 1 ORDER BY seq LIMIT 1"));
+    if (!r)
+        return std::nullopt;
+    return (*r)[0].toString();
+}
+
+QString createShop(const NewShop& s)
+{
+    const QString email = normalEmail(s.email);
+    if (!plausibleEmail(email))
+        fail(400, QStringLiteral("The e-mail address is not valid"));
+    if (s.password.size() < 8)
+        fail(400, QStringLiteral("The password needs at least 8 characters"));
+    if (s.businessName.trimmed().isEmpty())
+        fail(400, QStringLiteral("The business name is required"));
+    if (s.taxFile != QLatin1String("quarterly") && s.taxFile != QLatin1String("monthly"))
+        fail(400, QStringLiteral("The tax filing mode is quarterly or monthly"));
+    if (shopByEmail(email))
+        fail(409, QStringLiteral("A shop with this e-mail address exists already"));
+    const QString id = newId();
+    const QString hash = hashSecret(s.password.toUtf8());
+    const qint64 now = nowMs();
+    auto orNull = [](const QString& t) { return t.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t.trimmed()); };
+    WriteTx tx;
+    try {
+        tx.db().exec(QStringLiteral("INSERT INTO shops (id, email, password_hash, business_name, phone, address, gstin, tax_file,"
+                                    " is_demo, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {id, email, hash, s.businessName.trimmed(), orNull(s.phone), orNull(s.address), orNull(s.gstin), s.taxFile,
+                      s.demo ? 1 : 0, now, now});
+        tx.commit();
+    } catch (const DbError& e) {
+        if (e.uniqueViolation)
+            fail(409, QStringLiteral("A shop with this e-mail address exists already"));
+        throw;
+    }
+    return id;
+}
+
+void registerAuthRoutes(Router& r)
+{
+    r.add("POST", "/login", false, login);
+    r.add("GET", "/me", true, me);
+    r.add("GET", "/get-token", true, getToken);
+    r.add("PUT", "/password/update", true, updatePassword);
+    r.add("GET", "/pinstatus", true, pinStatus);
+    r.add("POST", "/verifypin", true, verifyPin);
+    r.add("POST", "/getpin", true, setPin);
+    r.add("POST", "/editpin", true, editPin);
+    r.add("POST", "/deletepin", true, deletePin);
+}
+
+} // namespace kestrova

@@ -1,0 +1,307 @@
+#include "db.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QThreadStorage>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace kestrova {
+
+namespace {
+
+struct Config {
+    Engine engine = Engine::Sqlite;
+    QString path;      // SQLite
+    QString host, user, password, database, options;
+    int port = 5432;
+};
+Config g_config;
+QAtomicInt g_counter;
+
+struct Holder {
+    Db* db = nullptr;
+};
+QThreadStorage<Holder*> g_holder;
+
+// Version 1 of the schema. {SEQ} is the engine's auto-increment key.
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS shops ("
+    " seq {SEQ}, id TEXT NOT NULL UNIQUE, email TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL,"
+    " business_name TEXT NOT NULL, business_type TEXT, phone TEXT, address TEXT, gstin TEXT,"
+    " tax_file TEXT NOT NULL, pin_hash TEXT, is_demo INTEGER NOT NULL DEFAULT 0,"
+    " v BIGINT NOT NULL DEFAULT 0, created_ms BIGINT NOT NULL, updated_ms BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS sessions ("
+    " token_hash TEXT PRIMARY KEY, shop_id TEXT NOT NULL, created_ms BIGINT NOT NULL, expires_ms BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS sessions_shop ON sessions(shop_id)",
+    "CREATE TABLE IF NOT EXISTS attempts ("
+    " seq {SEQ}, id TEXT NOT NULL, shop_id TEXT NOT NULL, kind TEXT NOT NULL, at_ms BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS attempts_shop ON attempts(shop_id, kind, at_ms)",
+    "CREATE TABLE IF NOT EXISTS products ("
+    " seq {SEQ}, id TEXT NOT NULL UNIQUE, shop_id TEXT NOT NULL, name TEXT NOT NULL, name_key TEXT NOT NULL,"
+    " selling_price DOUBLE PRECISION NOT NULL, purchase_price DOUBLE PRECISION, bar_code TEXT, quantity BIGINT,"
+    " image TEXT, gst_rate TEXT, sale_cgst TEXT, sale_sgst TEXT, sale_igst TEXT, base_selling_price TEXT,"
+    " purchase_cgst TEXT, purchase_sgst TEXT, purchase_igst TEXT, base_purchase_price TEXT,"
+    " seller_name TEXT, batch_number TEXT, expiry_date TEXT, deleted INTEGER NOT NULL DEFAULT 0,"
+    " v BIGINT NOT NULL DEFAULT 0, created_ms BIGINT NOT NULL, updated_ms BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS products_shop ON products(shop_id, deleted, seq)",
+    "CREATE TABLE IF NOT EXISTS parties ("
+    " seq {SEQ}, id TEXT NOT NULL UNIQUE, shop_id TEXT NOT NULL, name TEXT NOT NULL, name_key TEXT NOT NULL,"
+    " phone TEXT, address TEXT, type TEXT NOT NULL, balance BIGINT NOT NULL DEFAULT 0,"
+    " deleted INTEGER NOT NULL DEFAULT 0, v BIGINT NOT NULL DEFAULT 0,"
+    " created_ms BIGINT NOT NULL, updated_ms BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS parties_shop ON parties(shop_id, type, deleted)",
+    "CREATE TABLE IF NOT EXISTS orders ("
+    " seq {SEQ}, id TEXT NOT NULL UNIQUE, shop_id TEXT NOT NULL, kind TEXT NOT NULL, entry INTEGER NOT NULL,"
+    " mode TEXT NOT NULL, party_id TEXT, invoice_num TEXT, request_hash TEXT, total BIGINT NOT NULL,"
+    " reciver_name TEXT, business_name TEXT, business_address TEXT, gst TEXT,"
+    " deleted INTEGER NOT NULL DEFAULT 0, v BIGINT NOT NULL DEFAULT 0,"
+    " created_ms BIGINT NOT NULL, updated_ms BIGINT NOT NULL, UNIQUE (shop_id, kind, invoice_num))",
+    "CREATE INDEX IF NOT EXISTS orders_time ON orders(shop_id, kind, deleted, created_ms)",
+    "CREATE INDEX IF NOT EXISTS orders_party ON orders(party_id, kind, deleted)",
+    "CREATE TABLE IF NOT EXISTS order_lines ("
+    " seq {SEQ}, order_id TEXT NOT NULL, line_no INTEGER NOT NULL, product_id TEXT NOT NULL,"
+    " price BIGINT NOT NULL, quantity BIGINT NOT NULL, sale_cgst TEXT, sale_sgst TEXT,"
+    " base_selling_price TEXT, sale_igst TEXT)",
+    "CREATE INDEX IF NOT EXISTS order_lines_order ON order_lines(order_id, line_no)",
+    "CREATE TABLE IF NOT EXISTS expenses ("
+    " seq {SEQ}, id TEXT NOT NULL UNIQUE, shop_id TEXT NOT NULL, header TEXT NOT NULL, amount BIGINT NOT NULL,"
+    " description TEXT, mode TEXT, deleted INTEGER NOT NULL DEFAULT 0, v BIGINT NOT NULL DEFAULT 0,"
+    " created_ms BIGINT NOT NULL, updated_ms BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS expenses_shop ON expenses(shop_id, deleted, created_ms)",
+    "CREATE TABLE IF NOT EXISTS online_orders ("
+    " seq {SEQ}, id TEXT NOT NULL UNIQUE, shop_id TEXT NOT NULL, consumer TEXT, address_json TEXT,"
+    " v BIGINT NOT NULL DEFAULT 0, created_ms BIGINT NOT NULL, updated_ms BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS online_orders_shop ON online_orders(shop_id, seq)",
+    "CREATE TABLE IF NOT EXISTS online_lines ("
+    " seq {SEQ}, id TEXT NOT NULL UNIQUE, order_id TEXT NOT NULL, line_no INTEGER NOT NULL, product_id TEXT,"
+    " product_name TEXT, product_price BIGINT, product_image TEXT, quantity BIGINT, status TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS online_lines_order ON online_lines(order_id, line_no)",
+    "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)",
+};
+
+} // namespace
+
+void Db::configure(const QString& spec)
+{
+    Config c;
+    if (spec.startsWith(QLatin1String("postgresql://")) || spec.startsWith(QLatin1String("postgres://"))) {
+        const QUrl url(spec);
+        if (!url.isValid())
+            throw std::runtime_error("the PostgreSQL URL cannot be read");
+        c.engine = Engine::Postgres;
+        c.host = url.host().isEmpty() ? QStringLiteral("localhost") : url.host();
+        c.port = url.port(5432);
+        c.user = url.userName(QUrl::FullyDecoded);
+        c.password = url.password(QUrl::FullyDecoded);
+        c.database = url.path(QUrl::FullyDecoded).mid(1);
+        QStringList options;
+        const QUrlQuery query(url);
+        for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+            static const QStringList allowed = {"sslmode", "connect_timeout", "application_name", "sslrootcert"};
+            if (!allowed.contains(key))
+                throw std::runtime_error(("unsupported PostgreSQL URL option: " + key).toStdString());
+            options << key + '=' + value;
+        }
+        c.options = options.join(u';');
+        if (c.database.isEmpty())
+            throw std::runtime_error("the PostgreSQL URL names no database");
+    } else {
+        if (spec.isEmpty())
+            throw std::runtime_error("no database given");
+        c.engine = Engine::Sqlite;
+        c.path = QFileInfo(spec).absoluteFilePath();
+    }
+    g_config = c;
+}
+
+Engine Db::engine() { return g_config.engine; }
+
+QString Db::describe()
+{
+    if (g_config.engine == Engine::Sqlite)
+        return g_config.path;
+    return QStringLiteral("postgresql://%1@%2:%3/%4").arg(g_config.user, g_config.host).arg(g_config.port).arg(g_config.database);
+}
+
+Db& Db::current()
+{
+    if (!g_holder.hasLocalData())
+        g_holder.setLocalData(new Holder);
+    Holder* h = g_holder.localData();
+    if (!h->db)
+        h->db = new Db;
+    if (h->db->broken_ && !h->db->inTx_) {
+        delete h->db;
+        h->db = new Db;
+    }
+    return *h->db;
+}
+
+void Db::closeCurrent()
+{
+    if (g_holder.hasLocalData()) {
+        Holder* h = g_holder.localData();
+        delete h->db;
+        h->db = nullptr;
+    }
+}
+
+Db::Db()
+{
+    name_ = QStringLiteral("kestrova-%1").arg(g_counter.fetchAndAddRelaxed(1));
+    open();
+}
+
+Db::~Db()
+{
+    cache_.clear();
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+void Db::open()
+{
+    if (g_config.engine == Engine::Sqlite) {
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db_.setDatabaseName(g_config.path);
+        db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    } else {
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+        db_.setHostName(g_config.host);
+        db_.setPort(g_config.port);
+        db_.setDatabaseName(g_config.database);
+        db_.setUserName(g_config.user);
+        db_.setPassword(g_config.password);
+        db_.setConnectOptions(g_config.options);
+    }
+    if (!db_.open())
+        throw DbError(QStringLiteral("cannot open the database %1: %2").arg(describe(), db_.lastError().text()));
+    if (g_config.engine == Engine::Sqlite) {
+        // WAL: readers never block the writer, and a killed process leaves a consistent file.
+        // synchronous=FULL: a committed order survives a power cut too, not only a crash.
+        execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
+        execRaw(QStringLiteral("PRAGMA synchronous=FULL"));
+        execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
+        execRaw(QStringLiteral("PRAGMA busy_timeout=15000"));
+    } else {
+        execRaw(QStringLiteral("SET client_min_messages TO WARNING"));
+    }
+}
+
+void Db::raise(const QSqlError& e, const QString& sql)
+{
+    const QString code = e.nativeErrorCode();
+    const bool unique = code == QLatin1String("23505") || code == QLatin1String("2067") || code == QLatin1String("1555")
+        || (code == QLatin1String("19") && e.databaseText().contains(QLatin1String("UNIQUE")));
+    if (e.type() == QSqlError::ConnectionError || !db_.isOpen())
+        broken_ = true;
+    if (g_config.engine == Engine::Postgres && !db_.isOpen())
+        broken_ = true;
+    throw DbError(QStringLiteral("%1 [%2]").arg(e.text(), sql.left(80)), unique);
+}
+
+QSqlQuery& Db::prepared(const QString& sql)
+{
+    auto it = cache_.find(sql);
+    if (it != cache_.end())
+        return *it;
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        raise(q.lastError(), sql);
+    return *cache_.insert(sql, q);
+}
+
+std::vector<Row> Db::rows(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery& q = prepared(sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        q.finish();
+        raise(e, sql);
+    }
+    std::vector<Row> out;
+    const int n = q.record().count();
+    while (q.next()) {
+        Row r;
+        r.reserve(n);
+        for (int i = 0; i < n; ++i)
+            r.append(q.value(i));
+        out.push_back(std::move(r));
+    }
+    q.finish();
+    return out;
+}
+
+std::optional<Row> Db::row(const QString& sql, const QVariantList& params)
+{
+    auto all = rows(sql, params);
+    if (all.empty())
+        return std::nullopt;
+    return std::move(all.front());
+}
+
+qlonglong Db::exec(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery& q = prepared(sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        q.finish();
+        raise(e, sql);
+    }
+    const qlonglong n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+void Db::execRaw(const QString& sql)
+{
+    QSqlQuery q(db_);
+    if (!q.exec(sql))
+        raise(q.lastError(), sql);
+    q.finish();
+}
+
+void Db::beginWrite()
+{
+    // IMMEDIATE takes SQLite's write lock at once, so two writers never deadlock on an upgrade.
+    execRaw(g_config.engine == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    inTx_ = true;
+}
+
+void Db::commit()
+{
+    execRaw(QStringLiteral("COMMIT"));
+    inTx_ = false;
+}
+
+void Db::rollback()
+{
+    inTx_ = false;
+    execRaw(QStringLiteral("ROLLBACK"));
+}
+
+void Db::migrate()
+{
+    const bool pg = g_config.engine == Engine::Postgres;
+    const QString seq = pg ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    WriteTx tx;
+    if (pg)
+        execRaw(QStringLiteral("SELECT pg_advisory_xact_lock(4715030)"));
+    for (const char* statement : kSchema)
+        execRaw(QString::fromLatin1(statement).replace(QLatin1String("{SEQ}"), seq));
+    if (!row(QStringLiteral("SELECT version FROM schema_version")))
+        exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (1)"));
+    tx.commit();
+}
+
+} // namespace kestrova

@@ -1,0 +1,77 @@
+#pragma once
+// A small HTTP/1.1 server on QtNetwork: keep-alive, Content-Length bodies with a limit that
+// is checked before the body is read, and a pool of worker threads, each with its own event
+// loop (and so its own database connection). Handlers run on the worker that owns the socket.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+#include <QThread>
+#include <QUrlQuery>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kestrova {
+
+struct HttpRequest {
+    QByteArray method;
+    QByteArray target;          // as sent: path and query
+    QByteArray rawPath;         // before '?', still percent-encoded
+    QStringList segments;       // rawPath split at '/', each segment percent-decoded
+    QUrlQuery query;
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+
+    QByteArray header(const QByteArray& lowerName) const { return headers.value(lowerName); }
+    QString queryValue(const QString& key) const;
+    bool hasQuery(const QString& key) const { return query.hasQueryItem(key); }
+    QByteArray cookie(const QByteArray& name) const;
+};
+
+struct HttpResponse {
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+
+    void addHeader(const QByteArray& name, const QByteArray& value) { headers.append({name, value}); }
+    static HttpResponse text(int status, const QByteArray& contentType, const QByteArray& body);
+};
+
+const char* reasonPhrase(int status);
+
+struct HttpLimits {
+    qsizetype maxHeaderBytes = 16 * 1024;
+    int idleTimeoutMs = 60'000;
+    // The largest body accepted for a request line; larger ones are answered with 413
+    // before their body is read.
+    std::function<qsizetype(const QByteArray& method, const QByteArray& rawPath)> maxBody;
+};
+
+using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
+// Builds the reply for a request refused by the HTTP layer itself (bad syntax, too large).
+using HttpErrorBody = std::function<HttpResponse(int status, const QString& message)>;
+
+class HttpWorker;
+
+class HttpServer : public QTcpServer {
+    Q_OBJECT
+public:
+    HttpServer(int workerCount, std::function<void()> threadStart, std::function<void()> threadStop,
+               HttpHandler handler, HttpErrorBody errorBody, HttpLimits limits, QObject* parent = nullptr);
+    ~HttpServer() override;
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    std::vector<std::unique_ptr<QThread>> threads_;
+    std::vector<HttpWorker*> workers_;
+    size_t next_ = 0;
+};
+
+} // namespace kestrova

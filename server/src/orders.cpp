@@ -1,0 +1,368 @@
+// Sale and purchase orders, credit entries, corrections and deletions, and the credit
+// histories. Every write moves stock and balances in the same transaction as the order.
+#include "api.h"
+#include "db.h"
+#include "records.h"
+#include "secrets.h"
+#include "store.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+
+namespace kestrova {
+
+qint64 balanceEffect(const QString& mode, qint64 total)
+{
+    if (mode == QLatin1String("Credit"))
+        return total;
+    if (mode == QLatin1String("Settle"))
+        return -total;
+    return 0;
+}
+
+namespace {
+
+const char* const kOrderColumns =
+    "o.id, o.kind, o.entry, o.mode, o.invoice_num, o.total, o.reciver_name, o.business_name, o.business_address, o.gst,"
+    " o.v, o.created_ms, o.updated_ms, o.party_id";
+constexpr int kOrderColumnCount = 14;
+
+QVariant opt(const std::optional<QString>& s) { return s ? QVariant(*s) : QVariant(QMetaType::fromType<QString>()); }
+
+json lineJson(const Row& r, const QString& baseUrl)
+{
+    json l;
+    l["product"] = r[7].isNull() ? json(nullptr) : productJson(r, 7, baseUrl);
+    l["quantity"] = r[2].toLongLong();
+    l["price"] = r[1].toLongLong();
+    l["saleCGST"] = jtextOrNull(r[3]);
+    l["saleSGST"] = jtextOrNull(r[4]);
+    l["baseSellingPrice"] = jtextOrNull(r[5]);
+    l["saleIGST"] = jtextOrNull(r[6]);
+    return l;
+}
+
+QString kindOf(const QString& segment)
+{
+    return segment.startsWith(QLatin1String("sales")) ? QStringLiteral("sale") : QStringLiteral("purchase");
+}
+
+QString partyTypeFor(const QString& kind)
+{
+    return kind == QLatin1String("sale") ? QStringLiteral("customer") : QStringLiteral("supplier");
+}
+
+// The party of a new order or entry: of this shop, not deleted, of the kind's type.
+void checkParty(Db& db, const Shop& shop, const QString& partyId, const QString& kind)
+{
+    const auto r = db.row(QStringLiteral("SELECT type FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"), {partyId, shop.id});
+    if (!r)
+        fail(400, QStringLiteral("Unknown party"));
+    if ((*r)[0].toString() != partyTypeFor(kind))
+        fail(400, QStringLiteral("The party of a %1 must be a %2").arg(kind, partyTypeFor(kind)));
+}
+
+void moveBalance(Db& db, const std::optional<QString>& partyId, qint64 delta, qint64 now)
+{
+    if (partyId && delta != 0)
+        db.exec(QStringLiteral("UPDATE parties SET balance = balance + ?, v = v + 1, updated_ms = ? WHERE id = ?"), {delta, now, *partyId});
+}
+
+// Stock moves by sign * quantity for every line of the order (a sale lowers, a purchase raises).
+void moveStock(Db& db, const QString& orderId, qint64 sign, qint64 now)
+{
+    for (const Row& l : db.rows(QStringLiteral("SELECT product_id, quantity FROM order_lines WHERE order_id = ? ORDER BY line_no"), {orderId}))
+        db.exec(QStringLiteral("UPDATE products SET quantity = COALESCE(quantity, 0) + ?, v = v + 1, updated_ms = ? WHERE id = ?"),
+                {sign * l[1].toLongLong(), now, l[0]});
+}
+
+OrderIn readOrder(const json& body, const QString& kind)
+{
+    static const QStringList modes = {QStringLiteral("Cash"), QStringLiteral("Credit"), QStringLiteral("Bank Transfer"), QStringLiteral("UPI")};
+    static const QRegularExpression invoiceShape(QStringLiteral("^[A-Za-z0-9_/-]{1,64}$"));
+    OrderIn o;
+    o.kind = kind;
+    o.mode = in::requiredText(body, "modeOfPayment", 40);
+    if (!modes.contains(o.mode))
+        fail(400, QStringLiteral("modeOfPayment must be one of %1").arg(modes.join(QStringLiteral(", "))));
+    o.party = in::text(body, "party", 24);
+    if (o.party && !isId(*o.party))
+        fail(400, QStringLiteral("Unknown party"));
+    if (o.mode == QLatin1String("Credit") && !o.party)
+        fail(400, QStringLiteral("A credit %1 needs a party").arg(kind));
+    o.invoiceNum = in::requiredText(body, "invoiceNum", 64);
+    if (!invoiceShape.match(o.invoiceNum).hasMatch())
+        fail(400, QStringLiteral("invoiceNum may hold only letters, digits, '-', '_' and '/'"));
+    if (kind == QLatin1String("sale")) {
+        o.reciverName = in::text(body, "reciverName", 200);
+        o.businessName = in::text(body, "businessName", 200);
+        o.businessAddress = in::text(body, "businessAddress", 500);
+        o.gst = in::text(body, "gst", 20);
+    }
+    const auto items = body.find("orderItems");
+    if (items == body.end() || items->is_null())
+        fail(400, QStringLiteral("orderItems is required"));
+    if (!items->is_array())
+        fail(400, QStringLiteral("orderItems must be an array"));
+    if (items->empty())
+        fail(400, QStringLiteral("An order needs at least one line"));
+    if (items->size() > 500)
+        fail(400, QStringLiteral("An order has at most 500 lines"));
+    for (const json& item : *items) {
+        if (!item.is_object())
+            fail(400, QStringLiteral("Each order line must be an object"));
+        OrderLineIn line;
+        line.product = in::requiredText(item, "product", 24);
+        if (!isId(line.product))
+            fail(400, QStringLiteral("Unknown product"));
+        line.quantity = in::requiredInteger(item, "quantity", 1, 1'000'000);
+        const auto price = in::number(item, "price", 0, 1e9);
+        if (!price)
+            fail(400, QStringLiteral("price is required"));
+        line.price = *price;
+        if (kind == QLatin1String("sale")) {
+            line.saleCGST = in::numericText(item, "saleCGST");
+            line.saleSGST = in::numericText(item, "saleSGST");
+            line.baseSellingPrice = in::numericText(item, "baseSellingPrice");
+            line.saleIGST = in::numericText(item, "saleIGST");
+        }
+        o.lines.push_back(line);
+    }
+    return o;
+}
+
+// What identifies an order's content, to tell a retry from a different order with the same number.
+QString orderDigest(const OrderIn& o)
+{
+    auto t = [](const std::optional<QString>& s) { return s ? json(s->toStdString()) : json(nullptr); };
+    json lines = json::array();
+    for (const OrderLineIn& l : o.lines)
+        lines.push_back(json::array({l.product.toStdString(), l.quantity, l.price, t(l.saleCGST), t(l.saleSGST),
+                                     t(l.baseSellingPrice), t(l.saleIGST)}));
+    const json all = json::array({o.kind.toStdString(), o.mode.toStdString(), t(o.party), o.invoiceNum.toStdString(),
+                                  t(o.reciverName), t(o.businessName), t(o.businessAddress), t(o.gst), lines});
+    return digestHex(QByteArray::fromStdString(all.dump()));
+}
+
+HttpResponse newOrder(Ctx& ctx, const QString& kind)
+{
+    const OrderIn order = readOrder(ctx.body(), kind);
+    const PlacedOrder placed = placeOrder(ctx.me(), order, nowMs());
+    json body{{"success", true},
+              {"message", placed.created ? "Order was created successfully" : "This order was saved before"},
+              {"order", loadOrder(ctx.me(), placed.id, ctx.baseUrl)}};
+    return reply(placed.created ? 201 : 200, body);
+}
+
+HttpResponse history(Ctx& ctx)
+{
+    const QString kind = kindOf(ctx.req.segments.value(2));
+    const QString partyId = ctx.id(0, QStringLiteral("Party"));
+    if (!Db::current().row(QStringLiteral("SELECT id FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"), {partyId, ctx.me().id}))
+        fail(404, QStringLiteral("Party not found"));
+    const json list = loadOrders(ctx.me(), QStringLiteral("o.party_id = ? AND o.kind = ? AND o.deleted = 0"), {partyId, kind},
+                                 QStringLiteral("o.created_ms, o.seq"), ctx.baseUrl);
+    return reply(200, json{{"success", true}, {"data", list}});
+}
+
+HttpResponse newEntry(Ctx& ctx)
+{
+    const QString kind = kindOf(ctx.req.segments.value(2));
+    const QString partyId = ctx.id(0, QStringLiteral("Party"));
+    const json body = ctx.body();
+    const QString mode = in::requiredText(body, "modeOfPayment", 20);
+    if (mode != QLatin1String("Settle") && mode != QLatin1String("Credit"))
+        fail(400, QStringLiteral("modeOfPayment must be Settle or Credit"));
+    auto amount = in::integer(body, "amount", 1, 1'000'000'000'000);
+    if (!amount)
+        amount = in::integer(body, "total", 1, 1'000'000'000'000);
+    if (!amount)
+        fail(400, QStringLiteral("amount is required"));
+    const QString id = addCreditEntry(ctx.me(), kind, partyId, mode, *amount, nowMs());
+    return reply(201, json{{"success", true}, {"order", loadOrder(ctx.me(), id, ctx.baseUrl)}});
+}
+
+HttpResponse correctOrder(Ctx& ctx)
+{
+    const QString kind = ctx.req.segments.value(3) == QLatin1String("salesOrder") ? QStringLiteral("sale") : QStringLiteral("purchase");
+    const QString id = ctx.id(0, QStringLiteral("Order"));
+    const qint64 total = in::requiredInteger(ctx.body(), "total", 0, 1'000'000'000'000);
+    const qint64 now = nowMs();
+    WriteTx tx;
+    Db& db = tx.db();
+    const auto r = db.row(QStringLiteral("SELECT mode, total, party_id FROM orders WHERE id = ? AND shop_id = ? AND kind = ? AND deleted = 0"),
+                          {id, ctx.me().id, kind});
+    if (!r)
+        fail(404, QStringLiteral("Order not found"));
+    const QString mode = (*r)[0].toString();
+    const std::optional<QString> party = (*r)[2].isNull() ? std::nullopt : std::optional((*r)[2].toString());
+    db.exec(QStringLiteral("UPDATE orders SET total = ?, v = v + 1, updated_ms = ? WHERE id = ?"), {total, now, id});
+    moveBalance(db, party, balanceEffect(mode, total) - balanceEffect(mode, (*r)[1].toLongLong()), now);
+    tx.commit();
+    return reply(200, json{{"success", true}, {"order", loadOrder(ctx.me(), id, ctx.baseUrl)}});
+}
+
+HttpResponse deleteOrder(Ctx& ctx)
+{
+    const QString kind = ctx.req.segments.value(2) == QLatin1String("salesOrder") ? QStringLiteral("sale") : QStringLiteral("purchase");
+    const QString id = ctx.id(0, QStringLiteral("Order"));
+    const qint64 now = nowMs();
+    WriteTx tx;
+    Db& db = tx.db();
+    const auto r = db.row(QStringLiteral("SELECT mode, total, party_id FROM orders WHERE id = ? AND shop_id = ? AND kind = ? AND deleted = 0"),
+                          {id, ctx.me().id, kind});
+    if (!r)
+        fail(404, QStringLiteral("Order not found"));
+    const std::optional<QString> party = (*r)[2].isNull() ? std::nullopt : std::optional((*r)[2].toString());
+    // Kept as deleted (its invoice number stays taken); its stock and balance effects are undone.
+    db.exec(QStringLiteral("UPDATE orders SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ?"), {now, id});
+    moveBalance(db, party, -balanceEffect((*r)[0].toString(), (*r)[1].toLongLong()), now);
+    moveStock(db, id, kind == QLatin1String("sale") ? 1 : -1, now);
+    tx.commit();
+    return reply(200, json{{"success", true}, {"message", "Order deleted"}});
+}
+
+} // namespace
+
+json loadOrders(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy, const QString& baseUrl)
+{
+    Db& db = Db::current();
+    QVariantList all{shop.id};
+    all += params;
+    QHash<QString, json> lines;
+    for (const Row& r : db.rows(QStringLiteral("SELECT l.order_id, l.price, l.quantity, l.sale_cgst, l.sale_sgst, l.base_selling_price,"
+                                               " l.sale_igst, %1 FROM order_lines l JOIN orders o ON o.id = l.order_id"
+                                               " LEFT JOIN products p ON p.id = l.product_id"
+                                               " WHERE o.shop_id = ? AND (%2) ORDER BY l.order_id, l.line_no")
+                                    .arg(QLatin1String(kProductColumns), where),
+                                all)) {
+        json& list = lines[r[0].toString()];
+        if (list.is_null())
+            list = json::array();
+        list.push_back(lineJson(r, baseUrl));
+    }
+    const json user{{"_id", shop.id.toStdString()}, {"businessName", shop.businessName.toStdString()}, {"taxFile", shop.taxFile.toStdString()}};
+    json out = json::array();
+    for (const Row& r : db.rows(QStringLiteral("SELECT %1, %2 FROM orders o LEFT JOIN parties y ON y.id = o.party_id"
+                                               " WHERE o.shop_id = ? AND (%3) ORDER BY %4")
+                                    .arg(QLatin1String(kOrderColumns), QLatin1String(kPartyColumns), where, orderBy),
+                                all)) {
+        json o;
+        const QString id = r[0].toString();
+        o["_id"] = jtext(id);
+        json items = lines.value(id);
+        o["orderItems"] = items.is_null() ? json::array() : items;
+        o["modeOfPayment"] = jtext(r[3].toString());
+        o["party"] = r[kOrderColumnCount].isNull() ? json(nullptr) : partyJson(r, kOrderColumnCount);
+        o["user"] = user;
+        o["type"] = jtext(r[1].toString());
+        o["invoiceNum"] = jtextOrNull(r[4]);
+        o["total"] = r[5].toLongLong();
+        if (r[1].toString() == QLatin1String("sale") && r[2].toInt() == 0) {
+            o["reciverName"] = jtextOrNull(r[6]);
+            o["businessName"] = jtextOrNull(r[7]);
+            o["businessAddress"] = jtextOrNull(r[8]);
+            o["gst"] = jtextOrNull(r[9]);
+        }
+        o["createdAt"] = jtext(isoTime(r[11].toLongLong()));
+        o["updatedAt"] = jtext(isoTime(r[12].toLongLong()));
+        o["__v"] = r[10].toLongLong();
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+json loadOrder(const Shop& shop, const QString& id, const QString& baseUrl)
+{
+    json list = loadOrders(shop, QStringLiteral("o.id = ?"), {id}, QStringLiteral("o.seq"), baseUrl);
+    if (list.empty())
+        fail(404, QStringLiteral("Order not found"));
+    return list[0];
+}
+
+PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
+{
+    const QString digest = orderDigest(order);
+    for (int attempt = 0;; ++attempt) {
+        try {
+            WriteTx tx;
+            Db& db = tx.db();
+            const auto existing = db.row(QStringLiteral("SELECT id, request_hash FROM orders WHERE shop_id = ? AND kind = ? AND invoice_num = ?"),
+                                         {shop.id, order.kind, order.invoiceNum});
+            if (existing) {
+                tx.commit();
+                if ((*existing)[1].toString() != digest)
+                    fail(409, QStringLiteral("Invoice number %1 belongs to another %2 order").arg(order.invoiceNum, order.kind));
+                return {(*existing)[0].toString(), false};
+            }
+            if (order.party)
+                checkParty(db, shop, *order.party, order.kind);
+            QSet<QString> checked;
+            double sum = 0;
+            for (const OrderLineIn& l : order.lines) {
+                if (!checked.contains(l.product)) {
+                    if (!db.row(QStringLiteral("SELECT id FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"), {l.product, shop.id}))
+                        fail(400, QStringLiteral("Unknown product %1").arg(l.product));
+                    checked.insert(l.product);
+                }
+                sum += double(l.quantity) * l.price;
+            }
+            // Order totals and line prices are whole rupees, rounded half away from zero.
+            const qint64 total = std::llround(sum);
+            const QString id = newId();
+            db.exec(QStringLiteral("INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, invoice_num, request_hash, total,"
+                                   " reciver_name, business_name, business_address, gst, created_ms, updated_ms)"
+                                   " VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {id, shop.id, order.kind, order.mode, opt(order.party), order.invoiceNum, digest, total, opt(order.reciverName),
+                     opt(order.businessName), opt(order.businessAddress), opt(order.gst), atMs, atMs});
+            int lineNo = 0;
+            for (const OrderLineIn& l : order.lines)
+                db.exec(QStringLiteral("INSERT INTO order_lines (order_id, line_no, product_id, price, quantity, sale_cgst, sale_sgst,"
+                                       " base_selling_price, sale_igst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {id, lineNo++, l.product, qlonglong(std::llround(l.price)), l.quantity, opt(l.saleCGST), opt(l.saleSGST),
+                         opt(l.baseSellingPrice), opt(l.saleIGST)});
+            moveStock(db, id, order.kind == QLatin1String("sale") ? -1 : 1, atMs);
+            moveBalance(db, order.party, balanceEffect(order.mode, total), atMs);
+            tx.commit();
+            return {id, true};
+        } catch (const DbError& e) {
+            // Two copies of one order racing: the loser finds the winner's row on its second pass.
+            if (!e.uniqueViolation || attempt > 0)
+                throw;
+        }
+    }
+}
+
+QString addCreditEntry(const Shop& shop, const QString& kind, const QString& partyId, const QString& mode, qint64 amount, qint64 atMs)
+{
+    WriteTx tx;
+    Db& db = tx.db();
+    if (!db.row(QStringLiteral("SELECT id FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"), {partyId, shop.id}))
+        fail(404, QStringLiteral("Party not found"));
+    checkParty(db, shop, partyId, kind);
+    const QString id = newId();
+    db.exec(QStringLiteral("INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, total, created_ms, updated_ms)"
+                           " VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+            {id, shop.id, kind, mode, partyId, amount, atMs, atMs});
+    moveBalance(db, partyId, balanceEffect(mode, amount), atMs);
+    tx.commit();
+    return id;
+}
+
+void registerOrderRoutes(Router& r)
+{
+    r.add("POST", "/salesOrder/new", true, [](Ctx& c) { return newOrder(c, QStringLiteral("sale")); });
+    r.add("POST", "/purchaseOrder/new", true, [](Ctx& c) { return newOrder(c, QStringLiteral("purchase")); });
+    r.add("GET", "/sales/credit-history/:id", true, history);
+    r.add("GET", "/purchase/credit-history/:id", true, history);
+    r.add("POST", "/sales/credit-history/:id", true, newEntry);
+    r.add("POST", "/purchase/credit-history/:id", true, newEntry);
+    r.add("PUT", "/upd/salesOrder/:id", true, correctOrder);
+    r.add("PUT", "/upd/purchaseOrder/:id", true, correctOrder);
+    r.add("DELETE", "/salesOrder/:id", true, deleteOrder);
+    r.add("DELETE", "/purchaseOrder/:id", true, deleteOrder);
+}
+
+} // namespace kestrova

@@ -1,0 +1,112 @@
+#include "service.h"
+
+#include "api.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace kestrova {
+
+namespace {
+
+const Router& router()
+{
+    static const Router r = [] {
+        Router router;
+        registerAuthRoutes(router);
+        registerProductRoutes(router);
+        registerPartyRoutes(router);
+        registerOrderRoutes(router);
+        registerExpenseRoutes(router);
+        registerReportRoutes(router);
+        registerOnlineOrderRoutes(router);
+        return router;
+    }();
+    return r;
+}
+
+QByteArray page(const char* title, const char* body)
+{
+    return QByteArray("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>")
+        + title + " · Kestrova</title><style>body{font-family:sans-serif;max-width:42em;margin:2em auto;padding:0 1em;"
+                  "line-height:1.5;color:#222}h1{color:#0047ff}</style></head><body><h1>"
+        + title + "</h1>\n" + body + "\n</body></html>\n";
+}
+
+const char* const kPrivacy =
+    "<p>Kestrova keeps the records a shop enters: its account (e-mail address, business name, address, phone number and "
+    "GSTIN), its products, customers and suppliers, sales, purchases, credit entries, expenses and the orders its "
+    "customers place online.</p>"
+    "<p>These records are stored on the shop's own Kestrova server and are used only to run the shop's accounts. Each "
+    "shop sees its own records alone. Passwords and PINs are stored only as one-way hashes; sign-in sessions use random "
+    "tokens that expire after 30 days.</p>"
+    "<p>We do not sell or share these records, and we show no advertising. The desktop program keeps only the session "
+    "cookie, in a folder of the user's temporary directory that only that user can read, and the documents it is asked "
+    "to save.</p>"
+    "<p>A shop can ask its server's operator to export or erase its records at any time.</p>";
+
+const char* const kTerms =
+    "<p>Kestrova is provided to help a shop keep its inventory, bills, parties, expenses and reports. The shop is "
+    "responsible for the correctness of what it enters, including prices, GST rates and the invoices it issues.</p>"
+    "<p>Keep your password and PIN secret. After ten failed tries in five minutes, further sign-in or PIN tries of the "
+    "shop are refused for a few minutes.</p>"
+    "<p>The software is provided as it is, without warranty of any kind. Keep backups of the server's database.</p>";
+
+HttpResponse htmlPage(int status, const char* title, const char* body)
+{
+    HttpResponse r = HttpResponse::text(status, "text/html; charset=utf-8", page(title, body));
+    r.addHeader("X-Content-Type-Options", "nosniff");
+    return r;
+}
+
+HttpResponse upload(const QString& name)
+{
+    static const QRegularExpression shape(QStringLiteral("^[0-9a-f]{24}\\.(png|jpeg|gif|webp)$"));
+    const auto m = shape.match(name);
+    if (!m.hasMatch())
+        return errorReply(404, QStringLiteral("Not found"));
+    QFile file(settings().dataDir + QStringLiteral("/uploads/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return errorReply(404, QStringLiteral("Not found"));
+    HttpResponse r = HttpResponse::text(200, "image/" + m.captured(1).toLatin1(), file.readAll());
+    r.addHeader("Cache-Control", "public, max-age=31536000, immutable");
+    r.addHeader("X-Content-Type-Options", "nosniff");
+    return r;
+}
+
+} // namespace
+
+HttpResponse httpErrorBody(int status, const QString& message) { return errorReply(status, message); }
+
+HttpLimits serviceLimits()
+{
+    HttpLimits limits;
+    limits.maxBody = [](const QByteArray&, const QByteArray& path) -> qsizetype {
+        if (path == "/api/v1/inventory/new" || path.startsWith("/api/v1/update/inventory/"))
+            return settings().maxImageBytes + 256 * 1024;
+        return 1024 * 1024;
+    };
+    return limits;
+}
+
+HttpResponse handleRequest(const HttpRequest& req)
+{
+    const QStringList& s = req.segments;
+    if (s.size() >= 2 && s[0] == QLatin1String("api") && s[1] == QLatin1String("v1"))
+        return router().dispatch(req, settings().dataDir);
+    const bool get = req.method == "GET";
+    if (get && s == QStringList{QStringLiteral("privacy-policy")})
+        return htmlPage(200, "Privacy policy", kPrivacy);
+    if (get && s == QStringList{QStringLiteral("terms-and-condition")})
+        return htmlPage(200, "Terms and conditions", kTerms);
+    if (get && s.size() == 2 && s[0] == QLatin1String("uploads"))
+        return upload(s[1]);
+    if (get && (s.isEmpty() || s == QStringList{QString()}))
+        return htmlPage(200, "Kestrova server",
+                        "<p>This is a Kestrova shop server. The shop's desktop program talks to it under /api/v1.</p>"
+                        "<p><a href=\"/privacy-policy\">Privacy policy</a> · <a href=\"/terms-and-condition\">Terms and conditions</a></p>");
+    return errorReply(404, QStringLiteral("Not found"));
+}
+
+} // namespace kestrova
