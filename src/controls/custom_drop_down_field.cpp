@@ -11,7 +11,9 @@ CustomDropDownField::CustomDropDownField(CustomDropDownFieldOptions options, QWi
     box_->addItems(options_.items);
     box_->setPlaceholderText(options_.hintText);
     box_->setAccessibleName(options_.hintText);
+    connect(box_, &QComboBox::currentIndexChanged, this, [this](int index) { setBoxState("empty", index < 0); });
     display(options_.value);
+    setBoxState("empty", box_->currentIndex() < 0);
     connect(box_, &QComboBox::activated, this, [this](int index) {
         chosen_ = box_->itemText(index);
         if (options_.onChanged)

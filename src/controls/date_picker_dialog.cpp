@@ -21,13 +21,15 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate firstDate, QDate lastDat
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar_->setDateRange(firstDate, std::max(firstDate, lastDate));
     calendar_->setSelectedDate(std::clamp(initial, calendar_->minimumDate(), calendar_->maximumDate()));
-    QPalette palette = calendar_->palette();
-    palette.setColor(QPalette::Highlight, theme::accent);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    calendar_->setPalette(palette);
     calendar_->setStyleSheet(QStringLiteral("#qt_calendar_navigationbar { background-color: %1; }"
-                                            "#qt_calendar_navigationbar QToolButton { color: white; }")
+                                            "#qt_calendar_navigationbar QToolButton { color: white; }"
+                                            "QAbstractItemView { selection-background-color: %1;"
+                                            " selection-color: white; }")
                                  .arg(theme::accent.name()));
+    QTextCharFormat weekend;
+    weekend.setForeground(QColor(Qt::black));
+    calendar_->setWeekdayTextFormat(Qt::Saturday, weekend);
+    calendar_->setWeekdayTextFormat(Qt::Sunday, weekend);
     QTextCharFormat today;
     today.setForeground(theme::accent);
     today.setFontWeight(QFont::Bold);

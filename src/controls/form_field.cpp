@@ -14,7 +14,10 @@ QString boxStyleSheet(const char* widgetClass)
                           "background: white; min-height: 40px; }"
                           "%1:focus { border: 2px solid %2; }"
                           "%1:disabled { color: #9E9E9E; border-color: #D0D0D0; }"
-                          "%1[invalid=\"true\"] { border: 2px solid %3; }")
+                          "%1[invalid=\"true\"] { border: 2px solid %3; }"
+                          "%1[empty=\"true\"] { color: #757575; }"
+                          "%1::drop-down { border: none; width: 28px; }"
+                          "%1::down-arrow { image: url(:/assets/icons/arrow_drop_down.svg); width: 20px; height: 20px; }")
         .arg(QLatin1String(widgetClass), theme::accent.name(), theme::errorRed.name());
 }
 
@@ -65,9 +68,13 @@ void FormField::showError(const QString& message)
 {
     error_->setText(message);
     error_->setVisible(!message.isEmpty());
-    if (box_) {
-        box_->setProperty("invalid", !message.isEmpty());
-        box_->style()->unpolish(box_);
-        box_->style()->polish(box_);
-    }
+    if (box_)
+        setBoxState("invalid", !message.isEmpty());
+}
+
+void FormField::setBoxState(const char* name, bool on)
+{
+    box_->setProperty(name, on);
+    box_->style()->unpolish(box_);
+    box_->style()->polish(box_);
 }
