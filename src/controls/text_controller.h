@@ -10,7 +10,6 @@ public:
 
     QString text() const { return text_; }
     void setText(const QString& text);
-    void clear() { setText({}); }
 
 Q_SIGNALS:
     void textChanged(const QString& text);
