@@ -1,0 +1,226 @@
+#include "harness.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTcpSocket>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace kt {
+
+QByteArray Reply::header(const QByteArray& lowerName) const
+{
+    for (const auto& [name, value] : headers)
+        if (name.toLower() == lowerName)
+            return value;
+    return {};
+}
+
+Reply rawRequest(quint16 port, const QByteArray& bytes)
+{
+    Reply r;
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(5000))
+        return r;
+    socket.write(bytes);
+    socket.waitForBytesWritten(10000);
+    QByteArray in;
+    // Read until the server closes, or until a whole reply with a Content-Length arrived.
+    for (int i = 0; i < 200; ++i) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(100) && socket.state() != QAbstractSocket::ConnectedState)
+            break;
+        in += socket.readAll();
+        const qsizetype end = in.indexOf("\r\n\r\n");
+        if (end >= 0) {
+            const QByteArray head = in.left(end).toLower();
+            const qsizetype at = head.indexOf("content-length:");
+            if (at >= 0) {
+                const qsizetype length = head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+                if (in.size() >= end + 4 + length)
+                    break;
+            }
+        }
+    }
+    in += socket.readAll();
+    const qsizetype end = in.indexOf("\r\n\r\n");
+    if (end < 0)
+        return r;
+    const QList<QByteArray> lines = in.left(end).split('\n');
+    r.status = lines.value(0).split(' ').value(1).toInt();
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            r.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+    r.body = in.mid(end + 4);
+    r.data = json::parse(r.body.constData(), r.body.constData() + r.body.size(), nullptr, false);
+    return r;
+}
+
+Reply request(quint16 port, const QByteArray& method, const QByteArray& target, const QByteArray& body,
+              const QList<QPair<QByteArray, QByteArray>>& headers)
+{
+    QByteArray out = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\nConnection: close\r\n";
+    for (const auto& [name, value] : headers)
+        out += name + ": " + value + "\r\n";
+    if (!body.isEmpty() || method == "POST" || method == "PUT")
+        out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    out += "\r\n" + body;
+    return rawRequest(port, out);
+}
+
+QByteArray multipart(const QList<Part>& parts, const QByteArray& boundary)
+{
+    QByteArray out;
+    for (const Part& p : parts) {
+        out += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + p.name + '"';
+        if (!p.fileName.isEmpty())
+            out += "; filename=\"" + p.fileName + "\"\r\nContent-Type: application/octet-stream";
+        out += "\r\n\r\n" + p.value + "\r\n";
+    }
+    return out + "--" + boundary + "--\r\n";
+}
+
+QByteArray pngBytes(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(0, 71, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+Reply Client::send(const QByteArray& method, const QByteArray& path, const QByteArray& body, const QByteArray& contentType) const
+{
+    QList<QPair<QByteArray, QByteArray>> headers;
+    if (!token_.isEmpty())
+        headers.append({"Cookie", "token=" + token_});
+    if (!contentType.isEmpty())
+        headers.append({"Content-Type", contentType});
+    return request(port_, method, "/api/v1" + path, body, headers);
+}
+
+Reply Client::form(const QByteArray& method, const QByteArray& path, const QList<Part>& parts) const
+{
+    return send(method, path, multipart(parts), "multipart/form-data; boundary=kestrova-test-boundary");
+}
+
+json Client::product(const QString& name, double price, qint64 quantity) const
+{
+    const Reply r = form("POST", "/inventory/new",
+                         {{"name", name.toUtf8(), {}}, {"purchasePrice", QByteArray::number(price * 0.8), {}},
+                          {"sellingPrice", QByteArray::number(price), {}}, {"quantity", QByteArray::number(quantity), {}},
+                          {"id", "", {}}, {"expiryDate", "", {}}});
+    EXPECT_EQ(r.status, 201) << r.body.constData();
+    return r.data["inventory"];
+}
+
+json Client::party(const QString& name, const char* type) const
+{
+    const Reply r = post("/party/new", {{"name", name.toStdString()}, {"id", ""}, {"type", type}, {"phoneNumber", "9876543210"}, {"address", "Pune"}});
+    EXPECT_EQ(r.status, 201) << r.body.constData();
+    return r.data["party"];
+}
+
+QByteArray uniqueSuffix() { return QUuid::createUuid().toByteArray(QUuid::Id128).left(12); }
+
+TestServer::TestServer()
+{
+    const QByteArray url = qgetenv("KESTROVA_TEST_DATABASE_URL");
+    if (!url.isEmpty()) {
+        postgres_ = true;
+        dbSpec_ = QString::fromUtf8(url);
+    }
+    dir_ = std::make_unique<QTemporaryDir>();
+    if (!postgres_)
+        dbSpec_ = dir_->filePath(QStringLiteral("shop.db"));
+    start();
+}
+
+TestServer::~TestServer() { stop(); }
+
+void TestServer::start()
+{
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessChannelMode(QProcess::SeparateChannels);
+    process_->start(QStringLiteral(KESTROVA_SERVER_BINARY),
+                    {QStringLiteral("serve"), QStringLiteral("--db"), dbSpec_, QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                     QStringLiteral("--data-dir"), dir_->filePath(QStringLiteral("files"))});
+    if (!process_->waitForStarted(10000))
+        throw std::runtime_error("the server did not start");
+    QByteArray line;
+    while (!line.contains('\n') && process_->waitForReadyRead(15000))
+        line += process_->readAllStandardOutput();
+    const QByteArray first = line.left(line.indexOf('\n'));
+    if (!first.startsWith("listening on http://127.0.0.1:"))
+        throw std::runtime_error(("unexpected first line: " + first + process_->readAllStandardError()).toStdString());
+    port_ = quint16(first.mid(first.lastIndexOf(':') + 1).toUInt());
+}
+
+void TestServer::kill()
+{
+    if (process_) {
+        process_->kill();
+        process_->waitForFinished(10000);
+        process_.reset();
+    }
+}
+
+void TestServer::stop()
+{
+    if (process_) {
+        process_->terminate();
+        if (!process_->waitForFinished(10000))
+            process_->kill();
+        process_->waitForFinished(5000);
+        process_.reset();
+    }
+}
+
+int TestServer::run(const QStringList& args, const QByteArray& stdinData, QByteArray* out, QByteArray* err) const
+{
+    QProcess p;
+    p.start(QStringLiteral(KESTROVA_SERVER_BINARY), args);
+    p.waitForStarted(10000);
+    p.write(stdinData);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    if (out)
+        *out = p.readAllStandardOutput();
+    if (err)
+        *err = p.readAllStandardError();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+Client TestServer::newShop(const QString& businessName, const QString& taxFile)
+{
+    const QString email = QStringLiteral("owner-%1@shop.test").arg(QString::fromLatin1(uniqueSuffix()));
+    const QString password = QStringLiteral("correct horse %1").arg(QString::fromLatin1(uniqueSuffix().left(4)));
+    QByteArray err;
+    const int rc = run({QStringLiteral("create-shop"), QStringLiteral("--db"), dbSpec_, QStringLiteral("--email"), email,
+                        QStringLiteral("--business-name"), businessName, QStringLiteral("--phone"), QStringLiteral("9812345678"),
+                        QStringLiteral("--tax-file"), taxFile},
+                       password.toUtf8() + '\n', nullptr, &err);
+    if (rc != 0)
+        throw std::runtime_error(("create-shop failed: " + err).toStdString());
+    return signIn(email, password);
+}
+
+Client TestServer::signIn(const QString& email, const QString& password)
+{
+    const Reply r = request(port_, "POST", "/api/v1/login",
+                            json{{"email", email.toStdString()}, {"password", password.toStdString()}}.dump().c_str(),
+                            {{"Content-Type", "application/json"}});
+    if (r.status != 200)
+        throw std::runtime_error("sign-in failed: " + std::string(r.body.constData()));
+    Client c(port_, QByteArray::fromStdString(r.data["token"].get<std::string>()));
+    c.email = email;
+    c.password = password;
+    return c;
+}
+
+} // namespace kt

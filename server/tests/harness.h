@@ -1,0 +1,93 @@
+#pragma once
+// Runs kestrova-server as a separate process and talks to it over real HTTP.
+// The database is a fresh SQLite file, or the PostgreSQL database named by
+// KESTROVA_TEST_DATABASE_URL (every test then works in shops of its own).
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace kt {
+
+using json = nlohmann::ordered_json;
+
+struct Reply {
+    int status = 0;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    json data; // the body as JSON; discarded when it is not JSON
+
+    QByteArray header(const QByteArray& lowerName) const;
+    std::string message() const { return data.is_object() && data.contains("message") ? data["message"].get<std::string>() : ""; }
+};
+
+// One request on a fresh connection; `raw` sends exactly these bytes instead of building a request.
+Reply request(quint16 port, const QByteArray& method, const QByteArray& target, const QByteArray& body = {},
+              const QList<QPair<QByteArray, QByteArray>>& headers = {});
+Reply rawRequest(quint16 port, const QByteArray& bytes);
+
+struct Part {
+    QByteArray name;
+    QByteArray value;
+    QByteArray fileName; // non-empty: a file part
+};
+QByteArray multipart(const QList<Part>& parts, const QByteArray& boundary = "kestrova-test-boundary");
+QByteArray pngBytes(int width = 4, int height = 3);
+
+class Client {
+public:
+    Client(quint16 port, QByteArray token = {}) : port_(port), token_(std::move(token)) {}
+    Reply get(const QByteArray& path) const { return send("GET", path); }
+    Reply post(const QByteArray& path, const json& body) const { return send("POST", path, body.dump().c_str(), "application/json"); }
+    Reply put(const QByteArray& path, const json& body) const { return send("PUT", path, body.dump().c_str(), "application/json"); }
+    Reply del(const QByteArray& path) const { return send("DELETE", path); }
+    Reply send(const QByteArray& method, const QByteArray& path, const QByteArray& body = {}, const QByteArray& contentType = {}) const;
+    Reply form(const QByteArray& method, const QByteArray& path, const QList<Part>& parts) const;
+
+    // Helpers that must succeed.
+    json product(const QString& name, double price, qint64 quantity) const;
+    json party(const QString& name, const char* type) const;
+
+    const QByteArray& token() const { return token_; }
+    quint16 port() const { return port_; }
+    QString email, password;
+
+private:
+    quint16 port_;
+    QByteArray token_;
+};
+
+class TestServer {
+public:
+    TestServer();
+    ~TestServer();
+    quint16 port() const { return port_; }
+    QString dbSpec() const { return dbSpec_; }
+    bool postgres() const { return postgres_; }
+    QString sqlitePath() const { return postgres_ ? QString() : dbSpec_; }
+
+    // A new shop with a unique e-mail, signed in.
+    Client newShop(const QString& businessName = QStringLiteral("Test Shop"), const QString& taxFile = QStringLiteral("monthly"));
+    Client signIn(const QString& email, const QString& password);
+    // Runs a command of the server program; returns exit code, and stdout in `out`.
+    int run(const QStringList& args, const QByteArray& stdinData, QByteArray* out = nullptr, QByteArray* err = nullptr) const;
+
+    void start();
+    void kill();      // SIGKILL, mid-whatever
+    void stop();      // SIGTERM and wait
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString dbSpec_;
+    bool postgres_ = false;
+    std::unique_ptr<QProcess> process_;
+    quint16 port_ = 0;
+};
+
+QByteArray uniqueSuffix();
+
+} // namespace kt
