@@ -1,0 +1,218 @@
+// Products: the form, pages, search, pictures, changes and deletion.
+#include "harness.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace kt;
+
+namespace {
+
+class InventoryTest : public ::testing::Test {
+protected:
+    TestServer server;
+};
+
+std::vector<std::string> names(const Reply& r)
+{
+    std::vector<std::string> out;
+    for (const json& p : r.data["inventories"])
+        out.push_back(p["name"]);
+    return out;
+}
+
+TEST_F(InventoryTest, TheClientsFormWithGstCreatesAProductThatReadsBackAsSent)
+{
+    Client shop = server.newShop();
+    const Reply r = shop.form("POST", "/inventory/new",
+                              {{"name", "Masala Chai", {}}, {"purchasePrice", "59", {}}, {"sellingPrice", "118", {}}, {"barCode", "8901234", {}},
+                               {"quantity", "12", {}}, {"id", "", {}}, {"expiryDate", "2025-03-31 00:00:00.000", {}}, {"GSTRate", "18", {}},
+                               {"saleSGST", "9.00", {}}, {"saleCGST", "9.00", {}}, {"saleIGST", "18.00", {}}, {"purchaseSGST", "4.50", {}},
+                               {"purchaseCGST", "4.50", {}}, {"purchaseIGST", "9.00", {}}, {"condition", "true", {}},
+                               {"baseSellingPrice", "100.00", {}}, {"basePurchasePrice", "50.00", {}}});
+    ASSERT_EQ(r.status, 201) << r.body.constData();
+    const json& p = r.data["inventory"];
+    EXPECT_EQ(p["name"], "Masala Chai");
+    EXPECT_TRUE(p["sellingPrice"].is_number_float());
+    EXPECT_EQ(p["sellingPrice"], 118.0);
+    EXPECT_EQ(p["purchasePrice"], 59.0);
+    EXPECT_EQ(p["quantity"], 12);
+    EXPECT_EQ(p["barCode"], "8901234");
+    EXPECT_EQ(p["GSTRate"], "18");
+    EXPECT_EQ(p["saleCGST"], "9.00");
+    EXPECT_EQ(p["saleIGST"], "18.00");
+    EXPECT_EQ(p["baseSellingPrice"], "100.00");
+    EXPECT_EQ(p["basePurchasePrice"], "50.00");
+    EXPECT_EQ(p["expiryDate"], "2025-03-31T00:00:00.000Z");
+    EXPECT_EQ(p["__v"], 0);
+    EXPECT_TRUE(p["createdAt"].is_string());
+
+    const Reply one = shop.get("/inventory/" + QByteArray::fromStdString(p["_id"]));
+    ASSERT_EQ(one.status, 200);
+    EXPECT_EQ(one.data["inventory"], p);
+}
+
+TEST_F(InventoryTest, AProductWithoutGstHasNullTaxFigures)
+{
+    Client shop = server.newShop();
+    const json p = shop.product(QStringLiteral("Samosa"), 20, 5);
+    for (const char* key : {"GSTRate", "saleCGST", "saleSGST", "saleIGST", "baseSellingPrice", "purchaseIGST", "basePurchasePrice", "image"})
+        EXPECT_TRUE(p[key].is_null()) << key;
+}
+
+TEST_F(InventoryTest, PagesHoldTwentyInTheSameOrderEveryTime)
+{
+    Client shop = server.newShop();
+    for (int i = 0; i < 45; ++i)
+        shop.product(QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')), 10 + i, i);
+    std::vector<std::string> all;
+    for (int page = 1; page <= 3; ++page) {
+        const Reply r = shop.get("/inventory/me?page=" + QByteArray::number(page) + "&limit=20");
+        ASSERT_EQ(r.status, 200);
+        EXPECT_EQ(r.data["inventories"].size(), page < 3 ? 20u : 5u);
+        EXPECT_EQ(names(r), names(shop.get("/inventory/me?page=" + QByteArray::number(page) + "&limit=20")));
+        for (const std::string& n : names(r))
+            all.push_back(n);
+    }
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), 45u);
+    EXPECT_EQ(all.front(), "Item 00");
+    EXPECT_EQ(all.back(), "Item 44");
+    EXPECT_TRUE(shop.get("/inventory/me?page=4&limit=20").data["inventories"].empty());
+    for (const char* bad : {"page=0", "page=-1", "page=x", "limit=0", "limit=1000", "page=1e3"})
+        EXPECT_EQ(shop.get("/inventory/me?" + QByteArray(bad)).status, 400) << bad;
+}
+
+TEST_F(InventoryTest, KeywordSearchIgnoresCaseAndTakesWildcardsLiterally)
+{
+    Client shop = server.newShop();
+    for (const char* n : {"Masala TEA", "Green tea", "Coffee", "100% Juice", "Rice_5kg", "Chaï Spécial"})
+        shop.product(QString::fromUtf8(n), 10, 1);
+    struct Case {
+        QByteArray query;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"tea", {"Masala TEA", "Green tea"}},
+        {"TeA", {"Masala TEA", "Green tea"}},
+        {"%25", {"100% Juice"}},
+        {"_", {"Rice_5kg"}},
+        {"CHA%C3%8F", {"Chaï Spécial"}},
+        {"%27%20OR%201%3D1%20--", {}},
+        {"", {"Masala TEA", "Green tea", "Coffee", "100% Juice", "Rice_5kg", "Chaï Spécial"}},
+    };
+    for (const Case& c : cases) {
+        const Reply r = shop.get("/inventory/me?keyword=" + c.query);
+        ASSERT_EQ(r.status, 200) << c.query.constData();
+        EXPECT_EQ(names(r), c.expected) << c.query.constData();
+    }
+}
+
+TEST_F(InventoryTest, UpdateReplacesTheFormAndKeepsWhatTheEditorDoesNotSend)
+{
+    Client shop = server.newShop();
+    const Reply created = shop.form("POST", "/inventory/new",
+                                    {{"name", "Tea", {}}, {"sellingPrice", "10", {}}, {"quantity", "3", {}},
+                                     {"expiryDate", "2026-01-31 00:00:00.000", {}}, {"condition", "true", {}}, {"GSTRate", "5", {}}});
+    ASSERT_EQ(created.status, 201);
+    const QByteArray id = QByteArray::fromStdString(created.data["inventory"]["_id"]);
+    const Reply updated = shop.form("PUT", "/update/inventory/" + id,
+                                    {{"name", "Tea (large)", {}}, {"sellingPrice", "15.5", {}}, {"quantity", "7", {}}, {"id", id, {}},
+                                     {"expiryDate", "", {}}});
+    ASSERT_EQ(updated.status, 200) << updated.body.constData();
+    const json& p = updated.data["inventory"];
+    EXPECT_EQ(p["name"], "Tea (large)");
+    EXPECT_EQ(p["sellingPrice"], 15.5);
+    EXPECT_EQ(p["quantity"], 7);
+    EXPECT_TRUE(p["GSTRate"].is_null());             // GST switched off in the form
+    EXPECT_EQ(p["expiryDate"], "2026-01-31T00:00:00.000Z"); // not loaded by the editor, so kept
+    EXPECT_EQ(p["__v"], 1);
+}
+
+TEST_F(InventoryTest, DeletedProductsLeaveListsAndAnswer404)
+{
+    Client shop = server.newShop();
+    const json p = shop.product(QStringLiteral("Gone"), 5, 1);
+    const QByteArray id = QByteArray::fromStdString(p["_id"]);
+    ASSERT_EQ(shop.del("/del/inventory/" + id).status, 200);
+    EXPECT_EQ(shop.get("/inventory/" + id).status, 404);
+    EXPECT_EQ(shop.del("/del/inventory/" + id).status, 404);
+    EXPECT_TRUE(shop.get("/inventory/me?page=1&limit=20").data["inventories"].empty());
+}
+
+TEST_F(InventoryTest, APictureIsStoredUnderANameOfOursAndServedBack)
+{
+    Client shop = server.newShop();
+    const QByteArray png = pngBytes(5, 4);
+    const Reply r = shop.form("POST", "/inventory/new",
+                              {{"name", "Pictured", {}}, {"sellingPrice", "10", {}}, {"image", png, "../../etc/passwd.png"}});
+    ASSERT_EQ(r.status, 201) << r.body.constData();
+    const QString url = QString::fromStdString(r.data["inventory"]["image"]);
+    const QString prefix = QStringLiteral("http://127.0.0.1:%1/uploads/").arg(server.port());
+    ASSERT_TRUE(url.startsWith(prefix)) << url.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{24}\\.png$")).match(url.mid(prefix.size())).hasMatch());
+    const Reply image = request(server.port(), "GET", url.mid(url.indexOf(QLatin1String("/uploads/"))).toUtf8());
+    EXPECT_EQ(image.status, 200);
+    EXPECT_EQ(image.header("content-type"), "image/png");
+    EXPECT_EQ(image.body, png);
+
+    // A new picture replaces it; the old file is gone.
+    const QByteArray id = QByteArray::fromStdString(r.data["inventory"]["_id"]);
+    const Reply changed = shop.form("PUT", "/update/inventory/" + id, {{"name", "Pictured", {}}, {"sellingPrice", "10", {}}, {"image", pngBytes(2, 2), "b.png"}});
+    ASSERT_EQ(changed.status, 200);
+    EXPECT_NE(changed.data["inventory"]["image"], r.data["inventory"]["image"]);
+    EXPECT_EQ(request(server.port(), "GET", url.mid(url.indexOf(QLatin1String("/uploads/"))).toUtf8()).status, 404);
+}
+
+TEST_F(InventoryTest, NotAPictureOrTooLargeIsRefusedAndNothingIsStored)
+{
+    Client shop = server.newShop();
+    QByteArray truncated = pngBytes(50, 50);
+    truncated.truncate(truncated.size() / 2);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int status;
+    };
+    const Case cases[] = {
+        {"text", "just some text pretending", 400},
+        {"script", "<svg onload=alert(1)></svg>", 400},
+        {"truncated png", truncated, 400},
+        {"over 5 MB", QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(5 * 1024 * 1024 + 10, 'x'), 413},
+    };
+    for (const Case& c : cases) {
+        const Reply r = shop.form("POST", "/inventory/new", {{"name", "Bad", {}}, {"sellingPrice", "1", {}}, {"image", c.bytes, "x.png"}});
+        EXPECT_EQ(r.status, c.status) << c.what << r.body.constData();
+        EXPECT_FALSE(r.message().empty()) << c.what;
+    }
+    EXPECT_TRUE(shop.get("/inventory/me").data["inventories"].empty());
+    // A body far over the limit is refused from its header alone.
+    const Reply huge = rawRequest(server.port(), "POST /api/v1/inventory/new HTTP/1.1\r\nHost: x\r\nCookie: token=" + shop.token()
+                                                     + "\r\nContent-Type: multipart/form-data; boundary=x\r\nContent-Length: 104857600\r\n\r\n");
+    EXPECT_EQ(huge.status, 413);
+}
+
+TEST_F(InventoryTest, FormFieldsOfTheWrongKindAreRefused)
+{
+    Client shop = server.newShop();
+    const QList<QList<Part>> forms = {
+        {{"sellingPrice", "10", {}}},                                   // no name
+        {{"name", "A", {}}},                                            // no price
+        {{"name", "A", {}}, {"sellingPrice", "ten", {}}},
+        {{"name", "A", {}}, {"sellingPrice", "-1", {}}},
+        {{"name", "A", {}}, {"sellingPrice", "nan", {}}},
+        {{"name", "A", {}}, {"sellingPrice", "10", {}}, {"quantity", "2.5", {}}},
+        {{"name", "A", {}}, {"sellingPrice", "10", {}}, {"expiryDate", "31/03/2025", {}}},
+        {{"name", "A", {}}, {"sellingPrice", "10", {}}, {"condition", "true", {}}},  // GST on without a rate
+        {{"name", "A", {}}, {"sellingPrice", "10", {}}, {"condition", "true", {}}, {"GSTRate", "18%", {}}},
+    };
+    for (const auto& f : forms) {
+        const Reply r = shop.form("POST", "/inventory/new", f);
+        EXPECT_EQ(r.status, 400) << multipart(f).constData();
+        EXPECT_FALSE(r.message().empty());
+    }
+    EXPECT_EQ(shop.send("POST", "/inventory/new", "--x\r\nbroken", "multipart/form-data; boundary=x").status, 400);
+    EXPECT_TRUE(shop.get("/inventory/me").data["inventories"].empty());
+}
+
+} // namespace
