@@ -1,0 +1,238 @@
+// Parties, orders and credit: stock and balance effects, retries, corrections, deletions, reports.
+#include "harness.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace kt;
+
+namespace {
+
+class LedgerTest : public ::testing::Test {
+protected:
+    TestServer server;
+    Client shop = server.newShop();
+
+    QByteArray id(const json& record) const { return QByteArray::fromStdString(record["_id"].get<std::string>()); }
+    qint64 stock(const json& product) const { return shop.get("/inventory/" + id(product)).data["inventory"]["quantity"]; }
+    qint64 balance(const json& party, const char* kind = "sale") const
+    {
+        return shop.get(QByteArray("/party/") + kind + "/credit/" + id(party)).data["data"]["balance"];
+    }
+    json sale(const json& product, qint64 quantity, double price, const char* mode, const json& party, const std::string& invoice) const
+    {
+        return {{"orderItems", json::array({{{"price", price}, {"quantity", quantity}, {"product", product["_id"]}, {"saleCGST", "9.00"},
+                                             {"saleSGST", "9.00"}, {"baseSellingPrice", "100.0"}, {"saleIGST", "18.00"}}})},
+                {"modeOfPayment", mode}, {"party", party.is_null() ? json(nullptr) : party["_id"]}, {"invoiceNum", invoice},
+                {"reciverName", nullptr}, {"businessName", nullptr}, {"businessAddress", nullptr}, {"gst", nullptr}};
+    }
+    json purchase(const json& product, qint64 quantity, double price, const char* mode, const json& party, const std::string& invoice) const
+    {
+        return {{"orderItems", json::array({{{"price", price}, {"quantity", quantity}, {"product", product["_id"]}}})},
+                {"modeOfPayment", mode}, {"party", party.is_null() ? json(nullptr) : party["_id"]}, {"invoiceNum", invoice}};
+    }
+    size_t reportSize(const char* type) const
+    {
+        return shop.get(QByteArray("/report?type=") + type).data[type == std::string("sale") ? "sales" : "purchase"].size();
+    }
+};
+
+TEST_F(LedgerTest, PartiesAreCreatedListedSearchedChangedAndDeleted)
+{
+    const json anita = shop.party(QStringLiteral("Anita Sharma"), "customer");
+    shop.party(QStringLiteral("anil traders"), "supplier");
+    shop.party(QStringLiteral("Bala"), "customer");
+    EXPECT_EQ(anita["balance"], 0);
+    EXPECT_EQ(anita["type"], "customer");
+    EXPECT_EQ(anita["phoneNumber"], "9876543210");
+
+    const Reply customers = shop.get("/party/sale/credit");
+    ASSERT_EQ(customers.data["data"].size(), 2u);
+    EXPECT_EQ(customers.data["data"][0]["name"], "Anita Sharma");
+    EXPECT_EQ(shop.get("/party/purchase/credit").data["data"].size(), 1u);
+
+    const Reply found = shop.get("/party/search?searchQuery=AN&limit=10&type=customer");
+    ASSERT_EQ(found.data["allParty"].size(), 1u);
+    EXPECT_EQ(found.data["allParty"][0]["name"], "Anita Sharma");
+    EXPECT_EQ(shop.get("/party/search?searchQuery=an&limit=1").data["allParty"].size(), 1u);
+
+    const Reply changed = shop.put("/update/party/" + id(anita), {{"name", "Anita S."}, {"id", anita["_id"]}, {"type", "customer"},
+                                                                  {"phoneNumber", "98"}, {"address", "Mumbai"}});
+    ASSERT_EQ(changed.status, 200);
+    EXPECT_EQ(changed.data["party"]["name"], "Anita S.");
+    EXPECT_EQ(changed.data["party"]["__v"], 1);
+
+    ASSERT_EQ(shop.del("/del/party/" + id(anita)).status, 200);
+    EXPECT_EQ(shop.get("/party/sale/credit").data["data"].size(), 1u);
+    EXPECT_EQ(shop.get("/party/sale/credit/" + id(anita)).status, 404);
+    EXPECT_EQ(shop.post("/party/new", {{"name", "X"}, {"type", "vendor"}}).status, 400);
+}
+
+TEST_F(LedgerTest, ASaleLowersStockAPurchaseRaisesItAndBothReadBackAsOrders)
+{
+    const json tea = shop.product(QStringLiteral("Tea"), 118, 10);
+    const json supplier = shop.party(QStringLiteral("Shree Traders"), "supplier");
+    const Reply s = shop.post("/salesOrder/new", sale(tea, 3, 118.0, "Cash", nullptr, "01052024101500"));
+    ASSERT_EQ(s.status, 201) << s.body.constData();
+    EXPECT_EQ(stock(tea), 7);
+    const json& order = s.data["order"];
+    EXPECT_EQ(order["total"], 354);
+    EXPECT_EQ(order["modeOfPayment"], "Cash");
+    EXPECT_TRUE(order["party"].is_null());
+    EXPECT_EQ(order["user"]["taxFile"], "monthly");
+    EXPECT_EQ(order["orderItems"][0]["price"], 118);
+    EXPECT_EQ(order["orderItems"][0]["quantity"], 3);
+    EXPECT_EQ(order["orderItems"][0]["saleIGST"], "18.00");
+    EXPECT_EQ(order["orderItems"][0]["product"]["name"], "Tea");
+
+    const Reply p = shop.post("/purchaseOrder/new", purchase(tea, 20, 94.4, "Cash", supplier, "01052024101500"));
+    ASSERT_EQ(p.status, 201) << p.body.constData();
+    EXPECT_EQ(stock(tea), 27);
+    EXPECT_EQ(p.data["order"]["total"], 1888);
+    EXPECT_EQ(p.data["order"]["party"]["name"], "Shree Traders");
+    EXPECT_EQ(balance(supplier, "purchase"), 0); // paid in cash
+
+    const Reply sales = shop.get("/report?type=sale");
+    ASSERT_EQ(sales.data["sales"].size(), 1u);
+    EXPECT_EQ(sales.data["sales"][0]["invoiceNum"], "01052024101500");
+    EXPECT_EQ(shop.get("/report?type=purchase").data["purchase"].size(), 1u);
+    EXPECT_EQ(shop.get("/report?type=report").data["inventories"][0]["quantity"], 27);
+}
+
+TEST_F(LedgerTest, BalancesFollowCreditSettleCorrectionAndDeletion)
+{
+    const json tea = shop.product(QStringLiteral("Tea"), 100, 50);
+    const json anita = shop.party(QStringLiteral("Anita"), "customer");
+    const json supplier = shop.party(QStringLiteral("Metro"), "supplier");
+
+    // A credit sale: the customer owes its total.
+    const Reply s = shop.post("/salesOrder/new", sale(tea, 2, 100.0, "Credit", anita, "S1"));
+    ASSERT_EQ(s.status, 201);
+    EXPECT_EQ(balance(anita), 200);
+    // Received 500 ("Settle"): 300 in advance, shown negative.
+    const json settle{{"name", nullptr}, {"phoneNumber", nullptr}, {"_id", anita["_id"]}, {"type", nullptr}, {"createdAt", "2024-05-01T10:00:00.000"},
+                      {"modeOfPayment", "Settle"}, {"amount", 500}, {"total", 500}, {"address", nullptr}, {"balance", nullptr}, {"__v", nullptr}};
+    const Reply entry = shop.post("/sales/credit-history/" + id(anita), settle);
+    ASSERT_EQ(entry.status, 201) << entry.body.constData();
+    EXPECT_EQ(balance(anita), -300);
+    // Given 100 on credit ("Credit").
+    json given = settle;
+    given["modeOfPayment"] = "Credit";
+    given["amount"] = given["total"] = 100;
+    ASSERT_EQ(shop.post("/sales/credit-history/" + id(anita), given).status, 201);
+    EXPECT_EQ(balance(anita), -200);
+
+    const Reply history = shop.get("/sales/credit-history/" + id(anita));
+    ASSERT_EQ(history.data["data"].size(), 3u);
+    EXPECT_EQ(history.data["data"][1]["modeOfPayment"], "Settle");
+    EXPECT_EQ(history.data["data"][1]["total"], 500);
+    EXPECT_TRUE(history.data["data"][1]["orderItems"].empty());
+
+    // Correcting the settlement to 450 and the sale to 250 moves the balance by the differences.
+    const QByteArray settleId = QByteArray::fromStdString(history.data["data"][1]["_id"]);
+    ASSERT_EQ(shop.put("/upd/salesOrder/" + settleId, {{"total", 450}}).status, 200);
+    EXPECT_EQ(balance(anita), -150);
+    ASSERT_EQ(shop.put("/upd/salesOrder/" + id(s.data["order"]), {{"total", 250}}).status, 200);
+    EXPECT_EQ(balance(anita), -100);
+    // Deleting the sale undoes its balance and its stock.
+    EXPECT_EQ(stock(tea), 48);
+    ASSERT_EQ(shop.del("/salesOrder/" + id(s.data["order"])).status, 200);
+    EXPECT_EQ(balance(anita), -350);
+    EXPECT_EQ(stock(tea), 50);
+    EXPECT_EQ(shop.get("/sales/credit-history/" + id(anita)).data["data"].size(), 2u);
+    EXPECT_EQ(shop.del("/salesOrder/" + id(s.data["order"])).status, 404);
+
+    // The supplier side: a credit purchase is owed to the supplier, a payment settles it.
+    ASSERT_EQ(shop.post("/purchaseOrder/new", purchase(tea, 10, 80.0, "Credit", supplier, "P1")).status, 201);
+    EXPECT_EQ(balance(supplier, "purchase"), 800);
+    json paid = settle;
+    paid["_id"] = supplier["_id"];
+    paid["amount"] = paid["total"] = 300;
+    ASSERT_EQ(shop.post("/purchase/credit-history/" + id(supplier), paid).status, 201);
+    EXPECT_EQ(balance(supplier, "purchase"), 500);
+    // A sale entry for a supplier, or a purchase path for a customer's order, is refused.
+    EXPECT_EQ(shop.post("/sales/credit-history/" + id(supplier), settle).status, 400);
+    EXPECT_EQ(shop.put("/upd/purchaseOrder/" + settleId, {{"total", 1}}).status, 404);
+}
+
+TEST_F(LedgerTest, ARetriedOrderIsStoredOnceAndAReusedNumberIsAConflict)
+{
+    const json tea = shop.product(QStringLiteral("Tea"), 50, 10);
+    const json body = sale(tea, 2, 50.0, "Cash", nullptr, "15052024120000");
+    ASSERT_EQ(shop.post("/salesOrder/new", body).status, 201);
+    const Reply retry = shop.post("/salesOrder/new", body);
+    EXPECT_EQ(retry.status, 200);
+    EXPECT_EQ(retry.data["success"], true);
+    EXPECT_EQ(reportSize("sale"), 1u);
+    EXPECT_EQ(stock(tea), 8);
+
+    const Reply other = shop.post("/salesOrder/new", sale(tea, 5, 50.0, "Cash", nullptr, "15052024120000"));
+    EXPECT_EQ(other.status, 409);
+    EXPECT_FALSE(other.message().empty());
+    EXPECT_EQ(stock(tea), 8);
+    // The same number for a purchase is another series.
+    EXPECT_EQ(shop.post("/purchaseOrder/new", purchase(tea, 1, 40.0, "Cash", nullptr, "15052024120000")).status, 201);
+}
+
+TEST_F(LedgerTest, RefusedOrdersStoreNothing)
+{
+    const json tea = shop.product(QStringLiteral("Tea"), 50, 10);
+    const json supplier = shop.party(QStringLiteral("Metro"), "supplier");
+    const json good = sale(tea, 1, 50.0, "Cash", nullptr, "INV1");
+    std::vector<std::pair<const char*, json>> cases;
+    auto with = [&](const char* what, auto change) {
+        json b = good;
+        change(b);
+        cases.push_back({what, b});
+    };
+    with("no lines", [](json& b) { b["orderItems"] = json::array(); });
+    with("null lines", [](json& b) { b["orderItems"] = nullptr; });
+    with("lines not an array", [](json& b) { b["orderItems"] = "tea"; });
+    with("line not an object", [](json& b) { b["orderItems"][0] = 5; });
+    with("zero quantity", [](json& b) { b["orderItems"][0]["quantity"] = 0; });
+    with("fractional quantity", [](json& b) { b["orderItems"][0]["quantity"] = 1.5; });
+    with("price as object", [](json& b) { b["orderItems"][0]["price"] = json::object(); });
+    with("negative price", [](json& b) { b["orderItems"][0]["price"] = -1; });
+    with("unknown product", [](json& b) { b["orderItems"][0]["product"] = "0123456789abcdef01234567"; });
+    with("product id with path", [](json& b) { b["orderItems"][0]["product"] = "../../etc/passwd"; });
+    with("second line unknown", [&](json& b) { b["orderItems"].push_back({{"price", 1}, {"quantity", 1}, {"product", "ffffffffffffffffffffffff"}}); });
+    with("unknown mode", [](json& b) { b["modeOfPayment"] = "Barter"; });
+    with("credit without party", [](json& b) { b["modeOfPayment"] = "Credit"; });
+    with("supplier on a sale", [&](json& b) { b["party"] = supplier["_id"]; });
+    with("no invoice", [](json& b) { b.erase("invoiceNum"); });
+    with("invoice with SQL", [](json& b) { b["invoiceNum"] = "1'; DROP TABLE orders; --"; });
+    with("tax figure not a number", [](json& b) { b["orderItems"][0]["saleIGST"] = "lots"; });
+    for (const auto& [what, body] : cases) {
+        const Reply r = shop.post("/salesOrder/new", body);
+        EXPECT_EQ(r.status, 400) << what << ": " << r.body.constData();
+        EXPECT_FALSE(r.message().empty()) << what;
+    }
+    EXPECT_EQ(reportSize("sale"), 0u);
+    EXPECT_EQ(stock(tea), 10);
+    EXPECT_EQ(shop.post("/salesOrder/new", good).status, 201);
+}
+
+TEST_F(LedgerTest, ReportsKeepToTheirDateRange)
+{
+    const json tea = shop.product(QStringLiteral("Tea"), 10, 100);
+    ASSERT_EQ(shop.post("/salesOrder/new", sale(tea, 1, 10.0, "Cash", nullptr, "A1")).status, 201);
+    ASSERT_EQ(shop.post("/add/expense", {{"header", "Rent"}, {"description", nullptr}, {"modeOfPayment", "Cash"}, {"amount", "250"},
+                                         {"id", nullptr}, {"createdAt", nullptr}})
+                  .status,
+              201);
+    const QDate today = QDate::currentDate();
+    auto range = [&](QDate from, QDate to, const char* type) {
+        const QByteArray start = QDateTime(from, QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs).toLatin1();
+        const QByteArray end = QDateTime(to, QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1();
+        return shop.get("/report?start_date=" + start + "&end_date=" + end + "&type=" + type);
+    };
+    EXPECT_EQ(range(today, today, "sale").data["sales"].size(), 1u);
+    EXPECT_EQ(range(today.addDays(-3), today.addDays(-1), "sale").data["sales"].size(), 0u);
+    EXPECT_EQ(range(today, today, "expense").data["expense"].size(), 1u);
+    EXPECT_EQ(range(today, today, "expense").data["expense"][0]["amount"], 250);
+    EXPECT_EQ(range(today.addDays(1), today.addDays(2), "expense").data["expense"].size(), 0u);
+    EXPECT_EQ(shop.get("/report?type=sale&start_date=yesterday").status, 400);
+    EXPECT_EQ(shop.get("/report?type=profit").status, 400);
+}
+
+} // namespace
