@@ -146,7 +146,7 @@ TestServer::~TestServer() { stop(); }
 void TestServer::start()
 {
     process_ = std::make_unique<QProcess>();
-    process_->setProcessChannelMode(QProcess::SeparateChannels);
+    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_->start(QStringLiteral(KESTROVA_SERVER_BINARY),
                     {QStringLiteral("serve"), QStringLiteral("--db"), dbSpec_, QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                      QStringLiteral("--data-dir"), dir_->filePath(QStringLiteral("files"))});
