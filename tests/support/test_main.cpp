@@ -1,5 +1,7 @@
 // One main for every client test runner: a QApplication on the offscreen platform
 // and a private temporary directory, so the cookie store of one test never meets another's.
+#include "services/locator.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -11,6 +13,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    setupLocator();
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,43 @@
+#pragma once
+#include "services/api_v1/form_data.h"
+#include "services/api_v1/reply.h"
+#include "services/api_v1/request_hook.h"
+
+#include <QNetworkAccessManager>
+#include <QUrl>
+#include <chrono>
+#include <memory>
+#include <qcoro/qcorotask.h>
+#include <variant>
+#include <vector>
+
+namespace api {
+
+using RequestBody = std::variant<std::monostate, json, FormData>;
+
+// The one HTTP client of the run: one network manager, a chain of hooks and the two time-outs.
+class HttpClient {
+public:
+    static HttpClient& shared();
+
+    // Completes with the reply of a 2xx status; otherwise runs the error hooks and throws RequestFailure.
+    QCoro::Task<Reply> send(QByteArray method, QUrl url, RequestBody body = {});
+
+    void removeHooks() { m_hooks.clear(); }
+    void addHook(std::shared_ptr<RequestHook> hook) { m_hooks.push_back(std::move(hook)); }
+    const std::vector<std::shared_ptr<RequestHook>>& hooks() const { return m_hooks; }
+
+    // No connection within `connect`, or no reply data for `receive`, fails the request.
+    void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
+
+private:
+    HttpClient();
+    [[noreturn]] void fail(std::optional<Reply> reply, QString description);
+
+    QNetworkAccessManager m_network;
+    std::vector<std::shared_ptr<RequestHook>> m_hooks;
+    std::chrono::milliseconds m_connectTimeout{5000};
+    std::chrono::milliseconds m_receiveTimeout{50000};
+};
+
+} // namespace api

@@ -1,0 +1,20 @@
+#pragma once
+#include "services/api_v1/reply.h"
+
+#include <QNetworkRequest>
+
+class QNetworkReply;
+
+namespace api {
+
+// A step of the shared client's request pipeline, run before each request and on each reply and failure.
+class RequestHook {
+public:
+    virtual ~RequestHook() = default;
+    virtual void onRequest(QNetworkRequest&) {}
+    // Every reply that arrived, success or failure, before it is decoded.
+    virtual void onResponse(const QNetworkReply&) {}
+    virtual void onError(const RequestFailure&) {}
+};
+
+} // namespace api

@@ -1,0 +1,52 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QTcpServer>
+#include <QUrl>
+
+// A tiny HTTP/1.1 server with canned answers per path, recording every request it receives.
+class ScriptedHttpServer : public QObject {
+public:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        bool silent = false; // accept the request and never answer
+    };
+    struct Received {
+        QByteArray method;
+        QByteArray target; // path and query as sent
+        QMap<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+    };
+
+    ScriptedHttpServer();
+    // Answers requests whose path (without query) equals `path`; others get 404 {"message":"no such path"}.
+    void answer(const QByteArray& path, Answer answer) { m_answers[path] = std::move(answer); }
+    QString rootUrl() const;
+    const QList<Received>& received() const { return m_received; }
+
+private:
+    void serve(QTcpSocket* socket);
+
+    QTcpServer m_server;
+    QMap<QByteArray, Answer> m_answers;
+    QList<Received> m_received;
+};
+
+// A port that takes connections into a full backlog and never accepts them: connects hang.
+class UnacceptingListener {
+public:
+    UnacceptingListener();
+    ~UnacceptingListener();
+    QString rootUrl() const;
+
+private:
+    int m_listener = -1;
+    QList<int> m_fillers;
+    quint16 m_port = 0;
+};
+
+// A root URL where nothing listens.
+QString refusingRootUrl();
