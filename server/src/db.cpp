@@ -297,6 +297,13 @@ void Db::migrate()
     WriteTx tx;
     if (pg)
         execRaw(QStringLiteral("SELECT pg_advisory_xact_lock(4715030)"));
+    // A schema in place is left alone: its DDL would lock tables that running servers write.
+    const auto present = row(pg ? QStringLiteral("SELECT to_regclass('schema_version') IS NOT NULL")
+                                : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'"));
+    if (present && present->value(0).toBool() && row(QStringLiteral("SELECT version FROM schema_version WHERE version >= 1"))) {
+        tx.commit();
+        return;
+    }
     for (const char* statement : kSchema)
         execRaw(QString::fromLatin1(statement).replace(QLatin1String("{SEQ}"), seq));
     if (!row(QStringLiteral("SELECT version FROM schema_version")))

@@ -1,0 +1,57 @@
+// The small readers and writers under the endpoints: time texts and multipart bodies.
+#include "api.h"
+#include "multipart.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace kestrova;
+
+namespace {
+
+TEST(TimeText, IsoTimeMatchesQtForEveryKindOfDate)
+{
+    const qint64 samples[] = {0, 1, 999, 86'399'999, 86'400'000, -1, -86'400'001, 951'782'400'000 /* 2000-02-29 */,
+                              4'107'542'399'999 /* 2100-02-28T23:59:59.999 */, 1'704'462'312'345, -2'208'988'800'000 /* 1900-01-01 */,
+                              253'402'300'799'999 /* 9999-12-31 */};
+    for (qint64 ms : samples)
+        EXPECT_EQ(isoTime(ms), QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs)) << ms;
+    for (qint64 ms = -400LL * 365 * 86'400'000; ms < 400LL * 365 * 86'400'000; ms += 86'400'000LL * 97 + 3'600'007)
+        ASSERT_EQ(isoTime(ms), QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs)) << ms;
+}
+
+TEST(TimeText, ParseTimeReadsUtcOffsetsAndLocalTexts)
+{
+    EXPECT_EQ(parseTime(QStringLiteral("2024-04-30T18:30:00.000Z")), 1'714'501'800'000);
+    EXPECT_EQ(parseTime(QStringLiteral("2024-05-01T00:00:00+05:30")), 1'714'501'800'000);
+    EXPECT_EQ(parseTime(QStringLiteral("2024-05-03T23:59:59.000")),
+              QDateTime(QDate(2024, 5, 3), QTime(23, 59, 59)).toMSecsSinceEpoch()); // local time
+    EXPECT_EQ(parseTime(QStringLiteral("2024-05-03T23:59:59.123456")),
+              QDateTime(QDate(2024, 5, 3), QTime(23, 59, 59, 123)).toMSecsSinceEpoch());
+    for (const char* bad : {"", "yesterday", "2024-13-01T00:00:00Z", "2024-02-30", "2024-05-01T25:00:00Z", "2024-05-01T00:00:00Z; DROP"})
+        EXPECT_FALSE(parseTime(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(Multipart, ReadsTextAndFilePartsAndRefusesBrokenFraming)
+{
+    const QByteArray body = "--b\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\nTea \"Special\"\r\n"
+                            "--b\r\nContent-Disposition: form-data; name=\"image\"; filename=\"a\\\"b.png\"\r\n"
+                            "Content-Type: application/octet-stream\r\n\r\n\x89PNG\r\n--b\r\n\r\nstill data\r\n--b--\r\n";
+    EXPECT_EQ(multipartBoundary("multipart/form-data; boundary=b"), "b");
+    EXPECT_EQ(multipartBoundary("multipart/form-data; boundary=\"b\""), "b");
+    EXPECT_TRUE(multipartBoundary("application/json").isEmpty());
+    const QByteArray good = QByteArray(body).replace("--b\r\n\r\nstill data\r\n", "");
+    const auto parts = parseMultipart(good, "b");
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(parts->size(), 2u);
+    EXPECT_EQ((*parts)[0].name, QStringLiteral("name"));
+    EXPECT_EQ((*parts)[0].data, "Tea \"Special\"");
+    EXPECT_FALSE((*parts)[0].fileName);
+    EXPECT_EQ((*parts)[1].fileName, QStringLiteral("a\"b.png"));
+    EXPECT_EQ((*parts)[1].data, QByteArray("\x89PNG"));
+    for (const QByteArray& broken : {QByteArray("no boundary at all"), QByteArray("--b\r\nContent-Disposition: form-data; name=\"x\"\r\n\r\nnever closed"),
+                                     QByteArray("--b\r\n\r\nno name\r\n--b--"), body})
+        EXPECT_FALSE(parseMultipart(broken, "b")) << broken.constData();
+}
+
+} // namespace
