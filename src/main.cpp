@@ -1,10 +1,19 @@
+#include "app/app_scope.h"
+#include "app/fonts.h"
+#include "app/my_app.h"
+#include "services/locator.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QWidget window;
+    QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    registerAppFonts();
+    applyTheme();
+    setupLocator();
+    AppScope scope;
+    MyApp window;
     window.show();
     return app.exec();
 }

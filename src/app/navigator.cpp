@@ -1,0 +1,111 @@
+#include "app/navigator.h"
+
+#include "app/notice_area.h"
+#include "app/screen.h"
+#include "services/global_services.h"
+#include "services/locator.h"
+
+#include <QDebug>
+#include <qcoro/qcorosignal.h>
+
+Navigator::Navigator(RouteBuilder routes, QWidget* parent)
+    : QWidget(parent), m_routes(std::move(routes)), m_layout(new QStackedLayout(this)), m_notices(new NoticeArea(this))
+{
+    setObjectName("navigator");
+    m_layout->setStackingMode(QStackedLayout::StackOne);
+    connect(this, &Navigator::topChanged, m_notices, &QWidget::raise);
+}
+
+Navigator::~Navigator()
+{
+    while (Screen* screen = top())
+        remove(screen, {});
+}
+
+Navigator* Navigator::of()
+{
+    return qobject_cast<Navigator*>(locator.get<GlobalServices>().screenStackKey().currentStack());
+}
+
+Screen* Navigator::build(const QString& name, const std::any& argument)
+{
+    Screen* screen = m_routes(name, argument);
+    if (!screen) {
+        qWarning() << "route not built (wrong argument):" << name;
+        return nullptr;
+    }
+    screen->setRouteName(name);
+    return screen;
+}
+
+QCoro::Task<std::any> Navigator::push(const QString& name, std::any argument)
+{
+    Screen* screen = build(name, argument);
+    if (!screen)
+        co_return std::any{};
+    m_layout->addWidget(screen);
+    m_layout->setCurrentWidget(screen);
+    screen->setFocus();
+    Q_EMIT topChanged();
+    co_return co_await qCoro(screen, &Screen::closed);
+}
+
+void Navigator::replace(const QString& name, std::any argument)
+{
+    Screen* old = top();
+    Screen* screen = build(name, argument);
+    if (!screen)
+        return;
+    m_layout->addWidget(screen);
+    m_layout->setCurrentWidget(screen);
+    if (old)
+        remove(old, {});
+    Q_EMIT topChanged();
+}
+
+void Navigator::pushAsOnly(const QString& name, std::any argument)
+{
+    Screen* screen = build(name, argument);
+    if (!screen)
+        return;
+    while (Screen* old = top())
+        remove(old, {});
+    m_layout->addWidget(screen);
+    m_layout->setCurrentWidget(screen);
+    Q_EMIT topChanged();
+}
+
+void Navigator::pop(std::any value)
+{
+    if (Screen* screen = top(); screen && depth() > 1) {
+        remove(screen, std::move(value));
+        m_layout->setCurrentIndex(depth() - 1);
+        Q_EMIT topChanged();
+    }
+}
+
+void Navigator::remove(Screen* screen, std::any value)
+{
+    m_layout->removeWidget(screen);
+    screen->hide();
+    screen->finish(std::move(value));
+    screen->deleteLater();
+}
+
+Screen* Navigator::top() const
+{
+    return m_layout->count() ? qobject_cast<Screen*>(m_layout->widget(m_layout->count() - 1)) : nullptr;
+}
+
+QStringList Navigator::routeNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_layout->count(); ++i)
+        names << qobject_cast<Screen*>(m_layout->widget(i))->routeName();
+    return names;
+}
+
+void Navigator::showNotice(NoticeKind kind, const QString& message)
+{
+    m_notices->show(kind, message);
+}

@@ -1,0 +1,52 @@
+#include "controls/top_bar.h"
+
+#include "app/navigator.h"
+
+#include <QHBoxLayout>
+#include <QStyle>
+
+TopBar::TopBar(const QString& title, QWidget* parent)
+    : QWidget(parent), m_layout(new QHBoxLayout(this)), m_back(new QToolButton), m_title(new QLabel(title))
+{
+    setObjectName("topBar");
+    setAttribute(Qt::WA_StyledBackground);
+    m_layout->setContentsMargins(8, 8, 16, 8);
+    m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_back->setAccessibleName(QStringLiteral("Back"));
+    m_back->setToolTip(QStringLiteral("Back"));
+    m_back->setAutoRaise(true);
+    m_back->setIconSize({24, 24});
+    connect(m_back, &QToolButton::clicked, this, [] {
+        if (Navigator* stack = Navigator::of())
+            stack->pop();
+    });
+    m_title->setStyleSheet(QStringLiteral("color: black; font-size: 20px; font-weight: 700;"));
+    m_title->setAccessibleName(title);
+    m_layout->addWidget(m_back);
+    m_layout->addWidget(m_title, 1);
+}
+
+void TopBar::setTitle(const QString& title)
+{
+    m_title->setText(title);
+    m_title->setAccessibleName(title);
+}
+
+void TopBar::setLeading(QWidget* widget)
+{
+    m_hasLeading = true;
+    m_back->hide();
+    m_layout->insertWidget(0, widget);
+}
+
+void TopBar::addAction(QWidget* widget)
+{
+    m_layout->addWidget(widget);
+}
+
+void TopBar::showEvent(QShowEvent* event)
+{
+    const Navigator* stack = Navigator::of();
+    m_back->setVisible(!m_hasLeading && stack && stack->depth() > 1);
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QLabel>
+#include <QToolButton>
+#include <QWidget>
+
+class QHBoxLayout;
+
+// The bar at the top of a screen: a back action when there is a screen beneath, the title
+// (black, 20, bold), and the screen's own actions at the right.
+class TopBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TopBar(const QString& title = {}, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    QString title() const { return m_title->text(); }
+    // Puts `widget` where the back action would be (e.g. the drawer button).
+    void setLeading(QWidget* widget);
+    void addAction(QWidget* widget);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QHBoxLayout* m_layout;
+    QToolButton* m_back;
+    QLabel* m_title;
+    bool m_hasLeading = false;
+};
