@@ -8,6 +8,7 @@
 #include <QThreadStorage>
 #include <QUrl>
 #include <QUrlQuery>
+#include <mutex>
 
 namespace kestrova {
 
@@ -21,6 +22,7 @@ struct Config {
 };
 Config g_config;
 QAtomicInt g_counter;
+std::mutex g_sqliteWriter;
 
 struct Holder {
     Db* db = nullptr;
@@ -273,21 +275,48 @@ void Db::execRaw(const QString& sql)
 
 void Db::beginWrite()
 {
-    // IMMEDIATE takes SQLite's write lock at once, so two writers never deadlock on an upgrade.
-    execRaw(g_config.engine == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    if (g_config.engine == Engine::Sqlite) {
+        // SQLite has one writer at a time: the workers of this process queue here instead of
+        // polling in SQLite's busy handler, which sleeps in steps and stretches the tail latency.
+        // IMMEDIATE takes the write lock at once, so two writers never deadlock on an upgrade.
+        g_sqliteWriter.lock();
+        try {
+            execRaw(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (...) {
+            g_sqliteWriter.unlock();
+            throw;
+        }
+    } else {
+        execRaw(QStringLiteral("BEGIN"));
+    }
     inTx_ = true;
+}
+
+void Db::endWrite()
+{
+    inTx_ = false;
+    if (g_config.engine == Engine::Sqlite)
+        g_sqliteWriter.unlock();
 }
 
 void Db::commit()
 {
-    execRaw(QStringLiteral("COMMIT"));
-    inTx_ = false;
+    execRaw(QStringLiteral("COMMIT")); // on failure the transaction stays open for the caller's rollback
+    endWrite();
 }
 
 void Db::rollback()
 {
-    inTx_ = false;
-    execRaw(QStringLiteral("ROLLBACK"));
+    const bool open = inTx_;
+    try {
+        execRaw(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        if (open)
+            endWrite();
+        throw;
+    }
+    if (open)
+        endWrite();
 }
 
 void Db::migrate()

@@ -54,6 +54,7 @@ private:
     void open();
     QSqlQuery& prepared(const QString& sql);
     [[noreturn]] void raise(const QSqlError& e, const QString& sql);
+    void endWrite();
 
     QString name_;
     QSqlDatabase db_;
