@@ -47,6 +47,15 @@ std::optional<std::pair<NoticeKind, QString>> NoticeArea::current() const
     return m_current;
 }
 
+std::vector<std::pair<NoticeKind, QString>> NoticeArea::shownAndQueued() const
+{
+    std::vector<std::pair<NoticeKind, QString>> notices;
+    if (m_current)
+        notices.push_back(*m_current);
+    notices.insert(notices.end(), m_queue.begin(), m_queue.end());
+    return notices;
+}
+
 void NoticeArea::showNext()
 {
     if (m_queue.empty()) {

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QTimer>
 #include <deque>
+#include <optional>
+#include <vector>
 
 // The notices at the bottom of the window: one at a time, the others queued behind it.
 class NoticeArea : public QLabel {
@@ -14,7 +16,8 @@ public:
     void show(NoticeKind kind, const QString& message);
     // The notice on screen, if any.
     std::optional<std::pair<NoticeKind, QString>> current() const;
-    size_t queued() const { return m_queue.size(); }
+    // The notice on screen followed by those waiting behind it.
+    std::vector<std::pair<NoticeKind, QString>> shownAndQueued() const;
     static QColor backgroundOf(NoticeKind kind);
     // How long each notice stays (4 s).
     void setDisplayTime(int milliseconds) { m_displayTime = milliseconds; }

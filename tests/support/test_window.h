@@ -1,0 +1,59 @@
+#pragma once
+#include "app/app_scope.h"
+#include "app/navigator.h"
+#include "app/notice_area.h"
+#include "app/route_table.h"
+#include "app/screen.h"
+#include "pages/splash_screen.h"
+#include "services/global_services.h"
+#include "services/locator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <functional>
+
+// A window for screen tests: the real route table and screen stack attached to the screen-stack key,
+// the application scope, notices that stay until the test reads them, and a short splash pause.
+class TestWindow {
+public:
+    TestWindow() : navigator(buildRoute)
+    {
+        SplashScreen::setDelay(std::chrono::milliseconds(50));
+        navigator.noticeArea()->setDisplayTime(60 * 60 * 1000);
+        navigator.resize(1280, 800);
+        locator.get<GlobalServices>().screenStackKey().attach(&navigator);
+        navigator.show();
+    }
+
+    // Every notice shown so far that is still on screen or queued.
+    std::vector<std::pair<NoticeKind, QString>> notices() const { return navigator.noticeArea()->shownAndQueued(); }
+    std::vector<QString> noticeTexts() const
+    {
+        std::vector<QString> texts;
+        for (const auto& notice : notices())
+            texts.push_back(notice.second);
+        return texts;
+    }
+    QStringList routes() const { return navigator.routeNames(); }
+
+    template <typename T>
+    T* top() const { return qobject_cast<T*>(navigator.top()); }
+
+    // Processes events until `done` holds or `milliseconds` pass; returns whether it holds.
+    static bool waitUntil(const std::function<bool()>& done, int milliseconds = 10000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > milliseconds)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QTest::qWait(5);
+        }
+        return true;
+    }
+
+    AppScope scope;
+    Navigator navigator;
+};
