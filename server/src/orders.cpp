@@ -71,9 +71,12 @@ void moveBalance(Db& db, const std::optional<QString>& partyId, qint64 delta, qi
 }
 
 // Stock moves by sign * quantity for every line of the order (a sale lowers, a purchase raises).
+// Products are updated in id order, so two orders never lock the same rows in opposite orders.
 void moveStock(Db& db, const QString& orderId, qint64 sign, qint64 now)
 {
-    for (const Row& l : db.rows(QStringLiteral("SELECT product_id, quantity FROM order_lines WHERE order_id = ? ORDER BY line_no"), {orderId}))
+    for (const Row& l : db.rows(QStringLiteral("SELECT product_id, SUM(quantity) FROM order_lines WHERE order_id = ?"
+                                               " GROUP BY product_id ORDER BY product_id"),
+                                {orderId}))
         db.exec(QStringLiteral("UPDATE products SET quantity = COALESCE(quantity, 0) + ?, v = v + 1, updated_ms = ? WHERE id = ?"),
                 {sign * l[1].toLongLong(), now, l[0]});
 }
@@ -218,8 +221,9 @@ HttpResponse deleteOrder(Ctx& ctx)
     const std::optional<QString> party = (*r)[2].isNull() ? std::nullopt : std::optional((*r)[2].toString());
     // Kept as deleted (its invoice number stays taken); its stock and balance effects are undone.
     db.exec(QStringLiteral("UPDATE orders SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ?"), {now, id});
-    moveBalance(db, party, -balanceEffect((*r)[0].toString(), (*r)[1].toLongLong()), now);
+    // Stock before balance, in the same order as a new order takes its locks.
     moveStock(db, id, kind == QLatin1String("sale") ? 1 : -1, now);
+    moveBalance(db, party, -balanceEffect((*r)[0].toString(), (*r)[1].toLongLong()), now);
     tx.commit();
     return reply(200, json{{"success", true}, {"message", "Order deleted"}});
 }
