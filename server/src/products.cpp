@@ -197,6 +197,17 @@ json loadProduct(const Shop& shop, const QString& id, const QString& baseUrl)
     return productJson(*r, 0, baseUrl);
 }
 
+// The JSON text of products, per worker thread, by id; valid while the product's revision (__v,
+// raised by every change including stock moves) and the address the client uses are the same.
+// A page then costs one narrow query when nothing changed.
+struct CachedProduct {
+    qint64 v = -1;
+    QString baseUrl;
+    std::string text;
+};
+thread_local QHash<QString, CachedProduct> t_productTexts;
+constexpr qsizetype kProductTextsMax = 20'000;
+
 HttpResponse listProducts(Ctx& ctx)
 {
     json q = json::object();
@@ -207,20 +218,51 @@ HttpResponse listProducts(Ctx& ctx)
     const qint64 limit = in::integer(q, "limit", 1, 100).value_or(20);
     const QString keyword = ctx.req.queryValue(QStringLiteral("keyword")).trimmed().left(100).toLower();
 
-    QString sql = QStringLiteral("SELECT %1 FROM products p WHERE p.shop_id = ? AND p.deleted = 0").arg(QLatin1String(kProductColumns));
+    QString where = QStringLiteral(" FROM products p WHERE p.shop_id = ? AND p.deleted = 0");
     QVariantList params{ctx.me().id};
     if (!keyword.isEmpty()) {
         QString pattern = keyword;
         pattern.replace(u'\\', QLatin1String("\\\\")).replace(u'%', QLatin1String("\\%")).replace(u'_', QLatin1String("\\_"));
-        sql += QStringLiteral(" AND p.name_key LIKE ? ESCAPE '\\'");
+        where += QStringLiteral(" AND p.name_key LIKE ? ESCAPE '\\'");
         params << u'%' + pattern + u'%';
     }
-    sql += QStringLiteral(" ORDER BY p.seq LIMIT ? OFFSET ?");
+    where += QStringLiteral(" ORDER BY p.seq LIMIT ? OFFSET ?");
     params << limit << (page - 1) * limit;
-    json list = json::array();
-    for (const Row& r : Db::current().rows(sql, params))
-        list.push_back(productJson(r, 0, ctx.baseUrl));
-    return reply(200, json{{"success", true}, {"page", page}, {"limit", limit}, {"inventories", std::move(list)}});
+
+    std::string body = R"({"success":true,"page":)" + std::to_string(page) + R"(,"limit":)" + std::to_string(limit) + R"(,"inventories":[)";
+    const size_t head = body.size();
+    auto append = [&body, head](const std::string& text) {
+        if (body.size() > head)
+            body += ',';
+        body += text;
+    };
+    Db& db = Db::current();
+    std::vector<const std::string*> hits;
+    bool allHit = true;
+    for (const Row& r : db.rows(QStringLiteral("SELECT p.id, p.v") + where, params)) {
+        const auto it = t_productTexts.constFind(r[0].toString());
+        if (it == t_productTexts.cend() || it->v != r[1].toLongLong() || it->baseUrl != ctx.baseUrl) {
+            allHit = false;
+            break;
+        }
+        hits.push_back(&it->text);
+    }
+    if (allHit) {
+        for (const std::string* text : hits)
+            append(*text);
+    } else {
+        if (t_productTexts.size() > kProductTextsMax)
+            t_productTexts.clear();
+        for (const Row& r : db.rows(QStringLiteral("SELECT %1").arg(QLatin1String(kProductColumns)) + where, params)) {
+            CachedProduct& c = t_productTexts[r[0].toString()];
+            c = {r[20].toLongLong(), ctx.baseUrl, productJson(r, 0, ctx.baseUrl).dump(-1, ' ', false, json::error_handler_t::replace)};
+            append(c.text);
+        }
+    }
+    body += "]}";
+    HttpResponse r = HttpResponse::text(200, "application/json", QByteArray::fromStdString(body));
+    r.addHeader("Cache-Control", "no-store");
+    return r;
 }
 
 HttpResponse getProduct(Ctx& ctx)

@@ -129,6 +129,26 @@ TEST_F(InventoryTest, UpdateReplacesTheFormAndKeepsWhatTheEditorDoesNotSend)
     EXPECT_EQ(p["__v"], 1);
 }
 
+TEST_F(InventoryTest, PagesShowEveryChangeAtOnce)
+{
+    Client shop = server.newShop();
+    const json tea = shop.product(QStringLiteral("Tea"), 10, 5);
+    const QByteArray id = QByteArray::fromStdString(tea["_id"]);
+    const QByteArray page = "/inventory/me?page=1&limit=20";
+    ASSERT_EQ(shop.get(page).data["inventories"][0], tea);
+    ASSERT_EQ(shop.get(page).data["inventories"][0], tea); // a second read of the same page
+
+    ASSERT_EQ(shop.form("PUT", "/update/inventory/" + id, {{"name", "Tea (new)", {}}, {"sellingPrice", "12", {}}, {"quantity", "5", {}}}).status, 200);
+    EXPECT_EQ(shop.get(page).data["inventories"][0]["name"], "Tea (new)");
+    const json sale{{"orderItems", {{{"price", 12.0}, {"quantity", 2}, {"product", tea["_id"]}}}}, {"modeOfPayment", "Cash"}, {"party", nullptr},
+                    {"invoiceNum", "P1"}};
+    ASSERT_EQ(shop.post("/salesOrder/new", sale).status, 201);
+    EXPECT_EQ(shop.get(page).data["inventories"][0]["quantity"], 3);
+    EXPECT_EQ(shop.get("/inventory/me?keyword=tea").data["inventories"][0]["quantity"], 3);
+    ASSERT_EQ(shop.del("/del/inventory/" + id).status, 200);
+    EXPECT_TRUE(shop.get(page).data["inventories"].empty());
+}
+
 TEST_F(InventoryTest, DeletedProductsLeaveListsAndAnswer404)
 {
     Client shop = server.newShop();
