@@ -1,4 +1,5 @@
 #include "app/app_scope.h"
+#include "app/first_frame_probe.h"
 #include "app/fonts.h"
 #include "app/my_app.h"
 #include "services/locator.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     setupLocator();
     AppScope scope;
     MyApp window;
+    watchFirstFrame(&window);
     window.show();
     return app.exec();
 }

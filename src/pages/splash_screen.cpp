@@ -25,7 +25,9 @@ SplashScreen::SplashScreen(QWidget* parent)
     : Screen(parent)
 {
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("SplashScreen { background: white; }"));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
     auto* logo = new QSvgWidget(QStringLiteral(":/assets/icon/Kestrova.svg"));
     logo->setObjectName("splashLogo");
     logo->setAccessibleName(QStringLiteral("Kestrova"));
