@@ -160,6 +160,7 @@ int serve(QCoreApplication& app, const QMap<QString, QString>& o)
     std::signal(SIGPIPE, SIG_IGN);
     const int rc = app.exec();
     server.close();
+    Db::closeCurrent();
     return rc;
 }
 

@@ -57,14 +57,24 @@ TEST(CrashTest, KillingTheServerMidLoadLeavesAConsistentDatabase)
                 }
             });
         }
-        QThread::msleep(150 + round * 120);
+        // Kill once this round has some acknowledged orders behind it, at a moment that differs per round.
+        const size_t before = [&] { std::lock_guard g(lock); return acknowledged.size(); }();
+        for (int waited = 0; waited < 10000; waited += 10) {
+            {
+                std::lock_guard g(lock);
+                if (acknowledged.size() >= before + 15)
+                    break;
+            }
+            QThread::msleep(10);
+        }
+        QThread::msleep(7 + round * 23);
         server.kill();
         stop = true;
         for (auto& c : clients)
             c.join();
         server.start();
     }
-    ASSERT_GT(acknowledged.size(), 20u) << "too little load reached the server";
+    ASSERT_GE(acknowledged.size(), 45u) << "too little load reached the server";
     std::printf("%zu orders acknowledged before the kills\n", acknowledged.size());
 
     if (!server.postgres()) {
