@@ -163,9 +163,9 @@ QString storeImage(const QByteArray& bytes)
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format().toLower();
-    static const QList<QByteArray> allowed = {"png", "jpeg", "jpg", "gif", "webp"};
+    static const QList<QByteArray> allowed = {"png", "jpeg", "jpg", "gif"};
     if (!allowed.contains(format))
-        fail(400, QStringLiteral("The picture must be a PNG, JPEG, GIF or WebP image"));
+        fail(400, QStringLiteral("The picture must be a PNG, JPEG or GIF image"));
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > 8000 || size.height() > 8000)
         fail(400, QStringLiteral("The picture is not a readable image of at most 8000 by 8000 pixels"));

@@ -62,7 +62,7 @@ HttpResponse htmlPage(int status, const char* title, const char* body)
 
 HttpResponse upload(const QString& name)
 {
-    static const QRegularExpression shape(QStringLiteral("^[0-9a-f]{24}\\.(png|jpeg|gif|webp)$"));
+    static const QRegularExpression shape(QStringLiteral("^[0-9a-f]{24}\\.(png|jpeg|gif)$"));
     const auto m = shape.match(name);
     if (!m.hasMatch())
         return errorReply(404, QStringLiteral("Not found"));

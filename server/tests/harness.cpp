@@ -83,14 +83,16 @@ QByteArray multipart(const QList<Part>& parts, const QByteArray& boundary)
     return out + "--" + boundary + "--\r\n";
 }
 
-QByteArray pngBytes(int width, int height)
+QByteArray pngBytes(int width, int height) { return imageBytes("PNG", width, height); }
+
+QByteArray imageBytes(const char* format, int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(qRgb(0, 71, 255));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
 }
 

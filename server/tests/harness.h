@@ -37,6 +37,7 @@ struct Part {
 };
 QByteArray multipart(const QList<Part>& parts, const QByteArray& boundary = "kestrova-test-boundary");
 QByteArray pngBytes(int width = 4, int height = 3);
+QByteArray imageBytes(const char* format, int width, int height); // as Qt writes it: "PNG", "JPEG", "GIF"
 
 class Client {
 public:

@@ -182,6 +182,13 @@ TEST_F(InventoryTest, APictureIsStoredUnderANameOfOursAndServedBack)
     ASSERT_EQ(changed.status, 200);
     EXPECT_NE(changed.data["inventory"]["image"], r.data["inventory"]["image"]);
     EXPECT_EQ(request(server.port(), "GET", url.mid(url.indexOf(QLatin1String("/uploads/"))).toUtf8()).status, 404);
+
+    // A photo from a camera is a JPEG.
+    const Reply photo = shop.form("POST", "/inventory/new", {{"name", "Photo", {}}, {"sellingPrice", "10", {}}, {"image", imageBytes("JPEG", 40, 30), "p.jpg"}});
+    ASSERT_EQ(photo.status, 201) << photo.body.constData();
+    const QString photoUrl = QString::fromStdString(photo.data["inventory"]["image"]);
+    EXPECT_TRUE(photoUrl.endsWith(QLatin1String(".jpeg")));
+    EXPECT_EQ(request(server.port(), "GET", photoUrl.mid(photoUrl.indexOf(QLatin1String("/uploads/"))).toUtf8()).header("content-type"), "image/jpeg");
 }
 
 TEST_F(InventoryTest, NotAPictureOrTooLargeIsRefusedAndNothingIsStored)
