@@ -1,0 +1,39 @@
+#include "services/product_service.h"
+
+#include "services/api_v1/api_v1_service.h"
+
+// Paths are built before co_await: GCC 12 miscompiles string literals inside a co_await expression.
+
+QCoro::Task<api::Reply> ProductService::getProducts(int page)
+{
+    const QString path = QStringLiteral("/inventory/me");
+    ApiV1Service::QueryParameters query{{QStringLiteral("page"), QString::number(page)},
+                                        {QStringLiteral("limit"), QString::number(pageSize)}};
+    co_return co_await ApiV1Service().getRequest(path, std::move(query));
+}
+
+QCoro::Task<api::Reply> ProductService::getProduct(QString id)
+{
+    const QString path = QStringLiteral("/inventory/") + api::pathSegment(id);
+    co_return co_await ApiV1Service().getRequest(path);
+}
+
+QCoro::Task<api::Reply> ProductService::createProduct(ProductFormInput form)
+{
+    const QString path = QStringLiteral("/inventory/new");
+    api::FormData body = form.toFormData();
+    co_return co_await ApiV1Service().postRequest(path, std::nullopt, std::move(body));
+}
+
+QCoro::Task<api::Reply> ProductService::updateProduct(ProductFormInput form)
+{
+    const QString path = QStringLiteral("/update/inventory/") + api::pathSegment(form.id.value_or(QString()));
+    api::FormData body = form.toFormData();
+    co_return co_await ApiV1Service().putRequest(path, std::nullopt, std::move(body));
+}
+
+QCoro::Task<api::Reply> ProductService::deleteProduct(ProductRef product)
+{
+    const QString path = QStringLiteral("/del/inventory/") + api::pathSegment(product->id.value_or(QString()));
+    co_return co_await ApiV1Service().deleteRequest(path);
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include "models/input/product_input.h"
+#include "models/product.h"
+#include "services/api_v1/reply.h"
+
+#include <qcoro/qcorotask.h>
+
+// The inventory endpoints. A failed request throws api::RequestFailure after the error hook's notice.
+class ProductService {
+public:
+    static constexpr int pageSize = 20;
+
+    // GET "/inventory/me?page=&limit=20"; the reply's "inventories".
+    QCoro::Task<api::Reply> getProducts(int page);
+    // GET "/inventory/" + id; the reply's "inventory".
+    QCoro::Task<api::Reply> getProduct(QString id);
+    // POST "/inventory/new" with the multipart form. Throws PictureUnreadable before sending.
+    QCoro::Task<api::Reply> createProduct(ProductFormInput form);
+    // PUT "/update/inventory/" + the form's id with the multipart form.
+    QCoro::Task<api::Reply> updateProduct(ProductFormInput form);
+    // DELETE "/del/inventory/" + the product's id.
+    QCoro::Task<api::Reply> deleteProduct(ProductRef product);
+};
+
+// The status rule of product replies: none counts as 400; 300 and below is success.
+inline bool isSuccessStatus(const api::Reply& reply)
+{
+    return reply.status() <= 300;
+}

@@ -1,0 +1,90 @@
+#include "state/product_cubit.h"
+
+#include "services/product_service.h"
+
+namespace {
+
+// The web service's "message", or a text naming the refused status.
+QString refusalText(const api::Reply& reply)
+{
+    if (reply.body.is_object()) {
+        const auto message = reply.body.find("message");
+        if (message != reply.body.end() && message->is_string())
+            return QString::fromStdString(message->get<std::string>());
+    }
+    return QStringLiteral("The request was refused (status %1)").arg(reply.status());
+}
+
+QString requestFailureText(const api::RequestFailure& failure)
+{
+    if (failure.reply())
+        return refusalText(*failure.reply());
+    return failure.description();
+}
+
+} // namespace
+
+ProductState createOutcome(const api::Reply& reply)
+{
+    if (isSuccessStatus(reply))
+        return ProductCreated{};
+    return ProductsError{refusalText(reply)};
+}
+
+QCoro::Task<> ProductCubit::getProducts(int page)
+{
+    const auto alive = liveness();
+    publish(ProductLoading{});
+    try {
+        const api::Reply reply = co_await ProductService().getProducts(page);
+        if (alive.expired())
+            co_return;
+        if (!isSuccessStatus(reply)) {
+            publish(ProductsError{refusalText(reply)});
+            co_return;
+        }
+        publish(ProductsListRender{readInventories(reply.body)});
+    } catch (const std::exception& failure) {
+        if (!alive.expired())
+            publish(ProductsError{api::failureText(failure)});
+    }
+}
+
+QCoro::Task<> ProductCubit::createProduct(ProductFormInput form)
+{
+    const auto alive = liveness();
+    publish(ProductLoading{});
+    try {
+        const bool isNew = !form.id.has_value();
+        const api::Reply reply = co_await (isNew ? ProductService().createProduct(std::move(form))
+                                                 : ProductService().updateProduct(std::move(form)));
+        if (alive.expired())
+            co_return;
+        publish(createOutcome(reply));
+    } catch (const api::RequestFailure& failure) {
+        if (!alive.expired())
+            publish(ProductsError{requestFailureText(failure)});
+    } catch (const std::exception& failure) {
+        if (!alive.expired())
+            publish(ProductsError{api::failureText(failure)});
+    }
+}
+
+QCoro::Task<> ProductCubit::deleteProduct(ProductRef product, int page)
+{
+    const auto alive = liveness();
+    try {
+        const api::Reply reply = co_await ProductService().deleteProduct(std::move(product));
+        if (alive.expired())
+            co_return;
+        if (!isSuccessStatus(reply)) {
+            publish(ProductsError{refusalText(reply)});
+            co_return;
+        }
+    } catch (const std::exception& failure) {
+        if (alive.expired())
+            co_return;
+        publish(ProductsError{api::failureText(failure)});
+    }
+    co_await getProducts(page);
+}

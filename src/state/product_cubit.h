@@ -1,0 +1,43 @@
+#pragma once
+#include "models/input/product_input.h"
+#include "models/product.h"
+#include "services/api_v1/reply.h"
+#include "state/cubit.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+#include <variant>
+
+struct ProductInitial {};
+struct ProductLoading {};
+struct ProductsListRender {
+    ProductList products;
+};
+struct ProductCreated {};
+struct ProductsError {
+    QString message;
+};
+struct gstincludeoptionenable {};
+
+using ProductState = std::variant<ProductInitial, ProductLoading, ProductsListRender, ProductCreated, ProductsError,
+                                  gstincludeoptionenable>;
+
+// Runs the product requests of a screen and publishes their outcome. Every operation catches its
+// failures (the HTTP client has shown its notice), so callers may start one without awaiting it.
+class ProductCubit : public Cubit<ProductState> {
+public:
+    ProductCubit() : Cubit(ProductInitial{}) {}
+
+    // Loading, then one page of products or the error.
+    QCoro::Task<> getProducts(int page);
+    // Creates the product when the form has no id, updates it otherwise.
+    QCoro::Task<> createProduct(ProductFormInput form);
+    // Deletes the product, then reads `page` again.
+    QCoro::Task<> deleteProduct(ProductRef product, int page);
+    // The editor's signal that it opened.
+    void gst() { publish(gstincludeoptionenable{}); }
+};
+
+// What a create or update reply publishes: ProductCreated for a status of 300 or below (none counts
+// as 400), else ProductsError with the web service's "message".
+ProductState createOutcome(const api::Reply& reply);
