@@ -53,7 +53,7 @@ QString isoTime(qint64 ms)
     const qint64 year = yoe + era * 400 + (month <= 2);
     const int milli = int(rest % 1000);
     rest /= 1000;
-    char out[32];
+    char out[64];
     std::snprintf(out, sizeof out, "%04lld-%02d-%02dT%02d:%02d:%02d.%03dZ", static_cast<long long>(year), month, day,
                   int(rest / 3600), int(rest / 60 % 60), int(rest % 60), milli);
     return QString::fromLatin1(out);
@@ -88,6 +88,17 @@ bool isId(const QString& text)
         if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
             return false;
     return true;
+}
+
+QVariant nullable(const std::optional<QString>& s) { return s ? QVariant(*s) : QVariant(QMetaType::fromType<QString>()); }
+QVariant nullable(const std::optional<double>& d) { return d ? QVariant(*d) : QVariant(QMetaType::fromType<double>()); }
+QVariant nullable(const std::optional<qint64>& n) { return n ? QVariant(qlonglong(*n)) : QVariant(QMetaType::fromType<qlonglong>()); }
+
+QString containsPattern(const QString& text)
+{
+    QString p = text;
+    p.replace(u'\\', QLatin1String("\\\\")).replace(u'%', QLatin1String("\\%")).replace(u'_', QLatin1String("\\_"));
+    return u'%' + p + u'%';
 }
 
 json jtext(const QString& text) { return json(text.toStdString()); }

@@ -33,6 +33,13 @@ std::optional<qint64> parseTime(const QString& text);
 QString newId();
 bool isId(const QString& text);
 
+// A value for a nullable column: the value, or a NULL of its type.
+QVariant nullable(const std::optional<QString>& s);
+QVariant nullable(const std::optional<double>& d);
+QVariant nullable(const std::optional<qint64>& n);
+// The LIKE pattern (with ESCAPE '\\') that finds `text` anywhere, its wildcards taken literally.
+QString containsPattern(const QString& text);
+
 json jtext(const QString& text);                 // a JSON string
 json jtextOrNull(const QVariant& value);         // null for a NULL column, else a JSON string
 QString qstr(const std::string& s);

@@ -219,7 +219,7 @@ QSqlQuery& Db::prepared(const QString& sql)
     return *cache_.insert(sql, q);
 }
 
-std::vector<Row> Db::rows(const QString& sql, const QVariantList& params)
+QSqlQuery& Db::run(const QString& sql, const QVariantList& params)
 {
     QSqlQuery& q = prepared(sql);
     for (int i = 0; i < params.size(); ++i)
@@ -229,6 +229,12 @@ std::vector<Row> Db::rows(const QString& sql, const QVariantList& params)
         q.finish();
         raise(e, sql);
     }
+    return q;
+}
+
+std::vector<Row> Db::rows(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery& q = run(sql, params);
     std::vector<Row> out;
     const int n = q.record().count();
     while (q.next()) {
@@ -252,14 +258,7 @@ std::optional<Row> Db::row(const QString& sql, const QVariantList& params)
 
 qlonglong Db::exec(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery& q = prepared(sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        q.finish();
-        raise(e, sql);
-    }
+    QSqlQuery& q = run(sql, params);
     const qlonglong n = q.numRowsAffected();
     q.finish();
     return n;

@@ -53,6 +53,7 @@ private:
     ~Db();
     void open();
     QSqlQuery& prepared(const QString& sql);
+    QSqlQuery& run(const QString& sql, const QVariantList& params); // executed; the caller finishes it
     [[noreturn]] void raise(const QSqlError& e, const QString& sql);
     void endWrite();
 

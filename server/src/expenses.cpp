@@ -10,8 +10,6 @@ namespace {
 
 const char* const kExpenseColumns = "e.id, e.header, e.amount, e.description, e.mode, e.v, e.created_ms, e.updated_ms";
 
-QVariant opt(const std::optional<QString>& s) { return s ? QVariant(*s) : QVariant(QMetaType::fromType<QString>()); }
-
 struct ExpenseIn {
     QString header;
     qint64 amount = 0;
@@ -63,7 +61,7 @@ HttpResponse updateExpense(Ctx& ctx)
     WriteTx tx;
     if (tx.db().exec(QStringLiteral("UPDATE expenses SET header = ?, amount = ?, description = ?, mode = ?, v = v + 1, updated_ms = ?"
                                     " WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                     {e.header, e.amount, opt(e.description), opt(e.mode), nowMs(), id, ctx.me().id}) != 1)
+                     {e.header, e.amount, nullable(e.description), nullable(e.mode), nowMs(), id, ctx.me().id}) != 1)
         fail(404, QStringLiteral("Expense not found"));
     tx.commit();
     return reply(200, json{{"success", true}, {"expense", loadExpense(ctx.me(), id)}});
@@ -115,7 +113,7 @@ QString insertExpense(const QString& shopId, const QString& header, qint64 amoun
     WriteTx tx;
     tx.db().exec(QStringLiteral("INSERT INTO expenses (id, shop_id, header, amount, description, mode, created_ms, updated_ms)"
                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {id, shopId, header, amount, opt(description), opt(mode), atMs, atMs});
+                 {id, shopId, header, amount, nullable(description), nullable(mode), atMs, atMs});
     tx.commit();
     return id;
 }

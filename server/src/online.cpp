@@ -11,8 +11,6 @@ namespace kestrova {
 
 namespace {
 
-QVariant opt(const std::optional<QString>& s) { return s ? QVariant(*s) : QVariant(QMetaType::fromType<QString>()); }
-
 json onlineOrders(const Shop& shop, const QString& baseUrl)
 {
     Db& db = Db::current();
@@ -129,7 +127,7 @@ QString placeOnlineOrder(const Shop& shop, const std::optional<QString>& consume
     WriteTx tx;
     Db& db = tx.db();
     db.exec(QStringLiteral("INSERT INTO online_orders (id, shop_id, consumer, address_json, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?)"),
-            {id, shop.id, opt(consumer), address ? QVariant(qstr(address->dump())) : QVariant(QMetaType::fromType<QString>()), atMs, atMs});
+            {id, shop.id, nullable(consumer), address ? QVariant(qstr(address->dump())) : QVariant(QMetaType::fromType<QString>()), atMs, atMs});
     int lineNo = 0;
     for (const OnlineLineIn& l : lines) {
         const auto p = db.row(QStringLiteral("SELECT name, selling_price, image FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"),

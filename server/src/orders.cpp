@@ -29,8 +29,6 @@ const char* const kOrderColumns =
     " o.v, o.created_ms, o.updated_ms, o.party_id";
 constexpr int kOrderColumnCount = 14;
 
-QVariant opt(const std::optional<QString>& s) { return s ? QVariant(*s) : QVariant(QMetaType::fromType<QString>()); }
-
 json lineJson(const Row& r, const QString& baseUrl)
 {
     json l;
@@ -187,6 +185,22 @@ HttpResponse newEntry(Ctx& ctx)
     return reply(201, json{{"success", true}, {"order", loadOrder(ctx.me(), id, ctx.baseUrl)}});
 }
 
+struct StoredOrder {
+    QString mode;
+    qint64 total = 0;
+    std::optional<QString> party;
+};
+
+// An order of this shop and kind that is not deleted, else 404.
+StoredOrder storedOrder(Db& db, const Shop& shop, const QString& id, const QString& kind)
+{
+    const auto r = db.row(QStringLiteral("SELECT mode, total, party_id FROM orders WHERE id = ? AND shop_id = ? AND kind = ? AND deleted = 0"),
+                          {id, shop.id, kind});
+    if (!r)
+        fail(404, QStringLiteral("Order not found"));
+    return {(*r)[0].toString(), (*r)[1].toLongLong(), (*r)[2].isNull() ? std::nullopt : std::optional((*r)[2].toString())};
+}
+
 HttpResponse correctOrder(Ctx& ctx)
 {
     const QString kind = ctx.req.segments.value(3) == QLatin1String("salesOrder") ? QStringLiteral("sale") : QStringLiteral("purchase");
@@ -195,14 +209,9 @@ HttpResponse correctOrder(Ctx& ctx)
     const qint64 now = nowMs();
     WriteTx tx;
     Db& db = tx.db();
-    const auto r = db.row(QStringLiteral("SELECT mode, total, party_id FROM orders WHERE id = ? AND shop_id = ? AND kind = ? AND deleted = 0"),
-                          {id, ctx.me().id, kind});
-    if (!r)
-        fail(404, QStringLiteral("Order not found"));
-    const QString mode = (*r)[0].toString();
-    const std::optional<QString> party = (*r)[2].isNull() ? std::nullopt : std::optional((*r)[2].toString());
+    const StoredOrder o = storedOrder(db, ctx.me(), id, kind);
     db.exec(QStringLiteral("UPDATE orders SET total = ?, v = v + 1, updated_ms = ? WHERE id = ?"), {total, now, id});
-    moveBalance(db, party, balanceEffect(mode, total) - balanceEffect(mode, (*r)[1].toLongLong()), now);
+    moveBalance(db, o.party, balanceEffect(o.mode, total) - balanceEffect(o.mode, o.total), now);
     tx.commit();
     return reply(200, json{{"success", true}, {"order", loadOrder(ctx.me(), id, ctx.baseUrl)}});
 }
@@ -214,16 +223,12 @@ HttpResponse deleteOrder(Ctx& ctx)
     const qint64 now = nowMs();
     WriteTx tx;
     Db& db = tx.db();
-    const auto r = db.row(QStringLiteral("SELECT mode, total, party_id FROM orders WHERE id = ? AND shop_id = ? AND kind = ? AND deleted = 0"),
-                          {id, ctx.me().id, kind});
-    if (!r)
-        fail(404, QStringLiteral("Order not found"));
-    const std::optional<QString> party = (*r)[2].isNull() ? std::nullopt : std::optional((*r)[2].toString());
+    const StoredOrder o = storedOrder(db, ctx.me(), id, kind);
     // Kept as deleted (its invoice number stays taken); its stock and balance effects are undone.
     db.exec(QStringLiteral("UPDATE orders SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ?"), {now, id});
     // Stock before balance, in the same order as a new order takes its locks.
     moveStock(db, id, kind == QLatin1String("sale") ? 1 : -1, now);
-    moveBalance(db, party, -balanceEffect((*r)[0].toString(), (*r)[1].toLongLong()), now);
+    moveBalance(db, o.party, -balanceEffect(o.mode, o.total), now);
     tx.commit();
     return reply(200, json{{"success", true}, {"message", "Order deleted"}});
 }
@@ -319,14 +324,14 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
             db.exec(QStringLiteral("INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, invoice_num, request_hash, total,"
                                    " reciver_name, business_name, business_address, gst, created_ms, updated_ms)"
                                    " VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {id, shop.id, order.kind, order.mode, opt(order.party), order.invoiceNum, digest, total, opt(order.reciverName),
-                     opt(order.businessName), opt(order.businessAddress), opt(order.gst), atMs, atMs});
+                    {id, shop.id, order.kind, order.mode, nullable(order.party), order.invoiceNum, digest, total, nullable(order.reciverName),
+                     nullable(order.businessName), nullable(order.businessAddress), nullable(order.gst), atMs, atMs});
             int lineNo = 0;
             for (const OrderLineIn& l : order.lines)
                 db.exec(QStringLiteral("INSERT INTO order_lines (order_id, line_no, product_id, price, quantity, sale_cgst, sale_sgst,"
                                        " base_selling_price, sale_igst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {id, lineNo++, l.product, qlonglong(std::llround(l.price)), l.quantity, opt(l.saleCGST), opt(l.saleSGST),
-                         opt(l.baseSellingPrice), opt(l.saleIGST)});
+                        {id, lineNo++, l.product, qlonglong(std::llround(l.price)), l.quantity, nullable(l.saleCGST), nullable(l.saleSGST),
+                         nullable(l.baseSellingPrice), nullable(l.saleIGST)});
             moveStock(db, id, order.kind == QLatin1String("sale") ? -1 : 1, atMs);
             moveBalance(db, order.party, balanceEffect(order.mode, total), atMs);
             tx.commit();

@@ -25,8 +25,6 @@ json partyJson(const Row& r, int o)
 
 namespace {
 
-QVariant opt(const std::optional<QString>& s) { return s ? QVariant(*s) : QVariant(QMetaType::fromType<QString>()); }
-
 QString readType(const json& body)
 {
     const QString type = in::requiredText(body, "type", 20);
@@ -78,10 +76,8 @@ json listParties(const Shop& shop, const QString& type, const QString& search, q
         params << type;
     }
     if (!search.isEmpty()) {
-        QString pattern = search.toLower();
-        pattern.replace(u'\\', QLatin1String("\\\\")).replace(u'%', QLatin1String("\\%")).replace(u'_', QLatin1String("\\_"));
         sql += QStringLiteral(" AND y.name_key LIKE ? ESCAPE '\\'");
-        params << u'%' + pattern + u'%';
+        params << containsPattern(search.toLower());
     }
     sql += QStringLiteral(" ORDER BY y.name_key, y.seq");
     if (limit > 0) {
@@ -114,7 +110,7 @@ HttpResponse updateParty(Ctx& ctx)
         fail(409, QStringLiteral("A party with credit history cannot change between customer and supplier"));
     tx.db().exec(QStringLiteral("UPDATE parties SET name = ?, name_key = ?, phone = ?, address = ?, type = ?, v = v + 1, updated_ms = ?"
                                 " WHERE id = ? AND shop_id = ?"),
-                 {p.name, p.name.toLower(), opt(p.phone), opt(p.address), p.type, nowMs(), id, ctx.me().id});
+                 {p.name, p.name.toLower(), nullable(p.phone), nullable(p.address), p.type, nowMs(), id, ctx.me().id});
     tx.commit();
     return reply(200, json{{"success", true}, {"party", loadParty(ctx.me(), id)}});
 }
@@ -167,7 +163,7 @@ QString insertParty(const QString& shopId, const NewParty& p, qint64 atMs)
     WriteTx tx;
     tx.db().exec(QStringLiteral("INSERT INTO parties (id, shop_id, name, name_key, phone, address, type, created_ms, updated_ms)"
                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {id, shopId, p.name, p.name.toLower(), opt(p.phone), opt(p.address), p.type, atMs, atMs});
+                 {id, shopId, p.name, p.name.toLower(), nullable(p.phone), nullable(p.address), p.type, atMs, atMs});
     tx.commit();
     return id;
 }

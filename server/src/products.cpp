@@ -56,19 +56,6 @@ json productJson(const Row& r, int o, const QString& baseUrl)
 
 namespace {
 
-QVariant opt(const std::optional<QString>& s)
-{
-    return s ? QVariant(*s) : QVariant(QMetaType::fromType<QString>());
-}
-QVariant opt(const std::optional<double>& d)
-{
-    return d ? QVariant(*d) : QVariant(QMetaType::fromType<double>());
-}
-QVariant opt(const std::optional<qint64>& n)
-{
-    return n ? QVariant(qlonglong(*n)) : QVariant(QMetaType::fromType<qlonglong>());
-}
-
 // The form of a product as sent: multipart (the client) or a JSON object, read into one JSON
 // object of fields (empty texts dropped) and an optional picture.
 struct ProductForm {
@@ -221,10 +208,8 @@ HttpResponse listProducts(Ctx& ctx)
     QString where = QStringLiteral(" FROM products p WHERE p.shop_id = ? AND p.deleted = 0");
     QVariantList params{ctx.me().id};
     if (!keyword.isEmpty()) {
-        QString pattern = keyword;
-        pattern.replace(u'\\', QLatin1String("\\\\")).replace(u'%', QLatin1String("\\%")).replace(u'_', QLatin1String("\\_"));
         where += QStringLiteral(" AND p.name_key LIKE ? ESCAPE '\\'");
-        params << u'%' + pattern + u'%';
+        params << containsPattern(keyword);
     }
     where += QStringLiteral(" ORDER BY p.seq LIMIT ? OFFSET ?");
     params << limit << (page - 1) * limit;
@@ -308,10 +293,10 @@ HttpResponse updateProduct(Ctx& ctx)
             " expiry_date = COALESCE(?, expiry_date), batch_number = COALESCE(?, batch_number),"
             " seller_name = COALESCE(?, seller_name), image = COALESCE(?, image), v = v + 1, updated_ms = ?"
             " WHERE id = ? AND shop_id = ?"),
-            {p.name, p.name.toLower(), p.sellingPrice, opt(p.purchasePrice), opt(p.barCode), opt(p.quantity), opt(p.gstRate),
-             opt(p.saleCGST), opt(p.saleSGST), opt(p.saleIGST), opt(p.baseSellingPrice), opt(p.purchaseCGST),
-             opt(p.purchaseSGST), opt(p.purchaseIGST), opt(p.basePurchasePrice), opt(p.expiryDate), opt(p.batchNumber),
-             opt(p.sellerName), opt(image), nowMs(), id, ctx.me().id});
+            {p.name, p.name.toLower(), p.sellingPrice, nullable(p.purchasePrice), nullable(p.barCode), nullable(p.quantity), nullable(p.gstRate),
+             nullable(p.saleCGST), nullable(p.saleSGST), nullable(p.saleIGST), nullable(p.baseSellingPrice), nullable(p.purchaseCGST),
+             nullable(p.purchaseSGST), nullable(p.purchaseIGST), nullable(p.basePurchasePrice), nullable(p.expiryDate), nullable(p.batchNumber),
+             nullable(p.sellerName), nullable(image), nowMs(), id, ctx.me().id});
         tx.commit();
     } catch (...) {
         if (image)
@@ -346,10 +331,10 @@ QString insertProduct(const QString& shopId, const ProductFields& p, std::option
         " gst_rate, sale_cgst, sale_sgst, sale_igst, base_selling_price, purchase_cgst, purchase_sgst, purchase_igst,"
         " base_purchase_price, seller_name, batch_number, expiry_date, created_ms, updated_ms)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {id, shopId, p.name, p.name.toLower(), p.sellingPrice, opt(p.purchasePrice), opt(p.barCode), opt(p.quantity), opt(image),
-         opt(p.gstRate), opt(p.saleCGST), opt(p.saleSGST), opt(p.saleIGST), opt(p.baseSellingPrice), opt(p.purchaseCGST),
-         opt(p.purchaseSGST), opt(p.purchaseIGST), opt(p.basePurchasePrice), opt(p.sellerName), opt(p.batchNumber),
-         opt(p.expiryDate), atMs, atMs});
+        {id, shopId, p.name, p.name.toLower(), p.sellingPrice, nullable(p.purchasePrice), nullable(p.barCode), nullable(p.quantity), nullable(image),
+         nullable(p.gstRate), nullable(p.saleCGST), nullable(p.saleSGST), nullable(p.saleIGST), nullable(p.baseSellingPrice), nullable(p.purchaseCGST),
+         nullable(p.purchaseSGST), nullable(p.purchaseIGST), nullable(p.basePurchasePrice), nullable(p.sellerName), nullable(p.batchNumber),
+         nullable(p.expiryDate), atMs, atMs});
     tx.commit();
     return id;
 }
