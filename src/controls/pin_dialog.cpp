@@ -1,0 +1,131 @@
+#include "controls/pin_dialog.h"
+
+#include "app/text_style.h"
+#include "controls/custom_button.h"
+#include "controls/pin_entry.h"
+#include "controls/text_controller.h"
+#include "services/set_or_change_pin_service.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <qcoro/qcorosignal.h>
+
+PinDialog::PinDialog(QWidget* parent, TextController& entry, PinDialogOptions options)
+    : QDialog(parent)
+    , entry_(&entry)
+    , options_(std::move(options))
+{
+    setObjectName(QStringLiteral("pinDialog"));
+    setModal(true);
+    setWindowTitle(QStringLiteral("Enter your pin"));
+    setStyleSheet(QStringLiteral("PinDialog { background: white; }"));
+
+    auto* title = new QLabel(QStringLiteral("Enter your pin"), this);
+    title->setFont(largeTitleStyle().font());
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(title, 1);
+    if (options_.closable) {
+        auto* close = new QToolButton(this);
+        close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+        close->setAutoRaise(true);
+        close->setAccessibleName(QStringLiteral("Close"));
+        connect(close, &QToolButton::clicked, this, [this] { complete(PinDialogOutcome::closed); });
+        titleRow->addWidget(close);
+    }
+
+    auto* pin = new PinEntry(entry_, {.accessibleName = QStringLiteral("Enter your pin")}, this);
+    action_ = new CustomButton({.title = options_.actionTitle,
+                                .padding = QMargins(10, 10, 10, 10),
+                                .textStyle = largeTitleStyle().withSize(20).withColor(Qt::white),
+                                .onPressed = [this] { onAction(); }},
+                               this);
+    action_->setMinimumSize(200, 40);
+    action_->setFixedSize(200, 40);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(16);
+    layout->addLayout(titleRow);
+    layout->addWidget(pin, 0, Qt::AlignCenter);
+    layout->addWidget(action_, 0, Qt::AlignCenter);
+    pin->setFocus();
+}
+
+QCoro::Task<std::optional<bool>> PinDialog::ask(QWidget* parent, TextController& entry)
+{
+    auto* dialog = new PinDialog(parent, entry);
+    const PinDialogOutcome outcome = co_await dialog->run();
+    switch (outcome) {
+    case PinDialogOutcome::accepted:
+        co_return true;
+    case PinDialogOutcome::refused:
+        co_return false;
+    case PinDialogOutcome::closed:
+        break;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<PinDialogOutcome> PinDialog::run()
+{
+    open();
+    const PinDialogOutcome outcome = co_await qCoro(this, &PinDialog::completed);
+    co_return outcome;
+}
+
+void PinDialog::reject()
+{
+    // Escape and the window's close button count as the close icon, so no dialog can trap the user.
+    complete(PinDialogOutcome::closed);
+}
+
+void PinDialog::complete(PinDialogOutcome outcome)
+{
+    if (completed_)
+        return;
+    completed_ = true;
+    hide();
+    deleteLater();
+    Q_EMIT completed(outcome);
+}
+
+QCoro::Task<> PinDialog::onAction()
+{
+    if (busy_ || completed_)
+        co_return;
+    busy_ = true;
+    action_->setLoading(true);
+    QPointer<PinDialog> self(this);
+    try {
+        co_await act();
+    } catch (const std::exception& failure) {
+        // The error hook has shown a failed request; the dialog stays open.
+        qDebug() << "PIN dialog action failed:" << failure.what();
+    }
+    if (!self)
+        co_return;
+    busy_ = false;
+    action_->setLoading(false);
+}
+
+QCoro::Task<> PinDialog::act()
+{
+    const std::optional<qint64> pin = pinNumber(entry_ ? entry_->text() : QString());
+    if (!pin)
+        co_return;
+    QPointer<PinDialog> self(this);
+    const bool accepted = co_await PinService().verifyPin(*pin);
+    if (!self || !entry_)
+        co_return;
+    if (accepted) {
+        entry_->setText(QString());
+        complete(PinDialogOutcome::accepted);
+    } else {
+        complete(PinDialogOutcome::refused);
+        entry_->setText(QString());
+    }
+}
