@@ -164,6 +164,8 @@ TEST_F(ShopTest, BadRequestsAnswer4xxWithAMessageAndTheServerGoesOn)
         {"bad content length", "POST /api/v1/party/new HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n", 400},
         {"not HTTP", "HELLO\r\n\r\n", 400},
         {"header too large", "GET /api/v1/me HTTP/1.1\r\nX: " + QByteArray(20000, 'a') + "\r\n\r\n", 431},
+        {"picture path with dots", "GET /uploads/..%2F..%2Fshop.db HTTP/1.1\r\nHost: x\r\n\r\n", 404},
+        {"picture path with segments", "GET /uploads/../../shop.db HTTP/1.1\r\nHost: x\r\n\r\n", 404},
     };
     for (const Case& c : cases) {
         const Reply r = rawRequest(server.port(), c.raw);
