@@ -3,6 +3,21 @@
 #include "services/api_v1/api_v1_service.h"
 #include "services/auth_service.h"
 
+#include <QDebug>
+
+QCoro::Task<api::Reply> UserService::me()
+{
+    try {
+        api::Reply reply = co_await ApiV1Service().getRequest(QStringLiteral("/me"));
+        co_await getNewToken();
+        co_return reply;
+    } catch (const std::exception& failure) {
+        qDebug() << "first /me attempt failed, retrying:" << failure.what();
+    }
+    co_await getNewToken();
+    co_return co_await ApiV1Service().getRequest(QStringLiteral("/me"));
+}
+
 QCoro::Task<> UserService::getNewToken()
 {
     const api::Reply reply = co_await ApiV1Service().getRequest(QStringLiteral("/get-token"));
