@@ -1,12 +1,21 @@
 #pragma once
+#include "models/kot_model.h"
 #include "state/cubit.h"
 
 #include <vector>
 
-struct KotModel {};
-
-// The kitchen ticket entries of the run.
-class KotCubit : public Cubit<std::vector<KotModel>> {
+// The kitchen ticket entries of every bill of the run, in the order they were added. Entries are
+// matched by (orderId, name); printed entries are never merged into or changed again.
+class KotCubit : public Cubit<std::vector<KotRef>> {
 public:
     KotCubit() : Cubit({}) {}
+
+    // Adds each entry's units to the bill's unprinted entry of that name, or appends the entry itself.
+    void insertKot(const std::vector<KotRef>& entries);
+    // Takes one unit off the first unprinted entry of the bill and name; removes it at its last unit.
+    void deleteKot(const QString& orderId, const QString& name);
+    // Records of every unprinted entry, in list order.
+    std::vector<nlohmann::ordered_json> getKot() const;
+    // Marks every entry of the bill printed.
+    void updateKot(const QString& orderId);
 };

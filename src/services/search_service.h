@@ -1,0 +1,15 @@
+#pragma once
+#include "models/product.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+// Product pages and keyword search for the product list. A failed request throws api::RequestFailure
+// (after the error hook's notice); a broken product throws models::ReadError. No status is tested.
+class SearchProductServices {
+public:
+    // GET "/inventory/me?page=&limit=20".
+    QCoro::Task<ProductList> allproduct(int page);
+    // GET "/inventory/me?keyword=".
+    QCoro::Task<ProductList> searchproduct(QString keyword);
+};
