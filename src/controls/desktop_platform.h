@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/barcode_scanner.h"
+#include "platform/haptic_feedback.h"
+#include "platform/image_picker.h"
+
+#include <QTemporaryDir>
+
+// The desktop's picker: the album through a file dialog, the camera through a capture window.
+// Picked pictures are written as JPEG files into a folder that lives as long as the program.
+class DesktopImagePicker : public ImagePicker {
+public:
+    QCoro::Task<ImagePick> pickImage(ImageSource source, int imageQuality) override;
+
+private:
+    ImagePick save(const QImage& image, int quality, const QString& baseName);
+
+    QTemporaryDir folder_;
+    int picks_ = 0;
+};
+
+// The desktop's scanner: the scan window (a USB scanner types into it, or a picture is read).
+class DesktopBarcodeScanner : public BarcodeScanner {
+public:
+    QCoro::Task<QString> scanBarcode() override;
+};
+
+// The desktop has no vibration: a short system beep stands for the pulse.
+class DesktopHapticFeedback : public HapticFeedback {
+public:
+    void successPulse() override;
+};
+
+// The layers screens use: the ones registered in the service registry (tests put recorders there),
+// else the desktop's, registered on first use.
+ImagePicker& imagePicker();
+BarcodeScanner& barcodeScanner();
+HapticFeedback& hapticFeedback();

@@ -1,0 +1,105 @@
+#include "controls/picture_area.h"
+
+#include "app/theme.h"
+#include "controls/network_picture.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QSvgRenderer>
+
+namespace {
+const QString placeholderAsset = QStringLiteral(":/assets/images/image_placeholder.png");
+constexpr int badgeSize = 32;
+} // namespace
+
+PictureArea::PictureArea(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedHeight(160);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(QStringLiteral("Add Image"));
+    setPicture(std::nullopt, std::nullopt);
+}
+
+void PictureArea::setPicture(const std::optional<QString>& imageUrl, const std::optional<QString>& pickedPath)
+{
+    Shown shown = Shown::placeholder;
+    QString source = placeholderAsset;
+    if (imageUrl && *imageUrl != QLatin1String("null")) {
+        shown = Shown::stored;
+        source = *imageUrl;
+    } else if (pickedPath) {
+        shown = Shown::picked;
+        source = *pickedPath;
+    }
+    if (shown == shown_ && source == source_)
+        return;
+    shown_ = shown;
+    source_ = source;
+    load();
+}
+
+void PictureArea::load()
+{
+    showImage(shown_ == Shown::picked ? QImage(source_) : QImage());
+    if (shown_ != Shown::stored)
+        return;
+    [](QPointer<PictureArea> self, QString address) -> QCoro::Task<> {
+        try {
+            const QImage fetched = co_await fetchNetworkPicture(QUrl(address));
+            if (self && self->source_ == address && !fetched.isNull())
+                self->showImage(fetched);
+        } catch (const std::exception&) {
+            // the placeholder stays
+        }
+    }(this, source_);
+}
+
+void PictureArea::showImage(const QImage& image)
+{
+    fills_ = !image.isNull();
+    picture_ = fills_ ? image : QImage(placeholderAsset);
+    update();
+}
+
+void PictureArea::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    QPainterPath corners;
+    corners.addRoundedRect(rect(), 10, 10);
+    painter.setClipPath(corners);
+    painter.fillRect(rect(), QColor(0xEE, 0xEE, 0xEE));
+    const QRect placeholderBox = QRect(0, 0, 80, 80).translated(rect().center() - QPoint(40, 40));
+    painter.drawImage(fills_ ? rect() : placeholderBox, picture_);
+    painter.setClipping(false);
+    const QRect badge(6, 6, badgeSize, badgeSize);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::successGreen);
+    painter.drawEllipse(badge);
+    QSvgRenderer(QStringLiteral(":/assets/icons/edit.svg")).render(&painter, QRectF(badge).adjusted(7, 7, -7, -7));
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(theme::accent, 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
+}
+
+void PictureArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT tapped();
+}
+
+void PictureArea::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        Q_EMIT tapped();
+    else
+        QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,102 @@
+#include "controls/picture_source_sheet.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+
+QToolButton* choiceButton(const QString& iconPath, const QString& title, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(QIcon(iconPath));
+    button->setIconSize(QSize(60, 60));
+    button->setText(title);
+    button->setAccessibleName(title);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton { font-size: 16px; padding: 10px 30px; }"));
+    return button;
+}
+
+} // namespace
+
+PictureSourceSheet::PictureSourceSheet(QWidget* window)
+    : QWidget(window)
+    , panel_(new QWidget(this))
+{
+    setObjectName(QStringLiteral("pictureSourceSheet"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
+    panel_->setObjectName(QStringLiteral("sheetPanel"));
+    panel_->setAttribute(Qt::WA_StyledBackground);
+    panel_->setAttribute(Qt::WA_NoMousePropagation);
+    panel_->setStyleSheet(QStringLiteral("#sheetPanel { background: white; border-top-left-radius: 10px; "
+                                         "border-top-right-radius: 10px; }"));
+    auto* camera = choiceButton(QStringLiteral(":/assets/icons/camera.svg"), QStringLiteral("Camera"), panel_);
+    auto* album = choiceButton(QStringLiteral(":/assets/icons/photo.svg"), QStringLiteral("Album"), panel_);
+    auto* row = new QHBoxLayout(panel_);
+    row->setContentsMargins(20, 20, 20, 20);
+    row->addStretch();
+    row->addWidget(camera);
+    row->addSpacing(40);
+    row->addWidget(album);
+    row->addStretch();
+    connect(camera, &QToolButton::clicked, this, [this] { finish(int(ImageSource::camera)); });
+    connect(album, &QToolButton::clicked, this, [this] { finish(int(ImageSource::gallery)); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    layout->addWidget(panel_);
+    setGeometry(window->rect());
+    window->installEventFilter(this);
+}
+
+QCoro::Task<std::optional<ImageSource>> PictureSourceSheet::ask(QWidget* over)
+{
+    auto* sheet = new PictureSourceSheet(over->window());
+    sheet->show();
+    sheet->raise();
+    sheet->setFocus();
+    const int choice = co_await qCoro(sheet, &PictureSourceSheet::done);
+    co_return choice < 0 ? std::nullopt : std::optional(ImageSource(choice));
+}
+
+void PictureSourceSheet::finish(int choice)
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    close();
+    Q_EMIT done(choice);
+}
+
+void PictureSourceSheet::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 0x8A));
+}
+
+void PictureSourceSheet::mousePressEvent(QMouseEvent*)
+{
+    finish(-1); // the panel takes its own clicks: this is the dimmed area
+}
+
+void PictureSourceSheet::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        finish(-1);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool PictureSourceSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
