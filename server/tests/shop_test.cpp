@@ -216,9 +216,9 @@ TEST_F(ShopTest, CommandLineRefusesBadShopsAndTheDemoShopSignsIn)
     EXPECT_EQ(server.run({QStringLiteral("serve"), QStringLiteral("--db"), server.dbSpec()}, {}), 2);
     EXPECT_EQ(server.run({QStringLiteral("frobnicate")}, {}), 2);
 
-    if (server.postgres())
-        GTEST_SKIP() << "the demo shop has one fixed e-mail; its test runs on SQLite only";
     ASSERT_EQ(server.run({QStringLiteral("demo"), QStringLiteral("--db"), server.dbSpec()}, {}, &out), 0);
+    if (server.postgres() && out.startsWith("demo shop exists"))
+        GTEST_SKIP() << "this PostgreSQL database had its demo shop before";
     const QList<QByteArray> lines = out.split('\n');
     ASSERT_GE(lines.size(), 3);
     const QString email = QString::fromUtf8(lines[1].mid(7));
