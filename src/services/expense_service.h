@@ -1,0 +1,22 @@
+#pragma once
+#include "models/input/expense_input.h"
+#include "services/api_v1/reply.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+// The shop's expenses on the web service. Each operation fails with api::RequestFailure
+// after the error hook has shown its notice.
+class ExpenseService {
+public:
+    // GET "/expense/all": "allExpense" holds the expenses.
+    QCoro::Task<api::Reply> getAllExpense();
+    // GET "/expense/<id>": "expense" holds the one expense.
+    QCoro::Task<api::Reply> getExpenseById(QString id);
+    // POST "/add/expense".
+    QCoro::Task<api::Reply> createExpense(ExpenseFormInput input);
+    // PUT "/update/expense/<input.id>".
+    QCoro::Task<api::Reply> updateExpense(ExpenseFormInput input);
+    // DELETE "/del/expense/<id>".
+    QCoro::Task<api::Reply> deleteExpense(QString id);
+};

@@ -1,0 +1,85 @@
+#include "state/expense_cubit.h"
+
+#include "conventions/json_text.h"
+#include "services/expense_service.h"
+
+#include <QDebug>
+
+namespace {
+
+// The web service's "message" of a refused reply.
+QString messageOf(const api::Reply& reply)
+{
+    return conventions::jsonText(reply.body, "message");
+}
+
+// The failure's "message" when its reply carries one, else its description.
+QString saveFailureText(const std::exception& failure)
+{
+    if (const auto* request = dynamic_cast<const api::RequestFailure*>(&failure); request && request->reply()) {
+        const api::json& body = request->reply()->body;
+        if (body.is_object() && body.contains("message") && !body["message"].is_null())
+            return conventions::jsonText(body["message"]);
+    }
+    return api::failureText(failure);
+}
+
+} // namespace
+
+QCoro::Task<> ExpenseCubit::getExpense()
+{
+    const auto alive = liveness();
+    publish(ExpenseLoading{});
+    try {
+        const api::Reply reply = co_await ExpenseService().getAllExpense();
+        if (alive.expired())
+            co_return;
+        if (reply.status() < 301)
+            publish(ExpenseListRender{readExpenseList(models::requireObject(reply.body, "the expense list").value("allExpense", api::json()))});
+        else
+            publish(ExpenseError{QStringLiteral("Failed to get expenses")});
+    } catch (const std::exception& failure) {
+        qDebug() << "expenses not loaded:" << failure.what();
+    }
+}
+
+QCoro::Task<> ExpenseCubit::createExpense(ExpenseFormInput input)
+{
+    const auto alive = liveness();
+    publish(ExpenseLoading{});
+    try {
+        ExpenseService service;
+        auto request = input.id ? service.updateExpense(input) : service.createExpense(input);
+        const api::Reply reply = co_await std::move(request);
+        if (alive.expired())
+            co_return;
+        if (reply.status() > 300) {
+            publish(ExpenseError{messageOf(reply)});
+            co_return;
+        }
+    } catch (const std::exception& failure) {
+        if (!alive.expired())
+            publish(ExpenseError{saveFailureText(failure)});
+        co_return;
+    }
+    publish(ExpenseCreated{});
+}
+
+QCoro::Task<> ExpenseCubit::deleteExpense(Expense expense)
+{
+    const auto alive = liveness();
+    try {
+        const api::Reply reply = co_await ExpenseService().deleteExpense(expense.id.value_or(QStringLiteral("null")));
+        if (alive.expired())
+            co_return;
+        if (reply.status() > 300) {
+            publish(ExpenseError{messageOf(reply)});
+            co_return;
+        }
+    } catch (const std::exception& failure) {
+        if (alive.expired())
+            co_return;
+        publish(ExpenseError{api::failureText(failure)});
+    }
+    co_await getExpense();
+}

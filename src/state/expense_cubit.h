@@ -1,0 +1,36 @@
+#pragma once
+#include "models/expense.h"
+#include "models/input/expense_input.h"
+#include "state/cubit.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+#include <variant>
+#include <vector>
+
+struct ExpenseInitial {};
+struct ExpenseLoading {};
+struct ExpenseListRender {
+    std::vector<Expense> expenses; // in the web service's order
+};
+struct ExpenseError {
+    QString message;
+};
+struct ExpenseCreated {};
+
+using ExpenseState = std::variant<ExpenseInitial, ExpenseLoading, ExpenseListRender, ExpenseError, ExpenseCreated>;
+
+// Runs the expense requests of a screen and publishes their outcome. Every operation catches its
+// failures (the HTTP client has shown its notice), so a screen may start one without awaiting it.
+class ExpenseCubit : public Cubit<ExpenseState> {
+public:
+    ExpenseCubit() : Cubit(ExpenseInitial{}) {}
+
+    // Loading, then the list; "Failed to get expenses" for a refused reply. A failed request or an
+    // unreadable expense leaves the state at loading.
+    QCoro::Task<> getExpense();
+    // Loading, then created or the error. Creates when `input` has no id, updates otherwise.
+    QCoro::Task<> createExpense(ExpenseFormInput input);
+    // Deletes, then loads the list again; a refused reply publishes the error and stops there.
+    QCoro::Task<> deleteExpense(Expense expense);
+};
