@@ -70,6 +70,10 @@ public:
         idle_.setSingleShot(true);
         idle_.setInterval(limits_.idleTimeoutMs);
         connect(&idle_, &QTimer::timeout, this, [this] { socket_->abort(); });
+        // Headers that trickle in byte by byte would hold a connection for ever.
+        head_.setSingleShot(true);
+        head_.setInterval(limits_.headTimeoutMs);
+        connect(&head_, &QTimer::timeout, this, [this] { fail(408, QStringLiteral("The request headers took too long")); });
         connect(socket_, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
         connect(socket_, &QTcpSocket::disconnected, this, [this] { deleteLater(); });
         connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
@@ -89,6 +93,10 @@ private:
         idle_.start();
         while (!closing_ && step()) {
         }
+        if (closing_ || headDone_ || buffer_.isEmpty())
+            head_.stop();
+        else if (!head_.isActive())
+            head_.start();
     }
 
     // Parses and answers at most one request from the buffer; true when another may follow.
@@ -234,6 +242,7 @@ private:
     const HttpErrorBody& errorBody_;
     const HttpLimits& limits_;
     QTimer idle_;
+    QTimer head_;
     QByteArray buffer_;
     HttpRequest request_;
     bool headDone_ = false;

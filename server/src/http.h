@@ -47,6 +47,7 @@ const char* reasonPhrase(int status);
 struct HttpLimits {
     qsizetype maxHeaderBytes = 16 * 1024;
     int idleTimeoutMs = 60'000;
+    int headTimeoutMs = 10'000; // from the first byte of a request to the end of its headers
     // The largest body accepted for a request line; larger ones are answered with 413
     // before their body is read.
     std::function<qsizetype(const QByteArray& method, const QByteArray& rawPath)> maxBody;

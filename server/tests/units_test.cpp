@@ -1,8 +1,16 @@
 // The small readers and writers under the endpoints: time texts and multipart bodies.
 #include "api.h"
+#include "http.h"
 #include "multipart.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <atomic>
+#include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace kestrova;
@@ -52,6 +60,59 @@ TEST(Multipart, ReadsTextAndFilePartsAndRefusesBrokenFraming)
     for (const QByteArray& broken : {QByteArray("no boundary at all"), QByteArray("--b\r\nContent-Disposition: form-data; name=\"x\"\r\n\r\nnever closed"),
                                      QByteArray("--b\r\n\r\nno name\r\n--b--"), body})
         EXPECT_FALSE(parseMultipart(broken, "b")) << broken.constData();
+}
+
+} // namespace
+
+namespace {
+
+// Runs `client` on a thread of its own while this thread serves the HTTP layer's event loop.
+void withServer(const kestrova::HttpLimits& limits, const std::function<void(quint16)>& client)
+{
+    kestrova::HttpServer server(
+        1, {}, {}, [](const kestrova::HttpRequest&) { return kestrova::HttpResponse::text(200, "text/plain", "ok"); },
+        [](int status, const QString& message) { return kestrova::HttpResponse::text(status, "text/plain", message.toUtf8()); }, limits);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    std::atomic<bool> done = false;
+    std::thread t([&] {
+        client(server.serverPort());
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    t.join();
+}
+
+QByteArray exchange(quint16 port, const QByteArray& bytes, int waitMs)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(2000))
+        return {};
+    socket.write(bytes);
+    socket.waitForBytesWritten(2000);
+    QByteArray in;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < waitMs && !in.contains("\r\n\r\n")) {
+        socket.waitForReadyRead(50);
+        in += socket.readAll();
+    }
+    return in;
+}
+
+TEST(HttpLayer, HeadersThatDoNotArriveInTimeAreAnswered408)
+{
+    kestrova::HttpLimits limits;
+    limits.headTimeoutMs = 300;
+    withServer(limits, [](quint16 port) {
+        EXPECT_TRUE(exchange(port, "GET / HTTP/1.1\r\nHost: x\r\n\r\n", 2000).startsWith("HTTP/1.1 200 "));
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray slow = exchange(port, "GET / HTTP/1.1\r\nHost: x\r\nX-Slow: ", 3000);
+        EXPECT_TRUE(slow.startsWith("HTTP/1.1 408 ")) << slow.constData();
+        EXPECT_LT(clock.elapsed(), 2000);
+    });
 }
 
 } // namespace
