@@ -1,5 +1,9 @@
 #include "app/route_table.h"
 
+#include "pages/change_password.h"
+#include "pages/home_page.h"
+#include "pages/set_pin_page.h"
+#include "pages/sign_in_page.h"
 #include "pages/splash_screen.h"
 
 #include <functional>
@@ -20,8 +24,8 @@ const std::vector<std::pair<QString, Builder>>& routes()
 {
     static const std::vector<std::pair<QString, Builder>> table = {
         {"/", splash},
-        {"/sign-in", splash},
-        {"/home", splash},
+        {"/sign-in", [](const std::any&) -> Screen* { return new SignInPage; }},
+        {"/home", [](const std::any&) -> Screen* { return new HomePage; }},
         {"/create-product", splash},
         {"/party_list", splash},
         {"/search-product-list-screen", splash},
@@ -35,9 +39,17 @@ const std::vector<std::pair<QString, Builder>>& routes()
         {"/checkout", splash},
         {"/party_credit", splash},
         {"/pdf-preview", splash},
-        {"changepassword", splash},
+        {"changepassword", [](const std::any& arg) -> Screen* {
+             if (!arg.has_value())
+                 return new ChangePassword;
+             const User* user = routeArgument<User>(arg);
+             return user ? new ChangePassword(*user) : nullptr;
+         }},
         {"/billing-list", splash},
-        {"set-pin", splash},
+        {"set-pin", [](const std::any& arg) -> Screen* {
+             const bool* isPinSet = routeArgument<bool>(arg);
+             return isPinSet ? new SetPinPage(*isPinSet) : nullptr;
+         }},
         {"/table_page", splash},
     };
     return table;

@@ -1,0 +1,48 @@
+#include "controls/delete_pin_dialog.h"
+
+#include "controls/text_controller.h"
+#include "services/global_services.h"
+#include "services/locator.h"
+#include "services/set_or_change_pin_service.h"
+
+#include <QDebug>
+
+DeletePinDialog::DeletePinDialog(QWidget* parent, TextController& entry)
+    : PinDialog(parent, entry, {.actionTitle = QStringLiteral("Delete"), .closable = false})
+{
+}
+
+QCoro::Task<> DeletePinDialog::act()
+{
+    const auto& notices = locator.get<GlobalServices>();
+    const std::optional<qint64> pin = pinNumber(entry() ? entry()->text() : QString());
+    if (!pin) {
+        notices.errorSnackBar(QStringLiteral("Invalid pin"));
+        co_return;
+    }
+    QPointer<DeletePinDialog> self(this);
+    PinService pins;
+    const bool accepted = co_await pins.verifyPin(*pin);
+    if (!self)
+        co_return;
+    if (!accepted) {
+        notices.errorSnackBar(QStringLiteral("Incorrect pin"));
+        complete(PinDialogOutcome::closed);
+        if (entry())
+            entry()->setText(QString());
+        co_return;
+    }
+    try {
+        co_await pins.deletePin(*pin);
+    } catch (const std::exception& failure) {
+        qDebug() << "PIN not deleted:" << failure.what();
+        notices.errorSnackBar(QStringLiteral("pin is not deleted"));
+        co_return;
+    }
+    notices.snackBar(QStringLiteral("Pin lock has deleted."));
+    if (!self)
+        co_return;
+    if (entry())
+        entry()->setText(QString());
+    complete(PinDialogOutcome::accepted);
+}

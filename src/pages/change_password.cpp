@@ -1,0 +1,83 @@
+#include "pages/change_password.h"
+
+#include "controls/custom_button.h"
+#include "controls/custom_text_field.h"
+#include "controls/form.h"
+#include "controls/top_bar.h"
+#include "services/auth_service.h"
+#include "services/global_services.h"
+#include "services/locator.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+CustomTextField* passwordField(const QString& label, QString& kept, QWidget* parent)
+{
+    return new CustomTextField(
+        {.label = label, .obscureText = true, .onChanged = [&kept](const QString& text) { kept = text; }}, parent);
+}
+
+} // namespace
+
+ChangePassword::ChangePassword(std::optional<User> user, QWidget* parent)
+    : Screen(parent)
+{
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new TopBar(QStringLiteral("Change Password"), this));
+
+    auto* form = new Form(this);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(16);
+    column->addWidget(new CustomTextField({.label = QStringLiteral("Email"),
+                                           .value = user ? user->email.value_or(QString()) : QString(),
+                                           .readOnly = user.has_value()},
+                                          form));
+    column->addWidget(passwordField(QStringLiteral("Current Password"), currentPassword_, form));
+    column->addWidget(passwordField(QStringLiteral("New Password"), newPassword_, form));
+    column->addWidget(passwordField(QStringLiteral("Confirm New Password"), confirmPassword_, form));
+    column->addWidget(new CustomButton({.title = QStringLiteral("Change"),
+                                        .padding = QMargins(10, 10, 10, 10),
+                                        .onPressed = [this] { _onTapChange(); }},
+                                       form));
+    column->addStretch();
+    layout->addWidget(form, 1);
+}
+
+QCoro::Task<> ChangePassword::_onTapChange()
+{
+    const auto& notices = locator.get<GlobalServices>();
+    if (newPassword_.size() <= 7) {
+        notices.errorSnackBar(QStringLiteral("Password should have minimum 8 character"));
+        co_return;
+    }
+    if (newPassword_ != confirmPassword_) {
+        notices.errorSnackBar(QStringLiteral("Password not matched"));
+        co_return;
+    }
+    if (busy_)
+        co_return;
+    busy_ = true;
+    QPointer<ChangePassword> self(this);
+    bool changed = false;
+    try {
+        changed = co_await AuthService().PasswordChangeRequest(currentPassword_, newPassword_, confirmPassword_);
+    } catch (const std::exception& failure) {
+        // The error hook has shown the failure; the screen stays open.
+        qDebug() << "password change failed:" << api::failureText(failure);
+        if (self)
+            self->busy_ = false;
+        co_return;
+    }
+    if (changed)
+        notices.successSnackBar(QStringLiteral("Password Changed sucessfully"));
+    else
+        notices.errorSnackBar(QStringLiteral("something went wrong"));
+    if (self)
+        closeScreen();
+}

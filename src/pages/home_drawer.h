@@ -1,0 +1,37 @@
+#pragma once
+#include "models/user.h"
+
+#include <QWidget>
+#include <functional>
+
+class QPropertyAnimation;
+
+// Members in the order designated initializers must name them.
+struct HomeDrawerActions {
+    std::function<void()> changePassword;
+    std::function<void()> privacyPolicy;
+    std::function<void()> termsAndConditions;
+    std::function<void()> logout;
+};
+
+// The side drawer of the home screen, sliding in from the left over a dimmed page;
+// a tap on the dimmed part closes it.
+class HomeDrawer : public QWidget {
+    Q_OBJECT
+public:
+    HomeDrawer(const User& user, HomeDrawerActions actions, QWidget* page);
+
+    bool isOpen() const { return open_; }
+    void openDrawer();
+    void closeDrawer();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* panel_;
+    QPropertyAnimation* slide_;
+    bool open_ = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+#include "app/screen.h"
+#include "state/home_cubit.h"
+
+#include <QList>
+#include <qcoro/qcorotask.h>
+
+class HomeCard;
+class HomeDrawer;
+class QStackedLayout;
+
+// "/home": the business's name, the cards to every feature and the account drawer.
+class HomePage : public Screen {
+    Q_OBJECT
+public:
+    explicit HomePage(QWidget* parent = nullptr);
+    ~HomePage() override;
+
+    HomeDrawer* drawer() const { return drawer_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _onState(const HomeState& state);
+    void _buildHome(const User& user);
+    void _open(const QString& route, std::any argument = {});
+    QCoro::Task<> _openChangePassword(User user);
+    void _openWebPage(const QString& path);
+    void _logout();
+    QCoro::Task<> _openSetPin();
+    void _placeCards();
+
+    HomeCubit cubit_;
+    QStackedLayout* pages_;
+    QWidget* home_ = nullptr;
+    HomeDrawer* drawer_ = nullptr;
+    QList<HomeCard*> cards_;
+    QList<HomeCard*> tiles_;
+};

@@ -1,0 +1,185 @@
+#include "pages/set_pin_page.h"
+
+#include "app/text_style.h"
+#include "controls/custom_button.h"
+#include "controls/delete_pin_dialog.h"
+#include "controls/pin_entry.h"
+#include "controls/text_controller.h"
+#include "services/global_services.h"
+#include "services/locator.h"
+#include "services/set_or_change_pin_service.h"
+
+#include <QDebug>
+#include <algorithm>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+std::optional<QString> validPin(const QString& text)
+{
+    if (text.size() > 5)
+        return std::nullopt;
+    return QStringLiteral("Invalid pin");
+}
+
+// The red "DELETE PIN" button: bold white large title on red.
+class DeleteButton : public CustomButton {
+public:
+    DeleteButton(CustomButtonOptions options, QWidget* parent)
+        : CustomButton(std::move(options),
+                       Look{.fill = Qt::red, .border = Qt::transparent,
+                            .text = largeTitleStyle().withWeight(700).withColor(Qt::white)},
+                       parent)
+    {
+    }
+};
+
+QWidget* gap(int height, QWidget* parent)
+{
+    auto* space = new QWidget(parent);
+    space->setFixedHeight(height);
+    return space;
+}
+
+} // namespace
+
+SetPinPage::SetPinPage(bool isPinSet, QWidget* parent)
+    : Screen(parent)
+    , isPinSet_(isPinSet)
+    , oldPin_(new TextController({}, this))
+    , newPin_(new TextController({}, this))
+    , repeatedPin_(new TextController({}, this))
+    , deletePin_(new TextController({}, this))
+{
+    setAutoFillBackground(true);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    if (isPinSet_)
+        _addPinEntry(column, QStringLiteral("Enter old pin"), oldPin_);
+    _addPinEntry(column, QStringLiteral("Enter your new pin"), newPin_);
+    _addPinEntry(column, QStringLiteral("Re-enter your pin"), repeatedPin_);
+    column->addWidget(gap(20, content));
+    column->addWidget(gap(14, content));
+    auto* confirm = new CustomButton({.title = isPinSet_ ? QStringLiteral("CHANGE PIN") : QStringLiteral("SET PIN"),
+                                   .padding = QMargins(10, 10, 10, 10),
+                                   .onPressed = [this] { _onTapSetOrChange(); }},
+                                  content);
+    wideButtons_ << confirm;
+    column->addWidget(confirm, 0, Qt::AlignHCenter);
+    column->addWidget(gap(14, content));
+    if (isPinSet_) {
+        auto* orLabel = new QLabel(QStringLiteral("or"), content);
+        orLabel->setAlignment(Qt::AlignCenter);
+        column->addWidget(orLabel);
+        column->addWidget(gap(14, content));
+        auto* remove = new DeleteButton({.title = QStringLiteral("DELETE PIN"),
+                                         .padding = QMargins(10, 10, 10, 10),
+                                         .onPressed = [this] { _onTapDelete(); }},
+                                        content);
+        wideButtons_ << remove;
+        column->addWidget(remove, 0, Qt::AlignHCenter);
+    }
+    column->addStretch();
+    scroll->setWidget(content);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    _placeParts();
+}
+
+void SetPinPage::_addPinEntry(QVBoxLayout* column, const QString& heading, TextController* controller)
+{
+    QWidget* parent = column->parentWidget();
+    auto* title = new QLabel(heading, parent);
+    title->setFont(TextStyle{.size = 22, .weight = 700}.font());
+    title->setAlignment(Qt::AlignCenter);
+    title->setContentsMargins(20, 8, 20, 8);
+    auto* entry = new PinEntry(
+        controller, {.accessibleName = heading, .look = PinCellLook::box, .validator = validPin}, parent);
+    entry->setContentsMargins(20, 8, 20, 8);
+    QWidget* small = gap(0, parent);
+    QWidget* large = gap(0, parent);
+    smallGaps_ << small;
+    largeGaps_ << large;
+    column->addWidget(small);
+    column->addWidget(title);
+    column->addWidget(entry, 0, Qt::AlignHCenter);
+    column->addWidget(large);
+}
+
+QCoro::Task<> SetPinPage::_onTapSetOrChange()
+{
+    const auto& notices = locator.get<GlobalServices>();
+    const QString oldText = oldPin_->text().trimmed();
+    const QString newText = newPin_->text().trimmed();
+    const QString repeated = repeatedPin_->text().trimmed();
+    if (newText.size() <= 5 || repeated.size() <= 5 || (isPinSet_ && oldText.isEmpty())) {
+        notices.errorSnackBar(QStringLiteral("Invalid pin"));
+        co_return;
+    }
+    if (newText != repeated) {
+        notices.errorSnackBar(QStringLiteral("Pin does not match"));
+        co_return;
+    }
+    const std::optional<qint64> newPin = pinNumber(newText);
+    const std::optional<qint64> oldPin = pinNumber(oldText);
+    if (!newPin || (isPinSet_ && !oldPin)) {
+        notices.errorSnackBar(QStringLiteral("Invalid pin"));
+        co_return;
+    }
+    if (busy_)
+        co_return;
+    busy_ = true;
+    QPointer<SetPinPage> self(this);
+    try {
+        if (isPinSet_)
+            co_await PinService().changePin(*oldPin, *newPin);
+        else
+            co_await PinService().setPin(*newPin);
+    } catch (const std::exception& failure) {
+        // The error hook has shown the failure; the screen stays open.
+        qDebug() << "PIN not stored:" << failure.what();
+        if (self)
+            self->busy_ = false;
+        co_return;
+    }
+    notices.snackBar(isPinSet_ ? QStringLiteral("Pin lock has changed.") : QStringLiteral("Pin lock has activated."));
+    if (self)
+        closeScreen();
+}
+
+QCoro::Task<> SetPinPage::_onTapDelete()
+{
+    QPointer<SetPinPage> self(this);
+    const PinDialogOutcome outcome = co_await (new DeletePinDialog(this, *deletePin_))->run();
+    if (self && outcome == PinDialogOutcome::accepted)
+        closeScreen();
+}
+
+void SetPinPage::resizeEvent(QResizeEvent* event)
+{
+    Screen::resizeEvent(event);
+    _placeParts();
+}
+
+// Gaps of an eightieth and a fortieth of the window's height; buttons as wide as the window / 1.1.
+void SetPinPage::_placeParts()
+{
+    const QSize window = this->window() ? this->window()->size() : size();
+    for (QWidget* small : smallGaps_)
+        small->setFixedHeight(window.height() / 80);
+    for (QWidget* large : largeGaps_)
+        large->setFixedHeight(window.height() / 40);
+    for (QWidget* button : wideButtons_)
+        button->setFixedWidth(std::max(int(window.width() / 1.1), 300));
+}

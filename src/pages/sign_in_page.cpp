@@ -1,0 +1,170 @@
+#include "pages/sign_in_page.h"
+
+#include "app/navigator.h"
+#include "app/text_style.h"
+#include "app/theme.h"
+#include "controls/custom_button.h"
+#include "controls/custom_text_field.h"
+#include "controls/form.h"
+#include "controls/progress_indicator.h"
+#include "services/global_services.h"
+#include "services/locator.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+SignInPage::SignInPage(QWidget* parent)
+    : Screen(parent)
+    , pages_(new QStackedLayout(this))
+    , loading_(new QWidget(this))
+    , image_(QStringLiteral(":/assets/images/image.jpg"))
+{
+    setAutoFillBackground(true);
+    auto* loadingLayout = new QVBoxLayout(loading_);
+    loadingLayout->addWidget(new ProgressIndicator(theme::accent, loading_), 0, Qt::AlignCenter);
+    pages_->addWidget(loading_);
+    _buildForm();
+    cubit_.listen([this](const AuthState& state) { _onState(state); });
+}
+
+SignInPage::~SignInPage()
+{
+    cubit_.close();
+}
+
+void SignInPage::_onState(const AuthState& state)
+{
+    if (std::holds_alternative<AuthLoading>(state)) {
+        pages_->setCurrentWidget(loading_);
+        return;
+    }
+    if (std::holds_alternative<SignInSucces>(state)) {
+        if (Navigator* stack = navigator())
+            stack->pushAsOnly(QStringLiteral("/home"));
+        return;
+    }
+    if (const auto* error = std::get_if<AuthError>(&state))
+        locator.get<GlobalServices>().errorSnackBar(error->message);
+    _buildForm();
+}
+
+// The form is built afresh each time it comes back, with empty fields.
+void SignInPage::_buildForm()
+{
+    if (formPage_)
+        formPage_->deleteLater();
+    email_.clear();
+    password_.clear();
+    rememberMe_ = false;
+
+    formPage_ = new QWidget(this);
+    formBox_ = new QWidget(formPage_);
+    auto* form = new Form(formBox_);
+    auto* column = new QVBoxLayout(form);
+    column->setSpacing(12);
+
+    auto* heading = new QLabel(QStringLiteral("Log in"), form);
+    heading->setFont(TextStyle{.size = 40, .weight = 700}.font());
+    auto* line = new QLabel(QStringLiteral("Enter your credentials to access your account"), form);
+    line->setFont(TextStyle{.size = 25}.font());
+    line->setStyleSheet(QStringLiteral("color: grey;"));
+    line->setWordWrap(true);
+
+    auto* email = new CustomTextField({.label = QStringLiteral("Email ID"),
+                                       .hintText = QStringLiteral("owner@yourshop.in"),
+                                       .inputType = KeyboardKind::text,
+                                       .onSaved = [this](const QString& text) { email_ = text; }},
+                                      form);
+
+    auto* passwordRow = new QHBoxLayout;
+    auto* passwordLabel = new QLabel(QStringLiteral("Password"), form);
+    passwordLabel->setFont(largeTitleStyle().font());
+    auto* forgot = new QPushButton(QStringLiteral("Forgot Password?"), form);
+    forgot->setFlat(true);
+    forgot->setCursor(Qt::PointingHandCursor);
+    forgot->setAccessibleName(forgot->text());
+    forgot->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; }").arg(theme::accent.name()));
+    connect(forgot, &QPushButton::clicked, this, [this] {
+        if (Navigator* stack = navigator())
+            stack->push(QStringLiteral("/forgotPassword"));
+    });
+    passwordRow->addWidget(passwordLabel);
+    passwordRow->addStretch();
+    passwordRow->addWidget(forgot);
+
+    auto* password = new CustomTextField({.hintText = QStringLiteral("Password"),
+                                          .obscureText = true,
+                                          .onSaved = [this](const QString& text) { password_ = text; }},
+                                         form);
+
+    auto* remember = new QCheckBox(QStringLiteral("Remember me"), form);
+    remember->setAccessibleName(remember->text());
+    remember->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid black;"
+                                           " background: white; }"
+                                           "QCheckBox::indicator:checked { background: %1; }")
+                                .arg(theme::accent.name()));
+    connect(remember, &QCheckBox::toggled, this, [this](bool on) { rememberMe_ = on; });
+
+    auto* login = new CustomButton({.title = QStringLiteral("Login"),
+                                    .padding = QMargins(10, 10, 10, 10),
+                                    .onPressed = [this, form] {
+                                        form->save();
+                                        if (form->validate())
+                                            _onTapLogin();
+                                    }},
+                                   form);
+
+    column->addWidget(heading);
+    column->addWidget(line);
+    column->addWidget(email);
+    column->addLayout(passwordRow);
+    column->addWidget(password);
+    column->addWidget(remember);
+    column->addWidget(login);
+    column->addStretch();
+
+    auto* boxLayout = new QVBoxLayout(formBox_);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->addWidget(form);
+
+    picture_ = new QLabel(formPage_);
+    picture_->setAccessibleName(QStringLiteral("Sign-in picture"));
+    picture_->setAlignment(Qt::AlignCenter);
+
+    auto* row = new QHBoxLayout(formPage_);
+    row->addWidget(formBox_, 0, Qt::AlignCenter);
+    row->addWidget(picture_, 0, Qt::AlignCenter);
+
+    pages_->addWidget(formPage_);
+    pages_->setCurrentWidget(formPage_);
+    _placeParts();
+}
+
+void SignInPage::_onTapLogin()
+{
+    cubit_.signIn(email_, password_);
+}
+
+void SignInPage::resizeEvent(QResizeEvent* event)
+{
+    Screen::resizeEvent(event);
+    _placeParts();
+}
+
+// Sizes follow the window: form 25% by 80% with a fortieth of the width around it, picture 60% by 80%.
+void SignInPage::_placeParts()
+{
+    const QSize window = this->window() ? this->window()->size() : size();
+    const int padding = window.width() / 40;
+    formBox_->setMinimumWidth(window.width() / 4); // wider only when the fields need it
+    formBox_->setFixedHeight(window.height() * 8 / 10);
+    formBox_->layout()->setContentsMargins(padding, padding, padding, padding);
+    const QSize pictureSize(window.width() * 6 / 10, window.height() * 8 / 10);
+    picture_->setFixedSize(pictureSize);
+    if (!image_.isNull())
+        picture_->setPixmap(image_.scaled(pictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
