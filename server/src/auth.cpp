@@ -172,7 +172,7 @@ HttpResponse verifyPin(Ctx& ctx)
 
 void storePin(const QString& shopId, const std::optional<QByteArray>& pin)
 {
-    const QVariant hash = pin ? QVariant(hashSecret(*pin)) : QVariant(QMetaType::fromType<QString>());
+    const QVariant hash = nullable(pin ? std::optional(hashSecret(*pin)) : std::nullopt);
     WriteTx tx;
     tx.db().exec(QStringLiteral("UPDATE shops SET pin_hash = ?, v = v + 1, updated_ms = ? WHERE id = ?"), {hash, nowMs(), shopId});
     tx.commit();
@@ -276,7 +276,7 @@ QString createShop(const NewShop& s)
     const QString id = newId();
     const QString hash = hashSecret(s.password.toUtf8());
     const qint64 now = nowMs();
-    auto orNull = [](const QString& t) { return t.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t.trimmed()); };
+    auto orNull = [](const QString& t) { return nullable(t.trimmed().isEmpty() ? std::nullopt : std::optional(t.trimmed())); };
     WriteTx tx;
     try {
         tx.db().exec(QStringLiteral("INSERT INTO shops (id, email, password_hash, business_name, phone, address, gstin, tax_file,"

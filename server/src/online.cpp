@@ -127,7 +127,7 @@ QString placeOnlineOrder(const Shop& shop, const std::optional<QString>& consume
     WriteTx tx;
     Db& db = tx.db();
     db.exec(QStringLiteral("INSERT INTO online_orders (id, shop_id, consumer, address_json, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?)"),
-            {id, shop.id, nullable(consumer), address ? QVariant(qstr(address->dump())) : QVariant(QMetaType::fromType<QString>()), atMs, atMs});
+            {id, shop.id, nullable(consumer), nullable(address ? std::optional(qstr(address->dump())) : std::nullopt), atMs, atMs});
     int lineNo = 0;
     for (const OnlineLineIn& l : lines) {
         const auto p = db.row(QStringLiteral("SELECT name, selling_price, image FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"),
