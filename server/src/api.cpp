@@ -308,7 +308,7 @@ QString baseUrlOf(const HttpRequest& req)
 
 } // namespace
 
-HttpResponse Router::dispatch(const HttpRequest& req, const QString&) const
+HttpResponse Router::dispatch(const HttpRequest& req) const
 {
     // req.segments starts with "api", "v1".
     QStringList parts;

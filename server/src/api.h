@@ -82,7 +82,7 @@ class Router {
 public:
     // path like "/inventory/:id" under /api/v1; signedIn: the request needs a valid session.
     void add(const QByteArray& method, const QString& path, bool signedIn, RouteHandler handler);
-    HttpResponse dispatch(const HttpRequest& req, const QString& dataDir) const;
+    HttpResponse dispatch(const HttpRequest& req) const;
 
 private:
     struct Route {

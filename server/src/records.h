@@ -20,9 +20,6 @@ json loadOrders(const Shop& shop, const QString& where, const QVariantList& para
                 const QString& baseUrl);
 json loadOrder(const Shop& shop, const QString& id, const QString& baseUrl);
 
-} // namespace kestrova
-
-namespace kestrova {
 json expenseJson(const Row& r);
 // The shop's expenses (alias e) chosen by a WHERE clause, in the order of ORDER BY.
 json expenses(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy);

@@ -94,7 +94,7 @@ HttpResponse handleRequest(const HttpRequest& req)
 {
     const QStringList& s = req.segments;
     if (s.size() >= 2 && s[0] == QLatin1String("api") && s[1] == QLatin1String("v1"))
-        return router().dispatch(req, settings().dataDir);
+        return router().dispatch(req);
     const bool get = req.method == "GET";
     if (get && s == QStringList{QStringLiteral("privacy-policy")})
         return htmlPage(200, "Privacy policy", kPrivacy);
