@@ -1,6 +1,8 @@
 #include "app/route_table.h"
 
 #include "pages/change_password.h"
+#include "pages/create_expense_page.h"
+#include "pages/expense_page.h"
 #include "pages/home_page.h"
 #include "pages/set_pin_page.h"
 #include "pages/sign_in_page.h"
@@ -30,9 +32,14 @@ const std::vector<std::pair<QString, Builder>>& routes()
         {"/party_list", splash},
         {"/search-product-list-screen", splash},
         {"/reports_page", splash},
-        {"/expense", splash},
+        {"/expense", [](const std::any&) -> Screen* { return new ExpensePage; }},
         {"/onlineorder_list", splash},
-        {"/create_expense", splash},
+        {"/create_expense", [](const std::any& arg) -> Screen* {
+             if (!arg.has_value())
+                 return new CreateExpensePage;
+             const QString* id = routeArgument<QString>(arg);
+             return id ? new CreateExpensePage(*id) : nullptr;
+         }},
         {"/create_party", splash},
         {"/create_sale", splash},
         {"/create_purchase", splash},

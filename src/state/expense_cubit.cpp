@@ -7,12 +7,6 @@
 
 namespace {
 
-// The web service's "message" of a refused reply.
-QString messageOf(const api::Reply& reply)
-{
-    return conventions::jsonText(reply.body, "message");
-}
-
 // The failure's "message" when its reply carries one, else its description.
 QString saveFailureText(const std::exception& failure)
 {
@@ -34,10 +28,12 @@ QCoro::Task<> ExpenseCubit::getExpense()
         const api::Reply reply = co_await ExpenseService().getAllExpense();
         if (alive.expired())
             co_return;
-        if (reply.status() < 301)
-            publish(ExpenseListRender{readExpenseList(models::requireObject(reply.body, "the expense list").value("allExpense", api::json()))});
-        else
+        if (reply.status() < 301) {
+            const api::json& body = models::requireObject(reply.body, "the expense list");
+            publish(ExpenseListRender{readExpenseList(body.value("allExpense", api::json()))});
+        } else {
             publish(ExpenseError{QStringLiteral("Failed to get expenses")});
+        }
     } catch (const std::exception& failure) {
         qDebug() << "expenses not loaded:" << failure.what();
     }
@@ -51,12 +47,8 @@ QCoro::Task<> ExpenseCubit::createExpense(ExpenseFormInput input)
         ExpenseService service;
         auto request = input.id ? service.updateExpense(input) : service.createExpense(input);
         const api::Reply reply = co_await std::move(request);
-        if (alive.expired())
+        if (alive.expired() || publishRefusal(reply))
             co_return;
-        if (reply.status() > 300) {
-            publish(ExpenseError{messageOf(reply)});
-            co_return;
-        }
     } catch (const std::exception& failure) {
         if (!alive.expired())
             publish(ExpenseError{saveFailureText(failure)});
@@ -70,16 +62,20 @@ QCoro::Task<> ExpenseCubit::deleteExpense(Expense expense)
     const auto alive = liveness();
     try {
         const api::Reply reply = co_await ExpenseService().deleteExpense(expense.id.value_or(QStringLiteral("null")));
-        if (alive.expired())
+        if (alive.expired() || publishRefusal(reply))
             co_return;
-        if (reply.status() > 300) {
-            publish(ExpenseError{messageOf(reply)});
-            co_return;
-        }
     } catch (const std::exception& failure) {
         if (alive.expired())
             co_return;
         publish(ExpenseError{api::failureText(failure)});
     }
     co_await getExpense();
+}
+
+bool ExpenseCubit::publishRefusal(const api::Reply& reply)
+{
+    if (reply.status() <= 300)
+        return false;
+    publish(ExpenseError{conventions::jsonText(reply.body, "message")});
+    return true;
 }

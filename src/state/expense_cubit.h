@@ -1,6 +1,7 @@
 #pragma once
 #include "models/expense.h"
 #include "models/input/expense_input.h"
+#include "services/api_v1/reply.h"
 #include "state/cubit.h"
 
 #include <QString>
@@ -33,4 +34,8 @@ public:
     QCoro::Task<> createExpense(ExpenseFormInput input);
     // Deletes, then loads the list again; a refused reply publishes the error and stops there.
     QCoro::Task<> deleteExpense(Expense expense);
+
+private:
+    // A status above 300 (none counts as 400) publishes the web service's "message"; true then.
+    bool publishRefusal(const api::Reply& reply);
 };

@@ -1,0 +1,95 @@
+#include "controls/expense_card_horizontal.h"
+
+#include "app/text_style.h"
+#include "app/theme.h"
+#include "conventions/date_text.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace {
+
+QLabel* line(const QString& text, const TextStyle& style = {})
+{
+    auto* label = new QLabel(text);
+    label->setFont(style.font());
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(style.color.name()));
+    return label;
+}
+
+} // namespace
+
+ExpenseCardHorizontal::ExpenseCardHorizontal(const Expense& expense, std::function<void()> onDelete,
+                                             std::function<void()> onEdit, QWidget* parent)
+    : QFrame(parent), onDelete_(std::move(onDelete)), onEdit_(std::move(onEdit))
+{
+    setObjectName(QStringLiteral("expenseCard"));
+    setStyleSheet(QStringLiteral("#expenseCard { background: white; border-radius: 10px; }"));
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(10);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 80));
+    setGraphicsEffect(shadow);
+
+    auto* lines = new QVBoxLayout;
+    lines->setContentsMargins(8, 8, 8, 8);
+    lines->setSpacing(2);
+    lines->addWidget(line(expense.header.value_or(QString()), largeTitleStyle()));
+    lines->addWidget(line(QStringLiteral("Date : ") + conventions::formatDate(expense.createdAt.toLocalTime(), QStringLiteral("dd-MM-yyyy"))));
+    lines->addWidget(line(QStringLiteral("Time : ") + conventions::formatSkeleton(expense.createdAt.toUTC(), QStringLiteral("jm"))));
+    QLabel* amount = line(QStringLiteral("Net Amount :<b> ₹%1</b>").arg(expense.amount ? QString::number(*expense.amount) : QString()));
+    amount->setTextFormat(Qt::RichText);
+    lines->addWidget(amount);
+    lines->addWidget(line(QStringLiteral("Payment Method : ") + expense.modeOfPayment.value_or(QString())));
+    lines->addWidget(line(expense.description.value_or(QString())));
+    lines->addStretch();
+
+    auto* more = new QToolButton;
+    more->setText(QStringLiteral("⋮"));
+    more->setAccessibleName(QStringLiteral("Menu"));
+    more->setToolTip(QStringLiteral("Menu"));
+    more->setAutoRaise(true);
+    more->setFont(TextStyle{.size = 22, .weight = 700}.font());
+    more->setStyleSheet(QStringLiteral("QToolButton { padding: 8px; border: none; }"));
+    QMenu* menu = buildMenu();
+    connect(more, &QToolButton::clicked, this, [more, menu] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(lines, 1);
+    layout->addWidget(more, 0, Qt::AlignTop);
+}
+
+QMenu* ExpenseCardHorizontal::buildMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("expenseCardMenu"));
+    addMenuEntry(menu, QStringLiteral("Edit"), Qt::black, [this] { onEdit_(); });
+    addMenuEntry(menu, QStringLiteral("Delete"), theme::errorRed, [this] { onDelete_(); });
+    return menu;
+}
+
+// An entry drawn in its own colour; choosing it closes the menu first.
+void ExpenseCardHorizontal::addMenuEntry(QMenu* menu, const QString& title, const QColor& color, std::function<void()> onChosen)
+{
+    auto* entry = new QPushButton(title);
+    entry->setAccessibleName(title);
+    entry->setFlat(true);
+    entry->setFont(TextStyle{.size = 16}.font());
+    entry->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; padding: 8px 24px; border: none; }"
+                                        "QPushButton:hover { background: #EEEEEE; }")
+                             .arg(color.name()));
+    auto* action = new QWidgetAction(menu);
+    action->setDefaultWidget(entry);
+    menu->addAction(action);
+    connect(entry, &QPushButton::clicked, menu, [menu, onChosen = std::move(onChosen)] {
+        menu->close();
+        onChosen();
+    });
+}

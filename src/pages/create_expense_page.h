@@ -1,0 +1,34 @@
+#pragma once
+#include "app/screen.h"
+#include "models/input/expense_input.h"
+#include "state/expense_cubit.h"
+
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class CustomDropDownField;
+class CustomTextField;
+class Form;
+
+// The expense editor: a new expense, or with an id the expense loaded from the web service.
+// Closes with true after a successful save.
+class CreateExpensePage : public Screen {
+    Q_OBJECT
+public:
+    explicit CreateExpensePage(std::optional<QString> id = std::nullopt, QWidget* parent = nullptr);
+    ~CreateExpensePage() override;
+
+private:
+    QCoro::Task<> _loadExpense(QString id);
+    void _showFormInput();
+    void _onTapSave();
+    void _onState(const ExpenseState& state);
+
+    ExpenseCubit cubit_;
+    ExpenseFormInput formInput_;
+    Form* form_;
+    CustomTextField* header_;
+    CustomTextField* amount_;
+    CustomTextField* description_;
+    CustomDropDownField* modeOfPayment_;
+};

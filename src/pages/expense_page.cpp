@@ -1,0 +1,143 @@
+#include "pages/expense_page.h"
+
+#include "app/navigator.h"
+#include "app/theme.h"
+#include "controls/expense_card_horizontal.h"
+#include "controls/pin_guard.h"
+#include "controls/progress_indicator.h"
+#include "controls/top_bar.h"
+#include "services/global_services.h"
+#include "services/locator.h"
+
+#include <QDebug>
+#include <QGridLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int cardHeight = 160;
+constexpr int addButtonSize = 56;
+} // namespace
+
+ExpensePage::ExpensePage(QWidget* parent)
+    : Screen(parent), body_(new QStackedLayout), grid_(new QGridLayout), add_(new QPushButton(QStringLiteral("+"), this))
+{
+    auto* waiting = new QWidget;
+    auto* waitingLayout = new QVBoxLayout(waiting);
+    waitingLayout->addWidget(new ProgressIndicator(theme::accent), 0, Qt::AlignCenter);
+
+    auto* cards = new QWidget;
+    auto* cardsLayout = new QVBoxLayout(cards);
+    cardsLayout->setContentsMargins(0, 0, 0, addButtonSize + 20);
+    grid_->setSpacing(10);
+    grid_->setColumnStretch(0, 1);
+    grid_->setColumnStretch(1, 1);
+    cardsLayout->addLayout(grid_);
+    cardsLayout->addStretch();
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(cards);
+
+    body_->addWidget(waiting);
+    body_->addWidget(scroll);
+    auto* padded = new QVBoxLayout;
+    padded->setContentsMargins(10, 10, 10, 0);
+    padded->addLayout(body_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new TopBar(QStringLiteral("Expense")));
+    layout->addLayout(padded, 1);
+
+    add_->setAccessibleName(QStringLiteral("+"));
+    add_->setFixedSize(addButtonSize, addButtonSize);
+    add_->setCursor(Qt::PointingHandCursor);
+    add_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-size: 40px; border: none;"
+                                       " border-radius: %2px; padding-bottom: 4px; }")
+                            .arg(theme::accent.name())
+                            .arg(addButtonSize / 2));
+    connect(add_, &QPushButton::clicked, this, [this] { _openEditor(std::nullopt); });
+
+    cubit_.listen([this](const ExpenseState& state) { _render(state); });
+    cubit_.getExpense();
+}
+
+ExpensePage::~ExpensePage()
+{
+    cubit_.close();
+}
+
+void ExpensePage::resizeEvent(QResizeEvent* event)
+{
+    Screen::resizeEvent(event);
+    add_->move(width() - 10 - add_->width(), height() - 20 - add_->height());
+    add_->raise();
+}
+
+void ExpensePage::_render(const ExpenseState& state)
+{
+    const auto* list = std::get_if<ExpenseListRender>(&state);
+    body_->setCurrentIndex(list ? 1 : 0);
+    if (!list)
+        return;
+    while (QLayoutItem* item = grid_->takeAt(0)) {
+        item->widget()->hide();
+        item->widget()->deleteLater(); // a card may be inside its own menu's click
+        delete item;
+    }
+    int index = 0;
+    for (const Expense& expense : list->expenses) {
+        auto* card = new ExpenseCardHorizontal(
+            expense, [this, expense] { _onDelete(expense); }, [this, expense] { _onEdit(expense); });
+        card->setFixedHeight(cardHeight);
+        grid_->addWidget(card, index / 2, index % 2);
+        ++index;
+    }
+}
+
+QCoro::Task<> ExpensePage::_onEdit(Expense expense)
+{
+    QPointer<ExpensePage> self(this);
+    if (co_await _showPinDialog() && self)
+        co_await _openEditor(expense.id);
+}
+
+QCoro::Task<> ExpensePage::_onDelete(Expense expense)
+{
+    QPointer<ExpensePage> self(this);
+    if (co_await _showPinDialog() && self)
+        cubit_.deleteExpense(std::move(expense));
+}
+
+QCoro::Task<> ExpensePage::_openEditor(std::optional<QString> id)
+{
+    QPointer<ExpensePage> self(this);
+    Navigator* stack = navigator();
+    if (!stack)
+        co_return;
+    co_await stack->push(QStringLiteral("/create_expense"), id ? std::any(*id) : std::any());
+    if (self)
+        cubit_.getExpense();
+}
+
+QCoro::Task<bool> ExpensePage::_showPinDialog()
+{
+    QPointer<ExpensePage> self(this);
+    PinGuardResult result = PinGuardResult::dropped;
+    try {
+        result = co_await runPinGuard(this, pinEntry_);
+    } catch (const std::exception& failure) {
+        qDebug() << "PIN guard failed, action dropped:" << failure.what();
+    }
+    if (!self)
+        co_return false;
+    if (result == PinGuardResult::refused) {
+        closeScreen();
+        locator.get<GlobalServices>().errorSnackBar(QStringLiteral("Incorrect pin"));
+    }
+    co_return result == PinGuardResult::proceed;
+}

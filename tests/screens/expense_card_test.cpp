@@ -1,0 +1,90 @@
+#include "controls/expense_card_horizontal.h"
+#include "support/find_widget.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <time.h>
+
+using models::json;
+
+namespace {
+
+// Runs the test body in India's time zone (UTC+5:30), then restores the zone.
+class IndiaTime {
+public:
+    IndiaTime() : saved_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", "Asia/Kolkata");
+        tzset();
+    }
+    ~IndiaTime()
+    {
+        had_ ? qputenv("TZ", saved_) : qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray saved_;
+    bool had_;
+};
+
+QStringList linesOf(const QWidget& card)
+{
+    QStringList lines;
+    for (const QLabel* label : card.findChildren<QLabel*>())
+        lines << label->text();
+    return lines;
+}
+
+} // namespace
+
+TEST(ExpenseCard, ShowsTheLocalDateAndTheUtcTimeOfDay)
+{
+    IndiaTime india;
+    struct Case {
+        const char* createdAt;
+        const char* date;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"2024-01-05T18:00:00.000Z", "Date : 05-01-2024", "Time : 6:00 PM"}, // 23:30 in India
+        {"2024-01-05T20:08:00.000Z", "Date : 06-01-2024", "Time : 8:08 PM"}, // 01:38 the next day in India
+    };
+    for (const Case& c : cases) {
+        const Expense expense = Expense::fromMap(json{{"header", "Rent"}, {"amount", 2500}, {"modeOfPayment", "Cash"},
+                                                      {"description", "March"}, {"createdAt", c.createdAt}});
+        ExpenseCardHorizontal card(expense, [] {}, [] {});
+        EXPECT_EQ(linesOf(card), QStringList({"Rent", c.date, c.time, "Net Amount :<b> ₹2500</b>", "Payment Method : Cash", "March"}));
+    }
+}
+
+TEST(ExpenseCard, AbsentValuesShowAsEmptyText)
+{
+    ExpenseCardHorizontal card(Expense::fromMap(json{{"createdAt", "2024-01-05T18:00:00Z"}}), [] {}, [] {});
+    const QStringList lines = linesOf(card);
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[3], "Net Amount :<b> ₹</b>");
+    EXPECT_EQ(lines[4], "Payment Method : ");
+    EXPECT_EQ(lines[5], "");
+}
+
+TEST(ExpenseCard, MenuEntriesCallTheirActions)
+{
+    QStringList called;
+    ExpenseCardHorizontal card(Expense::fromMap(json{{"createdAt", "2024-01-05T18:00:00Z"}}), [&] { called << "delete"; },
+                               [&] { called << "edit"; });
+    card.show();
+    for (const QString entry : {"Edit", "Delete"}) {
+        QTest::mouseClick(findByAccessibleName<QToolButton>("Menu", &card), Qt::LeftButton);
+        auto* button = findByAccessibleName<QPushButton>(entry, &card);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(button->isVisible()) << "the menu closes";
+    }
+    EXPECT_EQ(called, QStringList({"edit", "delete"}));
+}
