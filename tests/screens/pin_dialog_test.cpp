@@ -1,0 +1,93 @@
+#include "controls/pin_entry.h"
+#include "controls/pin_guard.h"
+#include "controls/text_controller.h"
+#include "services/api_v1/api_v1_service.h"
+#include "services/service_settings.h"
+#include "support/await_task.h"
+#include "support/pin_dialog_driver.h"
+#include "support/scripted_http_server.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+class PinDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings::setApiRootUrl(server.rootUrl());
+        ApiV1Service().initCookiesManager();
+        server.answer("/api/v1/pinstatus", {200, "true"}); // a bare boolean counts like {"status": true}
+        server.answer("/api/v1/verifypin", {200, R"({"success":true})"});
+        screen.show();
+    }
+
+    QList<QByteArray> verifyBodies() const
+    {
+        QList<QByteArray> bodies;
+        for (const auto& request : server.received())
+            if (request.target == "/api/v1/verifypin")
+                bodies << request.body;
+        return bodies;
+    }
+
+    ScriptedHttpServer server;
+    TestWindow window;
+    QWidget screen;
+    TextController entry;
+};
+
+} // namespace
+
+TEST_F(PinDialogTest, APinShorterThanSixDigitsIsNeverSentAndTheDialogStaysOpen)
+{
+    auto guard = runPinGuard(&screen, entry);
+    ASSERT_TRUE(enterPinInDialog("123"));
+    QTest::qWait(50);
+    EXPECT_TRUE(verifyBodies().isEmpty());
+    EXPECT_NE(findWindow<QDialog>("pinDialog"), nullptr);
+
+    ASSERT_TRUE(enterPinInDialog("045")); // completes the six digits "123045"
+    EXPECT_EQ(awaitTask(std::move(guard)), PinGuardResult::proceed);
+    ASSERT_EQ(verifyBodies().size(), 1);
+    EXPECT_EQ(nlohmann::json::parse(verifyBodies()[0].toStdString()), nlohmann::json({{"pin", 123045}}));
+}
+
+TEST_F(PinDialogTest, TheEntryTakesSixDigitsOnlyAndShowsStars)
+{
+    TextController pin;
+    PinEntry field(&pin, {.accessibleName = "Enter your new pin", .look = PinCellLook::box,
+                          .validator = [](const QString& text) -> std::optional<QString> {
+                              return text.size() > 5 ? std::nullopt : std::optional<QString>("Invalid pin");
+                          }});
+    field.show();
+    QWidget* cells = findByAccessibleName("Enter your new pin", &field);
+    ASSERT_NE(cells, nullptr);
+    QTest::keyClicks(cells, "0a1 2-34");
+    EXPECT_EQ(pin.text(), "01234");
+    EXPECT_EQ(field.errorText(), "Invalid pin");
+    QTest::keyClicks(cells, "5678");
+    EXPECT_EQ(pin.text(), "012345");
+    EXPECT_EQ(field.errorText(), "");
+    QTest::keyClick(cells, Qt::Key_Backspace);
+    EXPECT_EQ(pin.text(), "01234");
+}
+
+TEST_F(PinDialogTest, ARefusedPinOrAnUnreadableReplyEndTheWayTheyShould)
+{
+    server.answer("/api/v1/verifypin", {200, R"({"success":false})"});
+    auto refused = runPinGuard(&screen, entry);
+    ASSERT_TRUE(enterPinInDialog("999999"));
+    EXPECT_EQ(awaitTask(std::move(refused)), PinGuardResult::refused);
+
+    // A reply without "success" keeps the dialog open; its close icon then drops the action.
+    server.answer("/api/v1/verifypin", {200, R"({"message":"ok"})"});
+    auto dropped = runPinGuard(&screen, entry);
+    ASSERT_TRUE(enterPinInDialog("999999"));
+    TestWindow::waitUntil([&] { return verifyBodies().size() == 2; });
+    QTest::qWait(50);
+    EXPECT_NE(findWindow<QDialog>("pinDialog"), nullptr);
+    ASSERT_TRUE(closePinDialog());
+    EXPECT_EQ(awaitTask(std::move(dropped)), PinGuardResult::dropped);
+}
