@@ -5,6 +5,7 @@
 #include "controls/text_controller.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
 
