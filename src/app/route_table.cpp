@@ -6,6 +6,7 @@
 #include "pages/home_page.h"
 #include "pages/set_pin_page.h"
 #include "pages/sign_in_page.h"
+#include "pages/search_product_list_screen.h"
 #include "pages/splash_screen.h"
 
 #include <functional>
@@ -30,7 +31,10 @@ const std::vector<std::pair<QString, Builder>>& routes()
         {"/home", [](const std::any&) -> Screen* { return new HomePage; }},
         {"/create-product", splash},
         {"/party_list", splash},
-        {"/search-product-list-screen", splash},
+        {"/search-product-list-screen", [](const std::any& arg) -> Screen* {
+             const auto* args = routeArgument<ProductListPageArgs>(arg);
+             return args ? new SearchProductListScreen(*args) : nullptr;
+         }},
         {"/reports_page", splash},
         {"/expense", [](const std::any&) -> Screen* { return new ExpensePage; }},
         {"/onlineorder_list", splash},

@@ -22,6 +22,15 @@ QString requestFailureText(const api::RequestFailure& failure)
     return failure.description();
 }
 
+// A create without an id, else an update. Chosen outside any co_await: GCC 12 destroys the
+// temporaries of a conditional inside one twice, freeing the request's frame while it runs.
+QCoro::Task<api::Reply> sendForm(ProductFormInput form)
+{
+    if (form.id)
+        return ProductService().updateProduct(std::move(form));
+    return ProductService().createProduct(std::move(form));
+}
+
 } // namespace
 
 ProductState createOutcome(const api::Reply& reply)
@@ -55,9 +64,7 @@ QCoro::Task<> ProductCubit::createProduct(ProductFormInput form)
     const auto alive = liveness();
     publish(ProductLoading{});
     try {
-        const bool isNew = !form.id.has_value();
-        const api::Reply reply = co_await (isNew ? ProductService().createProduct(std::move(form))
-                                                 : ProductService().updateProduct(std::move(form)));
+        const api::Reply reply = co_await sendForm(std::move(form));
         if (alive.expired())
             co_return;
         publish(createOutcome(reply));

@@ -1,0 +1,47 @@
+#pragma once
+#include "models/order_type.h"
+
+#include <QStyledItemDelegate>
+
+class ProductGridModel;
+struct Product;
+
+// Draws a product of the grid as a card (picture, name, stock and price rows, the picked count
+// with plus and minus in selection mode, a menu button) and turns clicks into card actions.
+class ProductCardHorizontal : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int cellHeight = 250;
+
+    ProductCardHorizontal(bool selectionMode, OrderType orderType, QObject* parent = nullptr);
+
+    // Where the parts of a card lie inside its grid cell.
+    static QRect cardRect(const QRect& cell);
+    static QRect pictureRect(const QRect& cell);
+    static QRect menuRect(const QRect& cell);
+    static QRect plusRect(const QRect& cell);
+    static QRect minusRect(const QRect& cell);
+    static QRect badgeRect(const QRect& cell);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+    // The label/value rows of a card, in order.
+    static QList<QPair<QString, QString>> rowsOf(const Product& product);
+
+Q_SIGNALS:
+    void tapped(const QModelIndex& index, int count);
+    void plusPressed(const QModelIndex& index);
+    void minusPressed(const QModelIndex& index);
+    void menuRequested(const QModelIndex& index, const QPoint& globalPosition);
+
+private:
+    void paintCard(QPainter* painter, const QRect& cell, const Product& product, int count) const;
+    bool showsCounter(int count) const { return m_selectionMode && count >= 1; }
+
+    bool m_selectionMode;
+    OrderType m_orderType;
+    QImage m_placeholder;
+};

@@ -1,0 +1,362 @@
+#include "pages/search_product_list_screen.h"
+
+#include "app/navigator.h"
+#include "app/theme.h"
+#include "controls/custom_button.h"
+#include "controls/custom_text_field2.h"
+#include "controls/pin_guard.h"
+#include "controls/product_card_horizontal.h"
+#include "controls/product_grid_model.h"
+#include "controls/text_controller.h"
+#include "controls/top_bar.h"
+#include "platform/network_image_cache.h"
+#include "services/api_v1/reply.h"
+#include "services/global_services.h"
+#include "services/locator.h"
+#include "services/search_service.h"
+#include "state/product_cubit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <unordered_map>
+
+namespace {
+
+constexpr qint64 purchaseStockLimit = 98999;
+constexpr int purchaseCountLimit = 999;
+
+GlobalServices& notices()
+{
+    return locator.get<GlobalServices>();
+}
+
+qint64 stockOf(const Product& product)
+{
+    return product.quantity.value_or(0);
+}
+
+QIcon searchIcon()
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x75, 0x75, 0x75), 2));
+    painter.drawEllipse(QRectF(3, 3, 10, 10));
+    painter.drawLine(QPointF(12, 12), QPointF(17, 17));
+    return QIcon(pixmap);
+}
+
+QIcon plusIcon(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(Qt::white, size / 10.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(size * 0.2, size / 2.0), QPointF(size * 0.8, size / 2.0));
+    painter.drawLine(QPointF(size / 2.0, size * 0.2), QPointF(size / 2.0, size * 0.8));
+    return QIcon(pixmap);
+}
+
+// Failures of the HTTP client have shown their notice; any other failure (a broken product) shows one here.
+void noticeFailure(const std::exception& failure)
+{
+    if (!dynamic_cast<const api::RequestFailure*>(&failure))
+        notices().errorSnackBar(api::failureText(failure));
+}
+
+} // namespace
+
+SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidget* parent)
+    : Screen(parent)
+    , m_args(std::move(args))
+    , m_cubit(std::make_unique<ProductCubit>())
+    , m_searchText(new TextController({}, this))
+    , m_pinText(new TextController({}, this))
+{
+    auto* bar = new TopBar(QStringLiteral("Product List"));
+    auto* search = new CustomTextField2(m_searchText, {.hintText = QStringLiteral("Search"),
+                                                       .prefixIcon = searchIcon(),
+                                                       .onChanged = [this](const QString& text) { _onSearchChanged(text); }});
+
+    m_model = new ProductGridModel([this](const Product& product) { return countNoOfQuatityInArray(product); }, this);
+    m_cards = new ProductCardHorizontal(m_args.selectionMode, m_args.orderType, this);
+    m_grid = new QListView;
+    m_grid->setAccessibleName(QStringLiteral("Products"));
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(m_cards);
+    m_grid->setFlow(QListView::LeftToRight);
+    m_grid->setWrapping(true);
+    m_grid->setResizeMode(QListView::Adjust);
+    m_grid->setUniformItemSizes(true);
+    m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setFrameShape(QFrame::NoFrame);
+    m_grid->setContentsMargins(8, 8, 8, 8);
+
+    auto* empty = new QLabel(QStringLiteral("No products found!"));
+    empty->setAlignment(Qt::AlignCenter);
+    auto* bodyHolder = new QWidget;
+    m_body = new QStackedLayout(bodyHolder);
+    m_body->addWidget(empty);
+    m_body->addWidget(m_grid);
+    const auto showGridOrEmpty = [this] { m_body->setCurrentIndex(m_model->rowCount() == 0 ? 0 : 1); };
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, showGridOrEmpty);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, showGridOrEmpty);
+    connect(m_model, &QAbstractItemModel::modelReset, this, showGridOrEmpty);
+
+    auto* add = new QToolButton;
+    add->setAccessibleName(QStringLiteral("Add product"));
+    add->setIcon(plusIcon(40));
+    add->setIconSize(QSize(40, 40));
+    add->setFixedSize(56, 56);
+    add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 28px; }").arg(theme::accent.name()));
+    connect(add, &QToolButton::clicked, this, [this] { _onNewProduct(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    if (m_args.selectionMode)
+        buttons->addWidget(new CustomButton({.title = QStringLiteral("Continue"), .padding = QMargins(16, 8, 16, 8),
+                                             .onPressed = [this] { _onContinue(); }}));
+    buttons->addWidget(add);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(bar);
+    layout->addWidget(search);
+    layout->addWidget(bodyHolder, 1);
+    layout->addLayout(buttons);
+
+    connect(m_cards, &ProductCardHorizontal::tapped, this,
+            [this](const QModelIndex& index, int count) { _onTapCard(m_model->productAt(index), count); });
+    connect(m_cards, &ProductCardHorizontal::plusPressed, this, [this](const QModelIndex& index) { _onPlus(m_model->productAt(index)); });
+    connect(m_cards, &ProductCardHorizontal::minusPressed, this, [this](const QModelIndex& index) { _onMinus(m_model->productAt(index)); });
+    connect(m_cards, &ProductCardHorizontal::menuRequested, this,
+            [this](const QModelIndex& index, const QPoint& at) { _showCardMenu(m_model->productAt(index), at); });
+    connect(&NetworkImageCache::shared(), &NetworkImageCache::loaded, m_grid->viewport(), qOverload<>(&QWidget::update));
+
+    m_cubit->getProducts(1);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int position) { _scrollListener(position); });
+    fetchSearchedProducts();
+}
+
+SearchProductListScreen::~SearchProductListScreen()
+{
+    m_cubit->close();
+}
+
+const ProductList& SearchProductListScreen::shownProducts() const
+{
+    return m_model->products();
+}
+
+int SearchProductListScreen::countNoOfQuatityInArray(const Product& product) const
+{
+    return int(std::count_if(_products.begin(), _products.end(), [&](const ProductRef& picked) { return picked->id == product.id; }));
+}
+
+bool SearchProductListScreen::_selectProduct(const ProductRef& product)
+{
+    if (m_args.orderType == OrderType::sale && stockOf(*product) < 1) {
+        notices().infoSnackBar(QStringLiteral("Item not available"));
+        return false;
+    }
+    _products.push_back(product);
+    redraw();
+    return true;
+}
+
+void SearchProductListScreen::decreaseTheQuantity(const ProductRef& product)
+{
+    const auto found = std::find_if(_products.begin(), _products.end(), [&](const ProductRef& picked) { return picked->id == product->id; });
+    if (found != _products.end())
+        _products.erase(found);
+    redraw();
+}
+
+void SearchProductListScreen::stockSync(const ProductList& products) const
+{
+    std::unordered_map<QString, std::optional<qint64>> billStock;
+    for (const OrderItemInput& line : m_args.orderItems)
+        if (line.product && line.product->id)
+            billStock[*line.product->id] = line.product->quantity;
+    if (billStock.empty())
+        return;
+    for (const ProductRef& product : products)
+        if (product->id)
+            if (const auto found = billStock.find(*product->id); found != billStock.end())
+                product->quantity = found->second;
+}
+
+void SearchProductListScreen::redraw()
+{
+    m_model->refresh();
+}
+
+QCoro::Task<bool> SearchProductListScreen::fetchSearchedProducts()
+{
+    QPointer<SearchProductListScreen> self(this);
+    const int page = m_page;
+    try {
+        const ProductList products = co_await SearchProductServices().allproduct(page);
+        if (!self)
+            co_return false;
+        m_model->append(products);
+        stockSync(m_model->products());
+        redraw();
+        co_return true;
+    } catch (const std::exception& failure) {
+        if (self)
+            noticeFailure(failure);
+    }
+    co_return false;
+}
+
+QCoro::Task<> SearchProductListScreen::_scrollListener(int position)
+{
+    if (m_model->isLoading() || position != m_grid->verticalScrollBar()->maximum())
+        co_return;
+    QPointer<SearchProductListScreen> self(this);
+    ++m_page;
+    m_model->setLoading(true);
+    const bool read = co_await fetchSearchedProducts();
+    if (!self)
+        co_return;
+    if (!read)
+        --m_page; // the next scroll to the end asks for the same page again
+    m_model->setLoading(false);
+}
+
+QCoro::Task<> SearchProductListScreen::_onSearchChanged(QString text)
+{
+    if (text.isEmpty())
+        co_return;
+    QPointer<SearchProductListScreen> self(this);
+    const int sequence = ++m_searchesSent;
+    try {
+        ProductList found = co_await SearchProductServices().searchproduct(text);
+        if (!self || sequence < m_searchShown)
+            co_return; // a newer search has been shown
+        m_searchShown = sequence;
+        stockSync(found);
+        const bool loading = m_model->isLoading();
+        m_model->setLoading(false);
+        m_model->replace(std::move(found));
+        m_model->setLoading(loading);
+    } catch (const std::exception& failure) {
+        if (self)
+            noticeFailure(failure);
+    }
+}
+
+void SearchProductListScreen::_onTapCard(const ProductRef& product, int count)
+{
+    if (!product)
+        return;
+    if (count == 0) {
+        if (m_args.orderType == OrderType::purchase && stockOf(*product) > purchaseStockLimit) {
+            notices().errorSnackBar(QStringLiteral("Total quantity can't exceed 99999"));
+            return;
+        }
+        _selectProduct(product);
+    } else if (count == 1) {
+        decreaseTheQuantity(product);
+    }
+}
+
+void SearchProductListScreen::_onPlus(const ProductRef& product)
+{
+    if (!product)
+        return;
+    const int count = countNoOfQuatityInArray(*product);
+    bool refused = false;
+    if (m_args.orderType == OrderType::purchase && stockOf(*product) > purchaseStockLimit) {
+        notices().errorSnackBar(QStringLiteral("Total quantity can't exceed 99999"));
+        refused = true;
+    }
+    if (m_args.orderType == OrderType::purchase && count >= purchaseCountLimit) {
+        notices().errorSnackBar(QStringLiteral("Total quantity can't exceed 999"));
+        refused = true;
+    }
+    if (refused || !_selectProduct(product))
+        return;
+    product->quantity = stockOf(*product) + (m_args.orderType == OrderType::sale ? -1 : 1);
+    redraw();
+}
+
+void SearchProductListScreen::_onMinus(const ProductRef& product)
+{
+    if (!product)
+        return;
+    decreaseTheQuantity(product);
+    product->quantity = stockOf(*product) + (m_args.orderType == OrderType::sale ? 1 : -1);
+    redraw();
+}
+
+void SearchProductListScreen::_onContinue()
+{
+    if (_products.empty()) {
+        notices().errorSnackBar(QStringLiteral("Please select products before continuing"));
+        return;
+    }
+    closeScreen(std::any(_products));
+}
+
+void SearchProductListScreen::_showCardMenu(const ProductRef& product, const QPoint& at)
+{
+    if (!product)
+        return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("productCardMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("Edit"), this, [this, product] { _onEdit(product); });
+    menu->addAction(QStringLiteral("Delete"), this, [this, product] { _onDelete(product); });
+    menu->popup(at);
+}
+
+QCoro::Task<> SearchProductListScreen::_onNewProduct()
+{
+    QPointer<SearchProductListScreen> self(this);
+    m_cubit->getProducts(m_page);
+    Navigator* stack = navigator();
+    if (!stack)
+        co_return;
+    co_await stack->push(QStringLiteral("/create-product"));
+    if (self)
+        m_cubit->getProducts(m_page);
+}
+
+QCoro::Task<> SearchProductListScreen::_onEdit(ProductRef product)
+{
+    QPointer<SearchProductListScreen> self(this);
+    m_pinText->setText({}); // a refused PIN is not typed again
+    const PinGuardResult guard = co_await runPinGuard(this, *m_pinText);
+    if (!self || guard != PinGuardResult::proceed)
+        co_return;
+    Navigator* stack = navigator();
+    if (!stack)
+        co_return;
+    co_await stack->push(QStringLiteral("/create-product"), std::any(product->id.value_or(QString())));
+    if (!self)
+        co_return;
+    m_cubit->getProducts(m_page);
+    m_pinText->setText({});
+}
+
+QCoro::Task<> SearchProductListScreen::_onDelete(ProductRef product)
+{
+    QPointer<SearchProductListScreen> self(this);
+    m_pinText->setText({}); // a refused PIN is not typed again
+    const PinGuardResult guard = co_await runPinGuard(this, *m_pinText);
+    if (!self || guard != PinGuardResult::proceed)
+        co_return;
+    m_cubit->deleteProduct(product, m_page);
+    m_model->remove(product);
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include "app/screen.h"
+#include "models/route_arguments.h"
+
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+class ProductCubit;
+class ProductGridModel;
+class ProductCardHorizontal;
+class QListView;
+class QStackedLayout;
+class TextController;
+
+// The shop's products as a grid of cards: pages read on scrolling to the end, keyword search, the
+// editor for new and existing products, deletion, and in selection mode picking units for a bill.
+// In selection mode "Continue" closes the screen with the picked units (ProductList, one entry per unit).
+class SearchProductListScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit SearchProductListScreen(ProductListPageArgs args, QWidget* parent = nullptr);
+    ~SearchProductListScreen() override;
+
+    const ProductList& shownProducts() const;
+    const ProductList& pickedProducts() const { return _products; }
+    int page() const { return m_page; }
+    QListView* grid() const { return m_grid; }
+
+    // Entries of the picked units with this product's id.
+    int countNoOfQuatityInArray(const Product& product) const;
+
+private:
+    bool _selectProduct(const ProductRef& product);
+    void decreaseTheQuantity(const ProductRef& product);
+    QCoro::Task<bool> fetchSearchedProducts();
+    QCoro::Task<> _scrollListener(int position);
+    QCoro::Task<> _onSearchChanged(QString text);
+
+    void _onTapCard(const ProductRef& product, int count);
+    void _onPlus(const ProductRef& product);
+    void _onMinus(const ProductRef& product);
+    void _onContinue();
+    void _showCardMenu(const ProductRef& product, const QPoint& at);
+    QCoro::Task<> _onNewProduct();
+    QCoro::Task<> _onEdit(ProductRef product);
+    QCoro::Task<> _onDelete(ProductRef product);
+
+    // Shows the caller's bill stock figures on the listed products.
+    void stockSync(const ProductList& products) const;
+    void redraw();
+
+    ProductListPageArgs m_args;
+    ProductList _products;
+    int m_page = 1;
+    int m_searchesSent = 0;
+    int m_searchShown = 0;
+    std::unique_ptr<ProductCubit> m_cubit;
+    TextController* m_searchText;
+    TextController* m_pinText;
+    ProductGridModel* m_model;
+    ProductCardHorizontal* m_cards;
+    QListView* m_grid;
+    QStackedLayout* m_body;
+};
