@@ -1,0 +1,82 @@
+// The product grid at scale: the time to append one page of 20 products to a shown grid, and the
+// memory the process holds once 10,000 products are loaded. Run offscreen:
+//   QT_QPA_PLATFORM=offscreen build-products/bench/product_grid_bench
+#include "controls/product_card_horizontal.h"
+#include "controls/product_grid_model.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListView>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+ProductList page(int number)
+{
+    ProductList products;
+    for (int i = 0; i < 20; ++i) {
+        auto p = std::make_shared<Product>();
+        p->id = QStringLiteral("%1-%2").arg(number).arg(i);
+        p->name = QStringLiteral("Product %1 of page %2").arg(i).arg(number);
+        p->quantity = 40 + i;
+        p->sellingPrice = 118.0;
+        p->GSTRate = QStringLiteral("18");
+        p->baseSellingPrice = QStringLiteral("100.00");
+        p->saleIGST = QStringLiteral("18.00");
+        p->createdAt = QDateTime::currentDateTimeUtc();
+        products.push_back(std::move(p));
+    }
+    return products;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const long before = residentKilobytes();
+    ProductGridModel model([](const Product&) { return 0; });
+    ProductCardHorizontal cards(true, OrderType::sale);
+    QListView view;
+    view.setModel(&model);
+    view.setItemDelegate(&cards);
+    view.setFlow(QListView::LeftToRight);
+    view.setWrapping(true);
+    view.setResizeMode(QListView::Adjust);
+    view.setUniformItemSizes(true);
+    view.resize(1280, 800);
+    view.show();
+    QCoreApplication::processEvents();
+
+    std::vector<double> microseconds;
+    for (int number = 1; number <= 500; ++number) {
+        const ProductList products = page(number);
+        QElapsedTimer clock;
+        clock.start();
+        model.append(products);
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        QCoreApplication::processEvents(); // layout and paint of the new end of the grid
+        microseconds.push_back(clock.nsecsElapsed() / 1000.0);
+    }
+    std::sort(microseconds.begin(), microseconds.end());
+    std::printf("products: %zu\n", model.products().size());
+    std::printf("append a page + layout + paint: median %.0f us, p95 %.0f us, max %.0f us\n", microseconds[microseconds.size() / 2],
+                microseconds[microseconds.size() * 95 / 100], microseconds.back());
+    std::printf("resident memory: %ld kB at start, %ld kB with 10000 products\n", before, residentKilobytes());
+    return 0;
+}
