@@ -2,6 +2,7 @@
 
 #include "pages/change_password.h"
 #include "pages/create_expense_page.h"
+#include "pages/create_product.h"
 #include "pages/expense_page.h"
 #include "pages/home_page.h"
 #include "pages/set_pin_page.h"
@@ -29,7 +30,12 @@ const std::vector<std::pair<QString, Builder>>& routes()
         {"/", splash},
         {"/sign-in", [](const std::any&) -> Screen* { return new SignInPage; }},
         {"/home", [](const std::any&) -> Screen* { return new HomePage; }},
-        {"/create-product", splash},
+        {"/create-product", [](const std::any& arg) -> Screen* {
+             if (!arg.has_value())
+                 return new CreateProduct;
+             const QString* id = routeArgument<QString>(arg);
+             return id ? new CreateProduct(*id) : nullptr;
+         }},
         {"/party_list", splash},
         {"/search-product-list-screen", [](const std::any& arg) -> Screen* {
              const auto* args = routeArgument<ProductListPageArgs>(arg);

@@ -7,6 +7,7 @@
 #include "services/locator.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -23,6 +24,15 @@ ImagePick noCamera()
     return {.problem = QStringLiteral("No camera was found on this computer. Choose a picture from the album instead.")};
 }
 
+// The window a new dialog sits over: never a dialog, which may be closing and would take it along.
+QWidget* dialogParent()
+{
+    QWidget* window = QApplication::activeWindow();
+    while (qobject_cast<QDialog*>(window))
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window;
+}
+
 template <class Layer, class Desktop>
 Layer& registeredOrDesktop()
 {
@@ -37,7 +47,7 @@ QCoro::Task<ImagePick> DesktopImagePicker::pickImage(ImageSource source, int ima
 {
     if (source == ImageSource::gallery) {
         const QString title = QStringLiteral("Album");
-        const QString path = co_await choosePictureFile(QApplication::activeWindow(), title);
+        const QString path = co_await choosePictureFile(dialogParent(), title);
         if (path.isEmpty())
             co_return ImagePick{};
         const QImage picture = readUprightImage(path);
@@ -48,7 +58,7 @@ QCoro::Task<ImagePick> DesktopImagePicker::pickImage(ImageSource source, int ima
     const std::optional<QCameraDevice> camera = CameraCaptureDialog::rearCamera();
     if (!camera)
         co_return noCamera();
-    QPointer<CameraCaptureDialog> dialog = new CameraCaptureDialog(*camera, QApplication::activeWindow());
+    QPointer<CameraCaptureDialog> dialog = new CameraCaptureDialog(*camera, dialogParent());
     const int result = co_await runDialog(dialog);
     if (!dialog)
         co_return ImagePick{};
@@ -71,7 +81,7 @@ ImagePick DesktopImagePicker::save(const QImage& image, int quality, const QStri
 
 QCoro::Task<QString> DesktopBarcodeScanner::scanBarcode()
 {
-    QPointer<BarcodeScanDialog> dialog = new BarcodeScanDialog(QApplication::activeWindow());
+    QPointer<BarcodeScanDialog> dialog = new BarcodeScanDialog(dialogParent());
     const int result = co_await runDialog(dialog);
     if (!dialog)
         co_return QString();

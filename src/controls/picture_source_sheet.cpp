@@ -30,7 +30,6 @@ PictureSourceSheet::PictureSourceSheet(QWidget* window)
     , panel_(new QWidget(this))
 {
     setObjectName(QStringLiteral("pictureSourceSheet"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     panel_->setObjectName(QStringLiteral("sheetPanel"));
     panel_->setAttribute(Qt::WA_StyledBackground);
@@ -61,9 +60,13 @@ QCoro::Task<std::optional<ImageSource>> PictureSourceSheet::ask(QWidget* over)
 {
     auto* sheet = new PictureSourceSheet(over->window());
     sheet->show();
+    sheet->layout()->activate(); // the choices take clicks at once
     sheet->raise();
     sheet->setFocus();
+    QPointer<PictureSourceSheet> guard(sheet);
     const int choice = co_await qCoro(sheet, &PictureSourceSheet::done);
+    if (guard)
+        guard->deleteLater(); // only now: the choice reaches us through a queued call on the sheet
     co_return choice < 0 ? std::nullopt : std::optional(ImageSource(choice));
 }
 
@@ -72,7 +75,7 @@ void PictureSourceSheet::finish(int choice)
     if (finished_)
         return;
     finished_ = true;
-    close();
+    hide();
     Q_EMIT done(choice);
 }
 

@@ -16,7 +16,7 @@ public:
     static QCoro::Task<std::optional<ImageSource>> ask(QWidget* over);
 
 Q_SIGNALS:
-    // A choice (an ImageSource) or -1 when dismissed; the sheet is gone afterwards.
+    // A choice (an ImageSource) or -1 when dismissed; the sheet hides.
     void done(int choice);
 
 protected:

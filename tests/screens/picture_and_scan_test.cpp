@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCameraDevice>
 #include <QMediaDevices>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -33,7 +34,7 @@ void choosePicture(const QString& path)
     ASSERT_TRUE(TestWindow::waitUntil([] { return findWindow<QFileDialog>("pictureFileDialog") != nullptr; }));
     auto* dialog = findWindow<QFileDialog>("pictureFileDialog");
     dialog->selectFile(path);
-    dialog->accept();
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides its accept()
 }
 
 QDialog* scanDialog()
@@ -65,18 +66,21 @@ TEST(BarcodeScanWindow, ReadsTheCodeFromAPictureAndSaysSoWhenThereIsNone)
     const QString printed = folder.filePath("label.png");
     const QString blank = folder.filePath("blank.png");
     ASSERT_TRUE(barcodePicture(ZXing::BarcodeFormat::EAN13, "8901058000290").save(printed));
-    ASSERT_TRUE(busyPicture({120, 120}).save(blank));
+    QImage white(120, 120, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(blank));
 
     DesktopBarcodeScanner scanner;
     const QString code = whileOpen(scanner.scanBarcode(), [&] {
         QDialog* dialog = scanDialog();
         QTest::mouseClick(findByAccessibleName<QPushButton>("From picture", dialog), Qt::LeftButton);
         choosePicture(blank);
-        TestWindow::waitUntil([&] { return findWindow<QFileDialog>("pictureFileDialog") == nullptr; });
-        bool told = false;
-        for (auto* label : dialog->findChildren<QLabel*>())
-            told = told || (label->isVisible() && label->text() == "No barcode was found in this picture.");
-        EXPECT_TRUE(told);
+        EXPECT_TRUE(TestWindow::waitUntil([&] {
+            for (auto* label : dialog->findChildren<QLabel*>())
+                if (label->isVisible() && label->text() == "No barcode was found in this picture.")
+                    return true;
+            return false;
+        }));
         QTest::mouseClick(findByAccessibleName<QPushButton>("From picture", dialog), Qt::LeftButton);
         choosePicture(printed);
     });

@@ -1,0 +1,392 @@
+#include "pages/create_product.h"
+
+#include "app/text_style.h"
+#include "controls/custom_button.h"
+#include "controls/custom_date_picker.h"
+#include "controls/custom_icons.h"
+#include "controls/custom_text_field.h"
+#include "controls/custom_text_field2.h"
+#include "controls/desktop_platform.h"
+#include "controls/form.h"
+#include "controls/picture_area.h"
+#include "controls/picture_source_sheet.h"
+#include "controls/text_controller.h"
+#include "controls/toggle_switch.h"
+#include "controls/top_bar.h"
+#include "models/gst_calculation.h"
+#include "services/global_services.h"
+#include "services/locator.h"
+#include "services/product_service.h"
+#include "state/product_cubit.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int pictureQuality = 20;
+constexpr int maximumQuantity = 99999;
+
+const QString separatorsMessage = QStringLiteral("(. ,) characters are not allowed");
+const QString wholeNumberMessage = QStringLiteral("Enter a whole number (digits only)");
+
+bool hasSeparator(const QString& text)
+{
+    return text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(','));
+}
+
+std::optional<QString> sellingPriceMessage(const QString& text)
+{
+    if (hasSeparator(text))
+        return separatorsMessage;
+    if (text.isEmpty())
+        return QStringLiteral("Please enter selling price");
+    if (!gst::isWholeNumberText(text))
+        return wholeNumberMessage;
+    return std::nullopt;
+}
+
+std::optional<QString> purchasePriceMessage(const QString& text)
+{
+    if (hasSeparator(text))
+        return separatorsMessage;
+    if (!text.isEmpty() && !gst::isWholeNumberText(text))
+        return wholeNumberMessage;
+    return std::nullopt;
+}
+
+std::optional<QString> gstRateMessage(const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("Enter Rate");
+    if (!gst::isWholeNumberText(text))
+        return wholeNumberMessage;
+    if (const auto rate = gst::parseWholeNumber(text); !rate || *rate <= -100)
+        return QStringLiteral("Enter a rate above -100");
+    return std::nullopt;
+}
+
+std::optional<QString> quantityMessage(const QString& text)
+{
+    if (hasSeparator(text))
+        return separatorsMessage;
+    if (text.isEmpty())
+        return std::nullopt;
+    if (!gst::isWholeNumberText(text))
+        return wholeNumberMessage;
+    if (text.toDouble() > maximumQuantity)
+        return QStringLiteral("Maximum value is 99999");
+    return std::nullopt;
+}
+
+bool isNullText(const std::optional<QString>& text)
+{
+    return text == QStringLiteral("null");
+}
+
+// A base price box: the figure, "0" for a figure read back as "null", empty when there is none.
+QString basePriceText(const std::optional<QString>& figure)
+{
+    return isNullText(figure) ? QStringLiteral("0") : figure.value_or(QString());
+}
+
+// A price stored as a whole number comes back as 120.0; the editor takes it as the 120 it was.
+void takeWholePrice(std::optional<QString>& price)
+{
+    static const QRegularExpression wholeDouble(QRegularExpression::anchoredPattern(QStringLiteral("([+-]?[0-9]+)\\.0")));
+    if (const auto match = price ? wholeDouble.match(*price) : QRegularExpressionMatch(); match.hasMatch())
+        price = match.captured(1);
+}
+
+// The "inventory" object of a product reply as the form; throws models::ReadError when it is broken.
+ProductFormInput loadedForm(const api::Reply& reply)
+{
+    const models::json& body = models::requireObject(reply.body, "a product reply");
+    const auto inventory = body.find("inventory");
+    if (inventory == body.end())
+        throw models::ReadError("a product reply without \"inventory\"");
+    ProductFormInput form = ProductFormInput::fromMap(*inventory);
+    takeWholePrice(form.sellingPrice);
+    takeWholePrice(form.purchasePrice);
+    if (isNullText(form.quantity))
+        form.quantity = QString(); // no stock figure stays none
+    return form;
+}
+
+QHBoxLayout* rowOf(QWidget* left, QWidget* right)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(left, 1, Qt::AlignTop);
+    row->addWidget(right, 1, Qt::AlignTop);
+    return row;
+}
+
+} // namespace
+
+CreateProduct::CreateProduct(std::optional<QString> id, QWidget* parent)
+    : Screen(parent)
+    , sellingPriceText_(new TextController({}, this))
+    , purchasePriceText_(new TextController({}, this))
+    , gstRateText_(new TextController({}, this))
+    , cubit_(std::make_unique<ProductCubit>())
+{
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new TopBar(QStringLiteral("Create Product"), this));
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(buildBody());
+    layout->addWidget(scroll, 1);
+    _redraw();
+
+    if (id)
+        _loadProduct(*id);
+    cubit_->gst();
+}
+
+CreateProduct::~CreateProduct()
+{
+    cubit_->close();
+}
+
+QWidget* CreateProduct::buildBody()
+{
+    formWidget_ = new Form;
+    auto* body = new QVBoxLayout(formWidget_);
+    body->setContentsMargins(10, 10, 10, 10);
+    body->setSpacing(10);
+
+    auto* heading = new QLabel(QStringLiteral("Add Image"), formWidget_);
+    heading->setFont(largeTitleStyle().font());
+    body->addWidget(heading);
+    picture_ = new PictureArea(formWidget_);
+    connect(picture_, &PictureArea::tapped, this, [this] { _pickImage(); });
+    body->addWidget(picture_);
+
+    name_ = new CustomTextField({.label = QStringLiteral("Name"), .value = QString(),
+                                 .onChanged = [this](const QString& text) { form_.name = text; }});
+    batchNumber_ = new CustomTextField({.label = QStringLiteral("Batch number"), .value = QString(),
+                                        .onChanged = [this](const QString& text) { form_.batchNumber = text; }});
+    body->addLayout(rowOf(name_, batchNumber_));
+
+    auto* sellingPrice = new CustomTextField2(sellingPriceText_, {
+        .label = QStringLiteral("Selling Price"),
+        .inputType = KeyboardKind::number,
+        .onChanged = [this](const QString& text) {
+            if (text.isEmpty())
+                return;
+            form_.sellingPrice = text;
+            _calculate();
+        },
+        .validator = sellingPriceMessage,
+    });
+    auto* purchasePrice = new CustomTextField2(purchasePriceText_, {
+        .label = QStringLiteral("Purchase Price"),
+        .inputType = KeyboardKind::number,
+        .onChanged = [this](const QString& text) {
+            form_.purchasePrice = text;
+            _calculate();
+        },
+        .validator = purchasePriceMessage,
+    });
+    sellingPrice->setMaximumWidth(400);
+    purchasePrice->setMaximumWidth(400);
+    body->addLayout(rowOf(sellingPrice, purchasePrice));
+
+    gstSwitch_ = new ToggleSwitch(formWidget_);
+    gstSwitch_->setAccessibleName(QStringLiteral("GST Details"));
+    connect(gstSwitch_, &ToggleSwitch::toggled, this, &CreateProduct::_onGstSwitched);
+    gstLabel_ = new QLabel(QStringLiteral("GST Details"), formWidget_);
+    gstLabel_->setFont(largeTitleStyle().font());
+    auto* gstRow = new QHBoxLayout;
+    gstRow->addWidget(gstSwitch_);
+    gstRow->addWidget(gstLabel_);
+    gstRow->addStretch();
+    body->addLayout(gstRow);
+    body->addWidget(buildGstSection());
+
+    expiryDate_ = new CustomDatePicker({
+        .label = QStringLiteral("Expiry Date"),
+        .hintText = QStringLiteral("Select expiry date"),
+        .firstDate = QDate::currentDate(),
+        .lastDate = QDate::currentDate().addDays(1095),
+        .onChanged = [this](const QDate& date) {
+            form_.expiryDate = date;
+            _redraw();
+        },
+    });
+    expiryDate_->setMaximumWidth(400);
+    quantity_ = new CustomTextField({
+        .label = QStringLiteral("Quantity"),
+        .value = QString(),
+        .inputType = KeyboardKind::number,
+        .onChanged = [this](const QString& text) { form_.quantity = text; },
+        .validator = quantityMessage,
+    });
+    body->addLayout(rowOf(expiryDate_, quantity_));
+
+    barcode_ = new CustomTextField({.label = QStringLiteral("Barcode"), .value = QString(),
+                                    .onChanged = [this](const QString& text) { form_.barCode = text; }});
+    barcode_->setMaximumWidth(QWIDGETSIZE_MAX);
+    auto* scan = new QToolButton(formWidget_);
+    scan->setIcon(CustomIcons::icon(CustomIcons::barcode, Qt::black, 40));
+    scan->setIconSize(QSize(40, 40));
+    scan->setAutoRaise(true);
+    scan->setCursor(Qt::PointingHandCursor);
+    scan->setAccessibleName(QStringLiteral("Scan barcode"));
+    scan->setToolTip(QStringLiteral("Scan barcode"));
+    connect(scan, &QToolButton::clicked, this, [this] { _scanBarcode(); });
+    auto* barcodeRow = new QHBoxLayout;
+    barcodeRow->addWidget(barcode_, 1);
+    barcodeRow->addWidget(scan, 0, Qt::AlignBottom);
+    body->addLayout(barcodeRow);
+
+    body->addSpacing(40);
+    body->addWidget(new CustomButton({.title = QStringLiteral("Save"), .padding = QMargins(10, 10, 10, 10),
+                                      .onPressed = [this] { _onTapSave(); }}),
+                    0, Qt::AlignHCenter);
+    body->addStretch();
+    return formWidget_;
+}
+
+QWidget* CreateProduct::buildGstSection()
+{
+    gstSection_ = new QWidget(formWidget_);
+    auto* section = new QVBoxLayout(gstSection_);
+    section->setContentsMargins(0, 0, 0, 0);
+    section->setSpacing(10);
+    auto* rate = new CustomTextField2(gstRateText_, {
+        .label = QStringLiteral("GST Rate (%)"),
+        .inputType = KeyboardKind::number,
+        .onChanged = [this](const QString& text) {
+            form_.GSTRate = text;
+            _redraw();
+            _calculate();
+        },
+        .validator = gstRateMessage,
+    });
+    rate->setMaximumWidth(400);
+    section->addWidget(rate);
+    basePurchasePrice_ = new CustomTextField({.label = QStringLiteral("Base Purchase Price"), .value = QString(),
+                                              .readOnly = true});
+    baseSellingPrice_ = new CustomTextField({.label = QStringLiteral("Base Selling Price"), .value = QString(),
+                                             .readOnly = true});
+    section->addLayout(rowOf(basePurchasePrice_, baseSellingPrice_));
+    return gstSection_;
+}
+
+QCoro::Task<> CreateProduct::_loadProduct(QString id)
+{
+    QPointer<CreateProduct> self(this);
+    try {
+        const api::Reply reply = co_await ProductService().getProduct(id);
+        if (!self)
+            co_return;
+        self->_showLoaded(loadedForm(reply));
+    } catch (const std::exception& failure) {
+        // The HTTP client has shown its notice; the form stays as it is.
+        qDebug() << "product not loaded:" << api::failureText(failure);
+    }
+}
+
+void CreateProduct::_showLoaded(ProductFormInput loaded)
+{
+    form_ = std::move(loaded);
+    if (form_.GSTRate && !isNullText(form_.GSTRate) && !form_.GSTRate->isEmpty()) {
+        form_.condition = true;
+        gstShown_ = true;
+    }
+    sellingPriceText_->setText(form_.sellingPrice.value_or(QString()));
+    purchasePriceText_->setText(isNullText(form_.purchasePrice) ? QString() : form_.purchasePrice.value_or(QString()));
+    gstRateText_->setText(isNullText(form_.GSTRate) ? QString() : form_.GSTRate.value_or(QString()));
+    _calculate();
+}
+
+void CreateProduct::_calculate()
+{
+    calculate(form_);
+    _redraw();
+}
+
+void CreateProduct::_redraw()
+{
+    picture_->setPicture(form_.image, form_.pickedImage);
+    name_->setValue(form_.name.value_or(QString()));
+    batchNumber_->setValue(form_.batchNumber.value_or(QString()));
+    const QSignalBlocker quiet(gstSwitch_);
+    gstSwitch_->setChecked(gstShown_);
+    gstLabel_->setStyleSheet(gstShown_ ? QStringLiteral("color: black;") : QStringLiteral("color: #9E9E9E;"));
+    gstSection_->setVisible(gstShown_);
+    basePurchasePrice_->setValue(basePriceText(form_.basePurchasePrice));
+    baseSellingPrice_->setValue(basePriceText(form_.baseSellingPrice));
+    expiryDate_->setValue(form_.expiryDate);
+    quantity_->setValue(form_.quantity.value_or(QString()));
+    barcode_->setValue(isNullText(form_.barCode) ? QString() : form_.barCode.value_or(QString()));
+}
+
+void CreateProduct::_onGstSwitched(bool on)
+{
+    gstShown_ = on;
+    form_.condition = true;
+    _redraw();
+}
+
+QCoro::Task<> CreateProduct::_pickImage()
+{
+    QPointer<CreateProduct> self(this);
+    try {
+        const std::optional<ImageSource> source = co_await PictureSourceSheet::ask(this);
+        if (!self || !source)
+            co_return;
+        const ImagePick pick = co_await imagePicker().pickImage(*source, pictureQuality);
+        if (!self)
+            co_return;
+        if (pick.path) {
+            self->form_.pickedImage = *pick.path;
+            self->_redraw();
+        } else if (!pick.problem.isEmpty()) {
+            locator.get<GlobalServices>().infoSnackBar(pick.problem);
+        }
+    } catch (const std::exception& failure) {
+        qDebug() << "picture not taken:" << failure.what();
+    }
+}
+
+QCoro::Task<> CreateProduct::_scanBarcode()
+{
+    QPointer<CreateProduct> self(this);
+    try {
+        const QString code = co_await barcodeScanner().scanBarcode();
+        if (!self || code.isEmpty())
+            co_return;
+        hapticFeedback().successPulse();
+        self->form_.barCode = code;
+        self->_redraw();
+    } catch (const std::exception& failure) {
+        qDebug() << "barcode not scanned:" << failure.what();
+    }
+}
+
+void CreateProduct::_onTapSave()
+{
+    formWidget_->save();
+    const auto& purchase = form_.purchasePrice;
+    if (!purchase || purchase->isEmpty() || isNullText(purchase)) {
+        form_.purchasePrice = QStringLiteral("0");
+        calculate(form_); // the purchase figures follow the price that is sent
+    }
+    if (!formWidget_->validate())
+        return;
+    cubit_->createProduct(form_);
+    closeScreen();
+}

@@ -1,0 +1,205 @@
+// The product editor against kestrova-server: new products with and without GST, with a picture,
+// and changes to a stored product.
+#include "controls/network_picture.h"
+#include "controls/picture_area.h"
+#include "models/gst_calculation.h"
+#include "pages/create_product.h"
+#include "services/api_v1/api_v1_service.h"
+#include "services/product_service.h"
+#include "support/await_task.h"
+#include "support/find_widget.h"
+#include "support/platform_recorders.h"
+#include "support/shop_server.h"
+#include "support/test_pictures.h"
+#include "support/test_window.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProductEditorE2E : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.signIn();
+        window.navigator.pushAsOnly("/");
+    }
+
+    CreateProduct* open(std::any id = {})
+    {
+        window.navigator.push("/create-product", std::move(id));
+        return window.top<CreateProduct>();
+    }
+
+    QLineEdit* box(const QString& name) const { return findByAccessibleName<QLineEdit>(name, window.top<CreateProduct>()); }
+
+    void type(const QString& name, const QString& text)
+    {
+        QLineEdit* field = box(name);
+        ASSERT_TRUE(field) << name.toStdString();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    QAbstractButton* gstSwitch() const { return findByAccessibleName<QAbstractButton>("GST Details", window.top<CreateProduct>()); }
+
+    void save()
+    {
+        click(findByAccessibleName<QPushButton>("Save", window.top<CreateProduct>()));
+        ASSERT_FALSE(window.top<CreateProduct>()) << "Save closes the screen at once";
+    }
+
+    // Picks a JPEG through the picture area as the user does, with the picker answering `path`.
+    void pickPicture(const QString& path)
+    {
+        installRecorder<RecordingImagePicker, ImagePicker>().answer = {.path = path};
+        click(findByAccessibleName<PictureArea>("Add Image", window.top<CreateProduct>()));
+        for (auto* choice : window.navigator.findChildren<QToolButton*>())
+            if (choice->accessibleName() == "Album" && choice->isVisible()) {
+                choice->click();
+                ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<CreateProduct>()->form().pickedImage == path; }));
+                return;
+            }
+        FAIL() << "no picture source sheet";
+    }
+
+    ProductList products() const { return readInventories(awaitTask(ProductService().getProducts(1)).body); }
+
+    // The stored product once `done` holds for it (the save runs after the screen closed).
+    ProductRef waitForProduct(const std::function<bool(const Product&)>& done) const
+    {
+        ProductRef found;
+        TestWindow::waitUntil([&] {
+            for (const ProductRef& product : products())
+                if (done(*product))
+                    found = product;
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    // A JPEG as the picker leaves it.
+    QString jpeg(const QString& name, QSize size)
+    {
+        return saveAsJpeg(busyPicture(size), 20, pictures.path(), name).value_or(QString());
+    }
+
+    ShopServer server;
+    TestWindow window;
+    QTemporaryDir pictures;
+};
+
+TEST_F(ProductEditorE2E, NewProductWithoutGstIsStoredWithAZeroPurchasePriceAndReopensWithTheSwitchOff)
+{
+    open();
+    type("Name", "Parle-G 100g");
+    type("Selling Price", "10");
+    type("Quantity", "250");
+    type("Barcode", "8901719101038");
+    save();
+
+    const ProductRef stored = waitForProduct([](const Product& p) { return p.name == "Parle-G 100g"; });
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->sellingPrice, 10.0);
+    EXPECT_EQ(stored->purchasePrice, 0.0);
+    EXPECT_EQ(stored->quantity, 250);
+    EXPECT_EQ(stored->barCode, "8901719101038");
+    EXPECT_EQ(stored->GSTRate, "null");
+    EXPECT_EQ(stored->baseSellingPrice, "null");
+    EXPECT_FALSE(stored->image);
+
+    open(*stored->id);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return box("Name")->text() == "Parle-G 100g"; }));
+    EXPECT_EQ(box("Selling Price")->text(), "10") << "a whole price is edited as typed, not as 10.0";
+    EXPECT_EQ(box("Purchase Price")->text(), "0");
+    EXPECT_EQ(box("Quantity")->text(), "250");
+    EXPECT_FALSE(gstSwitch()->isChecked());
+    click(gstSwitch());
+    EXPECT_EQ(box("Base Selling Price")->text(), "0");
+    EXPECT_EQ(box("Base Purchase Price")->text(), "0");
+}
+
+TEST_F(ProductEditorE2E, NewProductWithGstAndAPictureStoresTheFiguresAndThePicture)
+{
+    const QString picture = jpeg("amul-butter", {320, 240});
+    open();
+    pickPicture(picture);
+    type("Name", "Amul Butter 500g");
+    type("Selling Price", "118");
+    type("Purchase Price", "59");
+    click(gstSwitch());
+    type("GST Rate (%)", "18");
+    type("Quantity", "12");
+    save();
+
+    const ProductRef stored = waitForProduct([](const Product& p) { return p.name == "Amul Butter 500g"; });
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GSTRate, "18");
+    EXPECT_EQ(stored->baseSellingPrice, "100.00");
+    EXPECT_EQ(stored->saleIGST, "18.00");
+    EXPECT_EQ(stored->saleCGST, "9.00");
+    EXPECT_EQ(stored->saleSGST, "9.00");
+    EXPECT_EQ(stored->basePurchasePrice, "50.00");
+    EXPECT_EQ(stored->purchaseIGST, "9.00");
+    EXPECT_EQ(stored->purchaseCGST, "4.50");
+    EXPECT_EQ(stored->purchaseSGST, "4.50");
+    ASSERT_TRUE(stored->image);
+    const QImage uploaded = awaitTask(fetchNetworkPicture(QUrl(*stored->image)));
+    EXPECT_EQ(uploaded.size(), QSize(320, 240));
+}
+
+TEST_F(ProductEditorE2E, EditingLoadsTheProductShowsItsPictureAndSavesChangesToTheSameRecord)
+{
+    ProductFormInput form;
+    form.name = "Amul Taaza 1L";
+    form.sellingPrice = "68";
+    form.purchasePrice = "60";
+    form.quantity = "12";
+    form.condition = true;
+    form.GSTRate = "5";
+    calculate(form);
+    form.pickedImage = jpeg("taaza", {200, 100});
+    ASSERT_LE(awaitTask(ProductService().createProduct(form)).status(), 300);
+    const ProductRef original = products().front();
+
+    CreateProduct* editor = open(*original->id);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return box("Name")->text() == "Amul Taaza 1L"; }));
+    EXPECT_EQ(box("Selling Price")->text(), "68");
+    EXPECT_EQ(box("Purchase Price")->text(), "60");
+    EXPECT_TRUE(gstSwitch()->isChecked());
+    EXPECT_EQ(box("GST Rate (%)")->text(), "5");
+    EXPECT_EQ(box("Base Selling Price")->text(), "64.76");
+    EXPECT_EQ(box("Base Purchase Price")->text(), "57.14");
+    auto* area = findByAccessibleName<PictureArea>("Add Image", editor);
+    EXPECT_EQ(area->shown(), PictureArea::Shown::stored);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return area->fillsArea(); }));
+    EXPECT_EQ(area->picture().size(), QSize(200, 100));
+
+    // A new picture: the stored one stays in view, the new one goes up with the save.
+    pickPicture(jpeg("taaza-new", {100, 300}));
+    EXPECT_EQ(area->shown(), PictureArea::Shown::stored);
+    type("Name", "Amul Taaza 1L Pouch");
+    type("Selling Price", "70");
+    save();
+
+    const ProductRef changed = waitForProduct([](const Product& p) { return p.name == "Amul Taaza 1L Pouch"; });
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->id, original->id);
+    EXPECT_EQ(products().size(), 1u);
+    EXPECT_EQ(changed->sellingPrice, 70.0);
+    EXPECT_EQ(changed->baseSellingPrice, "66.67");
+    EXPECT_EQ(changed->saleIGST, "3.33");
+    EXPECT_EQ(changed->saleCGST, "1.67");
+    EXPECT_EQ(changed->quantity, 12);
+    ASSERT_TRUE(changed->image);
+    EXPECT_EQ(awaitTask(fetchNetworkPicture(QUrl(*changed->image))).size(), QSize(100, 300));
+}
+
+} // namespace

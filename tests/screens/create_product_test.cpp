@@ -1,0 +1,337 @@
+// The product editor: its fields and validation messages, the GST switch and arithmetic,
+// the picture and barcode sources, and "Save" closing the screen at once.
+#include "controls/form_field.h"
+#include "controls/picture_area.h"
+#include "pages/create_product.h"
+#include "services/service_settings.h"
+#include "support/find_widget.h"
+#include "support/platform_recorders.h"
+#include "support/scripted_http_server.h"
+#include "support/test_window.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CreateProductTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings::setApiRootUrl(http.rootUrl());
+        http.answer("/api/v1/inventory/new", {.status = 201, .body = R"({"message":"Product created"})"});
+        window.navigator.pushAsOnly("/");
+        window.navigator.push("/create-product");
+        ASSERT_TRUE(editor());
+    }
+
+    CreateProduct* editor() const { return window.top<CreateProduct>(); }
+    const ProductFormInput& form() const { return editor()->form(); }
+    QLineEdit* box(const QString& name) const { return findByAccessibleName<QLineEdit>(name, editor()); }
+
+    // Replaces the box's text the way a user does, one key at a time.
+    void type(const QString& name, const QString& text)
+    {
+        QLineEdit* field = box(name);
+        ASSERT_TRUE(field) << name.toStdString();
+        field->setFocus();
+        if (!field->text().isEmpty()) {
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Backspace);
+        }
+        QTest::keyClicks(field, text);
+    }
+
+    QString messageUnder(const QString& name) const
+    {
+        return qobject_cast<FormField*>(box(name)->parentWidget())->errorText();
+    }
+
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    void save() { click(findByAccessibleName<QPushButton>("Save", editor())); }
+    void switchGst() { click(findByAccessibleName<QAbstractButton>("GST Details", editor())); }
+    bool gstSectionShown() const { return box("GST Rate (%)")->isVisibleTo(editor()); }
+
+    // A choice of the open picture source sheet.
+    QToolButton* sheetChoice(const QString& name) const
+    {
+        for (auto* button : window.navigator.findChildren<QToolButton*>())
+            if (button->accessibleName() == name && button->isVisible())
+                return button;
+        return nullptr;
+    }
+
+    ScriptedHttpServer http;
+    TestWindow window;
+};
+
+TEST_F(CreateProductTest, EachEditStoresItsTextInTheForm)
+{
+    type("Name", "Tata Salt 1kg");
+    type("Batch number", "B-17");
+    type("Selling Price", "28");
+    type("Purchase Price", "24");
+    type("Quantity", "40");
+    type("Barcode", "8901058000290");
+    EXPECT_EQ(form().name, "Tata Salt 1kg");
+    EXPECT_EQ(form().batchNumber, "B-17");
+    EXPECT_EQ(form().sellingPrice, "28");
+    EXPECT_EQ(form().purchasePrice, "24");
+    EXPECT_EQ(form().quantity, "40");
+    EXPECT_EQ(form().barCode, "8901058000290");
+    EXPECT_FALSE(form().condition);
+    EXPECT_FALSE(gstSectionShown());
+
+    // A new product without GST sends no GST keys and an empty id and expiry date.
+    const auto map = form().toMap();
+    std::vector<std::string> keys;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "purchasePrice", "sellingPrice", "barCode", "quantity", "id", "expiryDate"}));
+    EXPECT_EQ(map["id"], "");
+    EXPECT_EQ(map["expiryDate"], "");
+}
+
+TEST_F(CreateProductTest, SaveShowsTheFirstBrokenRuleOfEachFieldAndSendsNothing)
+{
+    const QString separators = "(. ,) characters are not allowed";
+    const QString wholeNumber = "Enter a whole number (digits only)";
+    struct Case {
+        QString field, text, message;
+    };
+    const std::vector<Case> cases = {
+        {"Selling Price", "12.50", separators},
+        {"Selling Price", "1,000", separators},
+        {"Selling Price", "", "Please enter selling price"},
+        {"Selling Price", "12a", wholeNumber},
+        {"Purchase Price", "59.5", separators},
+        {"Purchase Price", "5,9", separators},
+        {"Purchase Price", "fifty", wholeNumber},
+        {"Quantity", "1.5", separators},
+        {"Quantity", "1,000", separators},
+        {"Quantity", "100000", "Maximum value is 99999"},
+        {"Quantity", "99999999999999999999999", "Maximum value is 99999"},
+        {"Quantity", "ten", wholeNumber},
+    };
+    for (const auto& c : cases) {
+        type("Selling Price", "100");
+        type("Purchase Price", "");
+        type("Quantity", "");
+        type(c.field, c.text);
+        save();
+        EXPECT_EQ(messageUnder(c.field), c.message) << c.field.toStdString() << " " << c.text.toStdString();
+        EXPECT_EQ(editor()->routeName(), "/create-product") << c.text.toStdString();
+    }
+    EXPECT_TRUE(http.received().isEmpty());
+}
+
+TEST_F(CreateProductTest, AcceptedValuesShowNoMessage)
+{
+    type("Selling Price", "100");
+    for (const char* quantity : {"", "0", "99999", "-3"}) {
+        type("Quantity", quantity);
+        EXPECT_TRUE(qobject_cast<FormField*>(box("Quantity")->parentWidget())->validate()) << quantity;
+    }
+    type("Purchase Price", "");
+    EXPECT_TRUE(qobject_cast<FormField*>(box("Purchase Price")->parentWidget())->validate());
+}
+
+TEST_F(CreateProductTest, ClearingTheSellingPriceKeepsTheLastOneButStillBlocksSaving)
+{
+    type("Selling Price", "118");
+    type("Selling Price", "");
+    EXPECT_EQ(form().sellingPrice, "118");
+    save();
+    EXPECT_EQ(messageUnder("Selling Price"), "Please enter selling price");
+    EXPECT_TRUE(editor());
+}
+
+TEST_F(CreateProductTest, GstSwitchShowsTheSectionAndTheRateDerivesBothSides)
+{
+    switchGst();
+    EXPECT_TRUE(gstSectionShown());
+    EXPECT_TRUE(form().condition);
+
+    type("Selling Price", "118");
+    type("Purchase Price", "59");
+    type("GST Rate (%)", "18");
+    EXPECT_EQ(form().GSTRate, "18");
+    EXPECT_EQ(form().baseSellingPrice, "100.00");
+    EXPECT_EQ(form().saleIGST, "18.00");
+    EXPECT_EQ(form().saleCGST, "9.00");
+    EXPECT_EQ(form().saleSGST, "9.00");
+    EXPECT_EQ(form().basePurchasePrice, "50.00");
+    EXPECT_EQ(form().purchaseIGST, "9.00");
+    EXPECT_EQ(form().purchaseCGST, "4.50");
+    EXPECT_EQ(form().purchaseSGST, "4.50");
+    EXPECT_EQ(box("Base Selling Price")->text(), "100.00");
+    EXPECT_EQ(box("Base Purchase Price")->text(), "50.00");
+    EXPECT_TRUE(box("Base Selling Price")->isReadOnly());
+
+    type("Selling Price", "100"); // every price edit recalculates
+    EXPECT_EQ(box("Base Selling Price")->text(), "84.75");
+    EXPECT_EQ(form().saleIGST, "15.25");
+    EXPECT_EQ(form().saleCGST, "7.63");
+
+    const auto map = form().toMap();
+    EXPECT_EQ(map.size(), 17u);
+    EXPECT_EQ(map["condition"], true);
+
+    // Off again: the section hides, the figures still belong to the form.
+    switchGst();
+    EXPECT_FALSE(gstSectionShown());
+    EXPECT_TRUE(form().condition);
+    EXPECT_EQ(form().toMap().size(), 17u);
+}
+
+TEST_F(CreateProductTest, PricesTypedBeforeTheSwitchComputeNothingUntilTheRateIsTyped)
+{
+    type("Selling Price", "118");
+    switchGst();
+    EXPECT_FALSE(form().baseSellingPrice);
+    EXPECT_EQ(box("Base Selling Price")->text(), "");
+    type("GST Rate (%)", "18");
+    EXPECT_EQ(box("Base Selling Price")->text(), "100.00");
+}
+
+TEST_F(CreateProductTest, GstRateRulesApplyOnlyWhileTheSectionIsShown)
+{
+    type("Selling Price", "100");
+    switchGst();
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"", "Enter Rate"},
+        {"5%", "Enter a whole number (digits only)"},
+        {"-100", "Enter a rate above -100"},
+    };
+    for (const auto& [rate, message] : cases) {
+        type("GST Rate (%)", rate);
+        save();
+        EXPECT_EQ(messageUnder("GST Rate (%)"), message) << rate.toStdString();
+        ASSERT_TRUE(editor());
+    }
+    switchGst(); // hidden: the empty rate no longer blocks
+    type("GST Rate (%)", "");
+    save();
+    EXPECT_FALSE(editor());
+}
+
+TEST_F(CreateProductTest, SaveFillsAMissingPurchasePriceSendsTheFormAndClosesAtOnce)
+{
+    switchGst();
+    type("Name", "Amul Butter");
+    type("Selling Price", "118");
+    type("Purchase Price", "59");
+    type("GST Rate (%)", "18");
+    type("Purchase Price", ""); // the purchase figures of 59 must not travel with a price of 0
+    save();
+    EXPECT_FALSE(editor()) << "closed before any reply";
+    EXPECT_EQ(window.routes(), QStringList({"/"}));
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !http.received().isEmpty(); }));
+    const QByteArray body = http.received().first().body;
+    EXPECT_EQ(http.received().first().method, "POST");
+    for (const char* part : {"name=\"name\"\r\n\r\nAmul Butter\r\n", "name=\"purchasePrice\"\r\n\r\n0\r\n",
+                             "name=\"sellingPrice\"\r\n\r\n118\r\n", "name=\"basePurchasePrice\"\r\n\r\n0.00\r\n",
+                             "name=\"purchaseIGST\"\r\n\r\n0.00\r\n", "name=\"baseSellingPrice\"\r\n\r\n100.00\r\n",
+                             "name=\"condition\"\r\n\r\ntrue\r\n"})
+        EXPECT_TRUE(body.contains(part)) << part << "\n" << body.toStdString();
+}
+
+TEST_F(CreateProductTest, ExpiryDateComesFromThePickerWithinTheNextThreeYears)
+{
+    EXPECT_EQ(box("Expiry Date")->placeholderText(), "Select expiry date");
+    click(box("Expiry Date"));
+    auto* dialog = findWindow<QDialog>("datePickerDialog");
+    ASSERT_TRUE(dialog);
+    auto* calendar = dialog->findChild<QCalendarWidget*>("datePickerCalendar");
+    EXPECT_EQ(calendar->minimumDate(), QDate::currentDate());
+    EXPECT_EQ(calendar->maximumDate(), QDate::currentDate().addDays(1095));
+    const QDate chosen = QDate::currentDate().addDays(30);
+    calendar->setSelectedDate(chosen);
+    click(findByAccessibleName<QPushButton>("OK", dialog));
+    EXPECT_EQ(form().expiryDate, chosen);
+    EXPECT_EQ(box("Expiry Date")->text(), QStringLiteral("%1/%2/%3").arg(chosen.day()).arg(chosen.month()).arg(chosen.year()));
+}
+
+TEST_F(CreateProductTest, ThePictureAreaOffersCameraAndAlbumAndShowsThePick)
+{
+    auto& picker = installRecorder<RecordingImagePicker, ImagePicker>();
+    auto* area = findByAccessibleName<PictureArea>("Add Image", editor());
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->shown(), PictureArea::Shown::placeholder);
+
+    // Dismissed: nothing is asked.
+    click(area);
+    ASSERT_TRUE(sheetChoice("Camera"));
+    ASSERT_TRUE(sheetChoice("Album"));
+    QTest::keyClick(window.navigator.findChild<QWidget*>("pictureSourceSheet"), Qt::Key_Escape);
+    EXPECT_FALSE(sheetChoice("Camera"));
+    QTest::qWait(20);
+    EXPECT_TRUE(picker.asked.empty());
+
+    // Cancelled in the picker: nothing changes.
+    click(area);
+    sheetChoice("Camera")->click();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return picker.asked.size() == 1; }));
+    EXPECT_EQ(picker.asked[0], std::make_pair(ImageSource::camera, 20));
+    EXPECT_FALSE(form().pickedImage);
+
+    // A problem is told, a picture is taken.
+    picker.answer = {.problem = "No camera was found on this computer."};
+    click(area);
+    sheetChoice("Camera")->click();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
+    EXPECT_EQ(window.noticeTexts().back(), "No camera was found on this computer.");
+
+    picker.answer = {.path = ":/assets/images/image.jpg"};
+    click(area);
+    sheetChoice("Album")->click();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return form().pickedImage.has_value(); }));
+    EXPECT_EQ(picker.asked.back(), std::make_pair(ImageSource::gallery, 20));
+    EXPECT_EQ(form().pickedImage, ":/assets/images/image.jpg");
+    EXPECT_EQ(area->shown(), PictureArea::Shown::picked);
+    EXPECT_TRUE(area->fillsArea());
+}
+
+TEST_F(CreateProductTest, AScannedCodeFillsTheBarcodeWithAPulseAndAnEmptyOneChangesNothing)
+{
+    auto& scanner = installRecorder<RecordingBarcodeScanner, BarcodeScanner>();
+    auto& haptics = installRecorder<RecordingHapticFeedback, HapticFeedback>();
+    type("Barcode", "typed");
+    auto* scan = findByAccessibleName<QToolButton>("Scan barcode", editor());
+    ASSERT_TRUE(scan);
+
+    click(scan);
+    EXPECT_EQ(scanner.scans, 1);
+    EXPECT_EQ(form().barCode, "typed");
+    EXPECT_EQ(haptics.pulses, 0);
+
+    scanner.answer = "8901030865237";
+    click(scan);
+    EXPECT_EQ(form().barCode, "8901030865237");
+    EXPECT_EQ(box("Barcode")->text(), "8901030865237");
+    EXPECT_EQ(haptics.pulses, 1);
+}
+
+TEST(CreateProductRoute, TakesNothingOrAnIdTextAndRefusesOtherArguments)
+{
+    ScriptedHttpServer http;
+    settings::setApiRootUrl(http.rootUrl());
+    TestWindow window;
+    window.navigator.pushAsOnly("/");
+    window.navigator.push("/create-product", 42);
+    EXPECT_EQ(window.routes(), QStringList({"/"}));
+    window.navigator.push("/create-product", QString("6571f0c2"));
+    ASSERT_TRUE(window.top<CreateProduct>());
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !http.received().isEmpty(); }));
+    EXPECT_EQ(http.received().first().target, "/api/v1/inventory/6571f0c2");
+    // Not found: the HTTP client's notice, and the form stays empty and usable.
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
+    EXPECT_FALSE(window.top<CreateProduct>()->form().id);
+    EXPECT_FALSE(window.top<CreateProduct>()->form().name);
+}
+
+} // namespace
