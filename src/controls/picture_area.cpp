@@ -1,13 +1,12 @@
 #include "controls/picture_area.h"
 
 #include "app/theme.h"
-#include "controls/network_picture.h"
+#include "platform/network_image_cache.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QSvgRenderer>
 
 namespace {
@@ -23,6 +22,10 @@ PictureArea::PictureArea(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(QStringLiteral("Add Image"));
+    connect(&NetworkImageCache::shared(), &NetworkImageCache::loaded, this, [this](const QUrl& url) {
+        if (shown_ == Shown::stored && url == QUrl(source_))
+            showImage(NetworkImageCache::shared().image(url));
+    });
     setPicture(std::nullopt, std::nullopt);
 }
 
@@ -46,18 +49,10 @@ void PictureArea::setPicture(const std::optional<QString>& imageUrl, const std::
 
 void PictureArea::load()
 {
-    showImage(shown_ == Shown::picked ? QImage(source_) : QImage());
-    if (shown_ != Shown::stored)
-        return;
-    [](QPointer<PictureArea> self, QString address) -> QCoro::Task<> {
-        try {
-            const QImage fetched = co_await fetchNetworkPicture(QUrl(address));
-            if (self && self->source_ == address && !fetched.isNull())
-                self->showImage(fetched);
-        } catch (const std::exception&) {
-            // the placeholder stays
-        }
-    }(this, source_);
+    if (shown_ == Shown::stored)
+        showImage(NetworkImageCache::shared().image(QUrl(source_))); // the placeholder until it arrives
+    else
+        showImage(shown_ == Shown::picked ? QImage(source_) : QImage());
 }
 
 void PictureArea::showImage(const QImage& image)

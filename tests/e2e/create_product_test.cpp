@@ -1,9 +1,9 @@
 // The product editor against kestrova-server: new products with and without GST, with a picture,
 // and changes to a stored product.
-#include "controls/network_picture.h"
 #include "controls/picture_area.h"
 #include "models/gst_calculation.h"
 #include "pages/create_product.h"
+#include "platform/network_image_cache.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/product_service.h"
 #include "support/await_task.h"
@@ -68,6 +68,14 @@ protected:
                 return;
             }
         FAIL() << "no picture source sheet";
+    }
+
+    // The stored picture at `address`, through the shared picture cache.
+    static QImage storedPicture(const QString& address)
+    {
+        const QUrl url(address);
+        TestWindow::waitUntil([&] { return !NetworkImageCache::shared().image(url).isNull(); });
+        return NetworkImageCache::shared().image(url);
     }
 
     ProductList products() const { return readInventories(awaitTask(ProductService().getProducts(1)).body); }
@@ -151,8 +159,7 @@ TEST_F(ProductEditorE2E, NewProductWithGstAndAPictureStoresTheFiguresAndThePictu
     EXPECT_EQ(stored->purchaseCGST, "4.50");
     EXPECT_EQ(stored->purchaseSGST, "4.50");
     ASSERT_TRUE(stored->image);
-    const QImage uploaded = awaitTask(fetchNetworkPicture(QUrl(*stored->image)));
-    EXPECT_EQ(uploaded.size(), QSize(320, 240));
+    EXPECT_EQ(storedPicture(*stored->image).size(), QSize(320, 240));
 }
 
 TEST_F(ProductEditorE2E, EditingLoadsTheProductShowsItsPictureAndSavesChangesToTheSameRecord)
@@ -199,7 +206,7 @@ TEST_F(ProductEditorE2E, EditingLoadsTheProductShowsItsPictureAndSavesChangesToT
     EXPECT_EQ(changed->saleCGST, "1.67");
     EXPECT_EQ(changed->quantity, 12);
     ASSERT_TRUE(changed->image);
-    EXPECT_EQ(awaitTask(fetchNetworkPicture(QUrl(*changed->image))).size(), QSize(100, 300));
+    EXPECT_EQ(storedPicture(*changed->image).size(), QSize(100, 300));
 }
 
 } // namespace
