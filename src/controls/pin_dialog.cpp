@@ -73,7 +73,9 @@ QCoro::Task<std::optional<bool>> PinDialog::ask(QWidget* parent, TextController&
 QCoro::Task<PinDialogOutcome> PinDialog::run()
 {
     open();
+    // The outcome arrives through a queued call on this dialog, so it is deleted only afterwards.
     const PinDialogOutcome outcome = co_await qCoro(this, &PinDialog::completed);
+    deleteLater();
     co_return outcome;
 }
 
@@ -89,7 +91,6 @@ void PinDialog::complete(PinDialogOutcome outcome)
         return;
     completed_ = true;
     hide();
-    deleteLater();
     Q_EMIT completed(outcome);
 }
 
