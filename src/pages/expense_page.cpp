@@ -119,7 +119,10 @@ QCoro::Task<> ExpensePage::_openEditor(std::optional<QString> id)
     Navigator* stack = navigator();
     if (!stack)
         co_return;
-    co_await stack->push(QStringLiteral("/create_expense"), id ? std::any(*id) : std::any());
+    std::any argument; // no argument: a new expense
+    if (id)
+        argument = *id;
+    co_await stack->push(QStringLiteral("/create_expense"), std::move(argument));
     if (self)
         cubit_.getExpense();
 }

@@ -20,7 +20,6 @@ using api::json;
 
 namespace {
 
-// Disabled: these hang or flake under load (the list screen after the editor closes); to be fixed next.
 // A signed-in shop on a real server, the home screen, and helpers that use the expense screens as a user does.
 class ExpenseEndToEnd : public ::testing::Test {
 protected:
@@ -39,7 +38,8 @@ protected:
     QStringList headersOnServer()
     {
         QStringList headers;
-        for (const auto& expense : awaitTask(ExpenseService().getAllExpense()).body["allExpense"])
+        const api::Reply reply = awaitTask(ExpenseService().getAllExpense());
+        for (const auto& expense : reply.body.at("allExpense"))
             headers << QString::fromStdString(expense["header"].get<std::string>());
         return headers;
     }
@@ -93,7 +93,7 @@ protected:
 
 } // namespace
 
-TEST_F(ExpenseEndToEnd, DISABLED_CreateEditAndDeleteWithThePinLockOff)
+TEST_F(ExpenseEndToEnd, CreateEditAndDeleteWithThePinLockOff)
 {
     openList();
     ASSERT_TRUE(listShows({}));
@@ -135,7 +135,7 @@ TEST_F(ExpenseEndToEnd, DISABLED_CreateEditAndDeleteWithThePinLockOff)
     EXPECT_TRUE(window.noticeTexts().empty());
 }
 
-TEST_F(ExpenseEndToEnd, DISABLED_WithThePinLockOnEditAndDeleteAskForThePin)
+TEST_F(ExpenseEndToEnd, WithThePinLockOnEditAndDeleteAskForThePin)
 {
     addOnServer("Rent", "2500");
     addOnServer("Tea", "40");
@@ -161,7 +161,7 @@ TEST_F(ExpenseEndToEnd, DISABLED_WithThePinLockOnEditAndDeleteAskForThePin)
     EXPECT_TRUE(window.noticeTexts().empty());
 }
 
-TEST_F(ExpenseEndToEnd, DISABLED_AWrongPinLandsOnTheHomeScreenWithIncorrectPin)
+TEST_F(ExpenseEndToEnd, AWrongPinLandsOnTheHomeScreenWithIncorrectPin)
 {
     addOnServer("Rent", "2500");
     switchPinLockOn();
