@@ -184,6 +184,11 @@ TEST_F(Products, BrowsePagesThroughFortyFiveProductsSearchesAndDeletesWithTheLoc
     EXPECT_GE(grid.rowOf("Item 33"), 0) << "a wrong PIN leaves the card";
     EXPECT_TRUE(findProduct("Item 33"));
     EXPECT_EQ(window.notices().size(), noticesBefore) << "and shows no notice";
+
+    ASSERT_TRUE(grid.chooseFromMenu("Item 33", "Delete"));
+    ASSERT_TRUE(enterPinInDialog("123456"));
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return grid.rowOf("Item 33") < 0; })) << "the right PIN deletes";
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !findProduct("Item 33"); }));
 }
 
 TEST_F(Products, EditOpensTheEditorWithTheProductsIdBehindThePin)
