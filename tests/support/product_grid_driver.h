@@ -76,6 +76,7 @@ public:
     void scrollToEnd() const
     {
         QScrollBar* bar = m_screen->grid()->verticalScrollBar();
+        bar->setValue(bar->minimum()); // a bar already at the end would not move
         bar->setValue(bar->maximum());
     }
 

@@ -1,6 +1,7 @@
 #include "support/scripted_http_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -48,15 +49,17 @@ void ScriptedHttpServer::serve(QTcpSocket* socket)
     m_received.append(request);
 
     const QByteArray path = request.target.split('?').first();
-    Answer answer = m_answers.value(path, Answer{404, R"({"message":"no such path"})", {}, false});
+    const Answer answer = m_answers.value(request.target, m_answers.value(path, Answer{404, R"({"message":"no such path"})"}));
     if (answer.silent)
         return;
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\n";
     for (const auto& [name, value] : answer.headers)
         reply += name + ": " + value + "\r\n";
     reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
-    socket->write(reply);
-    socket->disconnectFromHost();
+    QTimer::singleShot(answer.delayMs, socket, [socket, reply] {
+        socket->write(reply);
+        socket->disconnectFromHost();
+    });
 }
 
 UnacceptingListener::UnacceptingListener()

@@ -13,6 +13,7 @@ public:
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
         bool silent = false; // accept the request and never answer
+        int delayMs = 0; // answer this long after the request arrived
     };
     struct Received {
         QByteArray method;
@@ -22,7 +23,8 @@ public:
     };
 
     ScriptedHttpServer();
-    // Answers requests whose path (without query) equals `path`; others get 404 {"message":"no such path"}.
+    // Answers requests whose target (path and query as sent) equals `path`, else those whose path
+    // without query does; others get 404 {"message":"no such path"}.
     void answer(const QByteArray& path, Answer answer) { m_answers[path] = std::move(answer); }
     QString rootUrl() const;
     const QList<Received>& received() const { return m_received; }

@@ -60,6 +60,10 @@ public:
             m_timer.stop();
             m_probe.abort();
         });
+        QObject::connect(&m_probe, &QTcpSocket::connected, this, [this] {
+            m_probe.abort();
+            progress();
+        });
         m_timer.start(connect);
     }
     Expired expired() const { return m_expired; }
@@ -68,10 +72,8 @@ private:
     void probe()
     {
         m_connecting = true;
-        QObject::connect(&m_probe, &QTcpSocket::connected, this, [this] {
-            m_probe.abort();
-            progress();
-        });
+        if (m_probe.state() != QAbstractSocket::UnconnectedState)
+            return; // a retried request connects again while the first probe is still under way
         const QUrl url = m_reply->url();
         m_probe.connectToHost(url.host(), static_cast<quint16>(url.port(url.scheme() == "https" ? 443 : 80)));
     }

@@ -1,0 +1,95 @@
+// The product list against a scripted server: replies that arrive out of order and pages that
+// cannot be read.
+#include "pages/search_product_list_screen.h"
+#include "services/service_settings.h"
+#include "support/product_grid_driver.h"
+#include "support/scripted_http_server.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// An "inventories" reply with one product per name; a name of "" makes a product without its "createdAt".
+QByteArray inventories(const QStringList& names)
+{
+    nlohmann::json list = nlohmann::json::array();
+    int id = 0;
+    for (const QString& name : names) {
+        nlohmann::json product = {{"_id", "p" + std::to_string(++id)}, {"name", name.toStdString()}};
+        if (!name.isEmpty())
+            product["createdAt"] = "2024-01-05T10:00:00.000Z";
+        list.push_back(product);
+    }
+    return QByteArray::fromStdString(nlohmann::json{{"inventories", list}}.dump());
+}
+
+QStringList numbered(const QString& stem, int from, int to)
+{
+    QStringList names;
+    for (int i = from; i <= to; ++i)
+        names << QStringLiteral("%1 %2").arg(stem).arg(i, 2, 10, QChar('0'));
+    return names;
+}
+
+class ProductListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings::setApiRootUrl(http.rootUrl());
+        http.answer("/api/v1/inventory/me?page=1&limit=20", {.body = inventories(numbered("Item", 1, 20))});
+    }
+
+    SearchProductListScreen* open()
+    {
+        window.navigator.pushAsOnly("/search-product-list-screen", std::any(ProductListPageArgs{}));
+        auto* screen = window.top<SearchProductListScreen>();
+        EXPECT_TRUE(screen && TestWindow::waitUntil([&] { return screen->shownProducts().size() == 20; }));
+        return screen;
+    }
+
+    ScriptedHttpServer http;
+    TestWindow window;
+};
+
+} // namespace
+
+TEST_F(ProductListTest, AnOlderSearchReplyArrivingLastNeverReplacesTheNewerOne)
+{
+    http.answer("/api/v1/inventory/me?keyword=s", {.body = inventories({"Salt", "Sugar", "Soap"}), .delayMs = 400});
+    http.answer("/api/v1/inventory/me?keyword=su", {.body = inventories({"Sugar"})});
+    auto* screen = open();
+    ProductGridDriver grid(screen);
+
+    grid.typeSearch("su");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return grid.names() == QStringList({"Sugar"}); }));
+    QStringList targets;
+    for (const auto& request : http.received())
+        targets << QString::fromUtf8(request.target);
+    ASSERT_TRUE(targets.contains("/api/v1/inventory/me?keyword=s")) << targets.join(' ').toStdString();
+    QTest::qWait(700); // the reply to "s" has arrived by now
+    EXPECT_EQ(grid.names(), QStringList({"Sugar"}));
+    EXPECT_TRUE(window.notices().empty());
+}
+
+TEST_F(ProductListTest, APageWithABrokenProductLeavesTheGridAsItWasWithANoticeAndIsAskedForAgain)
+{
+    QStringList broken = numbered("Item", 21, 40);
+    broken[7] = ""; // no "createdAt"
+    http.answer("/api/v1/inventory/me?page=2&limit=20", {.body = inventories(broken)});
+    auto* screen = open();
+    ProductGridDriver grid(screen);
+
+    grid.scrollToEnd();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
+    EXPECT_EQ(window.notices().front().first, NoticeKind::error);
+    EXPECT_TRUE(window.notices().front().second.contains("createdAt")) << window.notices().front().second.toStdString();
+    EXPECT_EQ(grid.names(), numbered("Item", 1, 20));
+    EXPECT_EQ(screen->page(), 1);
+
+    http.answer("/api/v1/inventory/me?page=2&limit=20", {.body = inventories(numbered("Item", 21, 40))});
+    grid.scrollToEnd();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return grid.names().size() == 40; }));
+    EXPECT_EQ(grid.names(), numbered("Item", 1, 40));
+    EXPECT_EQ(screen->page(), 2);
+}
