@@ -1,5 +1,7 @@
 #include "state/product_cubit.h"
 
+#include "services/global_services.h"
+#include "services/locator.h"
 #include "services/product_service.h"
 
 namespace {
@@ -72,6 +74,9 @@ QCoro::Task<> ProductCubit::createProduct(ProductFormInput form)
         if (!alive.expired())
             publish(ProductsError{requestFailureText(failure)});
     } catch (const std::exception& failure) {
+        // Nothing was sent (an unreadable picture): no error hook has spoken, and the editor has
+        // closed, so the user learns here that the product was not saved.
+        locator.get<GlobalServices>().errorSnackBar(api::failureText(failure));
         if (!alive.expired())
             publish(ProductsError{api::failureText(failure)});
     }

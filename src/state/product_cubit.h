@@ -23,7 +23,8 @@ using ProductState = std::variant<ProductInitial, ProductLoading, ProductsListRe
                                   gstincludeoptionenable>;
 
 // Runs the product requests of a screen and publishes their outcome. Every operation catches its
-// failures (the HTTP client has shown its notice), so callers may start one without awaiting it.
+// failures (the HTTP client has shown its notice; a form that cannot be sent shows one of its own),
+// so callers may start one without awaiting it.
 class ProductCubit : public Cubit<ProductState> {
 public:
     ProductCubit() : Cubit(ProductInitial{}) {}

@@ -1,6 +1,8 @@
 #include "models/input/product_input.h"
 #include "models/product.h"
 #include "state/product_cubit.h"
+#include "support/await_task.h"
+#include "support/recording_notices.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -215,4 +217,32 @@ TEST(ProductCubitStatusRule, ThreeHundredIsTheLastSuccess)
     const ProductState bare = createOutcome(api::Reply{301, json()});
     ASSERT_TRUE(std::holds_alternative<ProductsError>(bare));
     EXPECT_FALSE(std::get<ProductsError>(bare).message.isEmpty());
+}
+
+TEST(ProductCubitCreate, AFormThatCannotBeSentIsAnErrorWithItsOwnNoticeEvenAfterTheEditorClosed)
+{
+    QTemporaryDir dir;
+    ProductFormInput form;
+    form.name = "Tea";
+    form.sellingPrice = "10";
+    form.pickedImage = dir.filePath("gone.jpg");
+    for (const bool closed : {false, true}) {
+        RecordingNotices notices;
+        ProductCubit cubit;
+        std::vector<std::size_t> published;
+        cubit.listen([&](const ProductState& state) { published.push_back(state.index()); });
+        if (closed)
+            cubit.close();
+        awaitTask(cubit.createProduct(form));
+        ASSERT_EQ(notices.notices.size(), 1u) << "closed: " << closed;
+        EXPECT_EQ(notices.notices[0].first, NoticeKind::error);
+        EXPECT_TRUE(notices.notices[0].second.contains("gone.jpg")) << notices.notices[0].second.toStdString();
+        if (closed) {
+            EXPECT_TRUE(published.empty());
+            continue;
+        }
+        EXPECT_EQ(published, (std::vector<std::size_t>{1, 4})) << "loading, then the error";
+        ASSERT_TRUE(std::holds_alternative<ProductsError>(cubit.state()));
+        EXPECT_TRUE(std::get<ProductsError>(cubit.state()).message.contains("gone.jpg"));
+    }
 }
