@@ -47,6 +47,7 @@ TEST(Billing, ParkingAgainReplacesInPlaceKeepingTheStoredLinesAndDroppingBuyerDe
 
     OrderInput again = billOf("K1", "9", "Asha");
     again.modeOfPayment = "UPI";
+    again.gst = "GSTIN-new";
     billing.addSalesBill(again, "K1");
     const BillMap sales = billing.salesBilling();
     EXPECT_EQ(keysOf(sales), QStringList({"K1", "K2"}));
@@ -55,7 +56,7 @@ TEST(Billing, ParkingAgainReplacesInPlaceKeepingTheStoredLinesAndDroppingBuyerDe
     EXPECT_EQ(replaced->orderItems, first.orderItems) << "the lines the entry screen edits stay";
     EXPECT_EQ(replaced->modeOfPayment, "Cash");
     EXPECT_EQ(replaced->tableNo, "9");
-    EXPECT_EQ(replaced->gst, "GSTIN-K1");
+    EXPECT_EQ(replaced->gst, "GSTIN-new");
     EXPECT_EQ(changed.count(), 3);
 }
 
@@ -75,13 +76,22 @@ TEST(Billing, PurchaseBillsCarryMinusOneAndRemovalAlwaysNotifies)
     }
     EXPECT_TRUE(billing.salesBilling().empty());
 
+    OrderInput again = billOf("", "9", "Supplier");
+    again.modeOfPayment = "UPI";
+    billing.addPurchaseBill(again, "P1");
+    const BillMap reparked = billing.purchaseBilling();
+    ASSERT_EQ(keysOf(reparked), QStringList({"P1", "P2"}));
+    EXPECT_EQ(reparked.value("P1")->orderItems, purchases.value("P1")->orderItems) << "the stored lines stay";
+    EXPECT_EQ(reparked.value("P1")->modeOfPayment, "Cash");
+    EXPECT_EQ(reparked.value("P1")->tableNo, "-1");
+
     billing.removePurchaseBillItems("missing");
     EXPECT_EQ(billing.purchaseBilling().size(), 2u);
     billing.removePurchaseBillItems("P1");
     EXPECT_EQ(keysOf(billing.purchaseBilling()), QStringList({"P2"}));
     billing.removeSalesBillItems("P2");
     EXPECT_EQ(billing.purchaseBilling().size(), 1u);
-    EXPECT_EQ(changed.count(), 5);
+    EXPECT_EQ(changed.count(), 6);
 }
 
 TEST(Billing, TheReturnedMapIsACopyButTheBillsAreShared)
