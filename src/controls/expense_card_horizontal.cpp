@@ -15,9 +15,11 @@
 
 namespace {
 
+// Shown as typed: a header or description that looks like markup is not interpreted.
 QLabel* line(const QString& text, const TextStyle& style = {})
 {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(style.font());
     label->setStyleSheet(QStringLiteral("color: %1;").arg(style.color.name()));
     return label;

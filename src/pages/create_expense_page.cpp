@@ -79,7 +79,10 @@ QCoro::Task<> CreateExpensePage::_loadExpense(QString id)
         const api::Reply reply = co_await ExpenseService().getExpenseById(id);
         if (!self)
             co_return;
+        const std::optional<QString> chosen = formInput_.modeOfPayment; // the drop-down keeps showing a choice made meanwhile
         formInput_ = ExpenseFormInput::fromMap(models::requireObject(reply.body, "the reply").value("expense", api::json()));
+        if (chosen)
+            formInput_.modeOfPayment = chosen;
         _showFormInput();
     } catch (const std::exception& failure) {
         qDebug() << "expense not loaded:" << failure.what();
@@ -96,6 +99,8 @@ void CreateExpensePage::_showFormInput()
 
 void CreateExpensePage::_onTapSave()
 {
+    if (std::holds_alternative<ExpenseLoading>(cubit_.state()))
+        return; // a second press during a save would record the expense twice
     form_->save();
     if (form_->validate())
         cubit_.createExpense(formInput_);

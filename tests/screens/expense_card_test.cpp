@@ -1,6 +1,7 @@
 #include "controls/expense_card_horizontal.h"
 #include "support/find_widget.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -87,4 +88,20 @@ TEST(ExpenseCard, MenuEntriesCallTheirActions)
         EXPECT_FALSE(button->isVisible()) << "the menu closes";
     }
     EXPECT_EQ(called, QStringList({"edit", "delete"}));
+}
+
+TEST(ExpenseCard, HeaderAndDescriptionThatLookLikeMarkupShowAsTyped)
+{
+    const QString header = "<i>Rent</i>";
+    const QString description = "a<br>b & <b>c</b>";
+    ExpenseCardHorizontal card(Expense::fromMap(json{{"header", header.toStdString()}, {"description", description.toStdString()},
+                                                     {"createdAt", "2024-01-05T18:00:00Z"}}),
+                               [] {}, [] {});
+    const QList<QLabel*> labels = card.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 6);
+    for (const QLabel* label : {labels[0], labels[5]}) {
+        const QFontMetrics metrics(label->font());
+        EXPECT_GE(label->sizeHint().width(), metrics.horizontalAdvance(label->text())) << label->text().toStdString();
+        EXPECT_LT(label->sizeHint().height(), 2 * metrics.height()) << "one line: " << label->text().toStdString();
+    }
 }

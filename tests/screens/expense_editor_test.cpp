@@ -122,3 +122,30 @@ TEST_F(ExpenseEditorTest, FailedLoadLeavesTheFormEmptyAndSavingCreates)
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !editorOpen(); }));
     EXPECT_EQ(server.received().last().method, "POST");
 }
+
+TEST_F(ExpenseEditorTest, ASecondSavePressDuringTheSaveSendsNothingMore)
+{
+    server.answer("/api/v1/add/expense", {.status = 201, .body = R"({"success":true})", .delayMs = 300});
+    open();
+    chooseCash();
+    save();
+    save();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !editorOpen(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(server.received().size(), 1);
+}
+
+TEST_F(ExpenseEditorTest, AModeChosenWhileTheExpenseLoadsIsTheOneShownAndSent)
+{
+    server.answer("/api/v1/expense/e1", {.status = 200, .body = R"({"expense":{"_id":"e1","header":"Rent","amount":2500,
+        "modeOfPayment":"Bank Transfer","createdAt":"2024-01-05T18:00:00Z"}})", .delayMs = 300});
+    server.answer("/api/v1/update/expense/e1", {200, R"({"success":true})"});
+    open(QString("e1"));
+    chooseCash();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return box("Header")->text() == "Rent"; }));
+    EXPECT_EQ(findByAccessibleName<QComboBox>("Mode of Payment", window.navigator.top())->currentText(), "Cash");
+    save();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !editorOpen(); }));
+    EXPECT_EQ(sentBody(1)["modeOfPayment"], "Cash");
+    EXPECT_EQ(sentBody(1)["id"], "e1");
+}
