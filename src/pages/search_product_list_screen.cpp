@@ -2,6 +2,7 @@
 
 #include "app/navigator.h"
 #include "app/theme.h"
+#include "controls/coloured_menu_entry.h"
 #include "controls/custom_button.h"
 #include "controls/custom_text_field2.h"
 #include "controls/pin_guard.h"
@@ -316,8 +317,8 @@ void SearchProductListScreen::_showCardMenu(const ProductRef& product, const QPo
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("productCardMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("Edit"), this, [this, product] { _onEdit(product); });
-    menu->addAction(QStringLiteral("Delete"), this, [this, product] { _onDelete(product); });
+    addColouredMenuEntry(menu, QStringLiteral("Edit"), Qt::black, [this, product] { _onEdit(product); });
+    addColouredMenuEntry(menu, QStringLiteral("Delete"), theme::errorRed, [this, product] { _onDelete(product); });
     menu->popup(at);
 }
 

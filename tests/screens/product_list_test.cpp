@@ -1,6 +1,7 @@
 // The product list against a scripted server: replies that arrive out of order and pages that
 // cannot be read.
 #include "pages/search_product_list_screen.h"
+#include "app/theme.h"
 #include "services/service_settings.h"
 #include "support/product_grid_driver.h"
 #include "support/scripted_http_server.h"
@@ -92,4 +93,34 @@ TEST_F(ProductListTest, APageWithABrokenProductLeavesTheGridAsItWasWithANoticeAn
     ASSERT_TRUE(TestWindow::waitUntil([&] { return grid.names().size() == 40; }));
     EXPECT_EQ(grid.names(), numbered("Item", 1, 40));
     EXPECT_EQ(screen->page(), 2);
+}
+
+TEST_F(ProductListTest, TheCardMenuShowsDeleteInRedAndDeleteWithTheLockOffRemovesTheCardAtOnce)
+{
+    http.answer("/api/v1/pinstatus", {.body = "false"});
+    http.answer("/api/v1/del/inventory/p3", {.body = R"({"message":"deleted"})", .delayMs = 300});
+    auto* screen = open();
+    ProductGridDriver grid(screen);
+
+    QMenu* menu = grid.openMenu("Item 03");
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        const char* title;
+        QColor colour;
+    } entries[] = {{"Edit", Qt::black}, {"Delete", theme::errorRed}};
+    for (const auto& entry : entries) {
+        auto* button = findByAccessibleName<QPushButton>(entry.title, menu);
+        ASSERT_NE(button, nullptr) << entry.title;
+        button->ensurePolished();
+        EXPECT_EQ(button->palette().color(QPalette::ButtonText), entry.colour) << entry.title;
+    }
+    menu->close();
+
+    ASSERT_TRUE(grid.chooseFromMenu("Item 03", "Delete"));
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return grid.rowOf("Item 03") < 0; }));
+    bool deleteSent = false;
+    for (const auto& request : http.received())
+        deleteSent = deleteSent || request.target == "/api/v1/del/inventory/p3";
+    EXPECT_TRUE(deleteSent);
+    EXPECT_EQ(grid.names().size(), 19);
 }

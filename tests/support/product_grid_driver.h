@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -53,24 +54,27 @@ public:
     bool plus(const QString& name) const { return click(name, &ProductCardHorizontal::plusRect); }
     bool minus(const QString& name) const { return click(name, &ProductCardHorizontal::minusRect); }
 
-    // Opens the card's menu and chooses "Edit" or "Delete".
-    bool chooseFromMenu(const QString& name, const QString& entry) const
+    // Opens the named product's card menu; its entry buttons are named by their titles.
+    QMenu* openMenu(const QString& name) const
     {
         if (!click(name, &ProductCardHorizontal::menuRect))
-            return false;
+            return nullptr;
         QMenu* menu = nullptr; // the open one: a closed menu waits for its deferred deletion
         for (QMenu* candidate : m_screen->findChildren<QMenu*>(QStringLiteral("productCardMenu")))
             if (candidate->isVisible())
                 menu = candidate;
-        if (!menu)
+        return menu;
+    }
+
+    // Opens the card's menu and clicks "Edit" or "Delete".
+    bool chooseFromMenu(const QString& name, const QString& entry) const
+    {
+        QMenu* menu = openMenu(name);
+        auto* button = menu ? findByAccessibleName<QPushButton>(entry, menu) : nullptr;
+        if (!button)
             return false;
-        for (QAction* action : menu->actions())
-            if (action->text() == entry) {
-                action->trigger();
-                menu->close();
-                return true;
-            }
-        return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
     }
 
     void scrollToEnd() const
