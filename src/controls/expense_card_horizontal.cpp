@@ -2,16 +2,15 @@
 
 #include "app/text_style.h"
 #include "app/theme.h"
+#include "controls/coloured_menu_entry.h"
 #include "conventions/date_text.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 
 namespace {
 
@@ -72,26 +71,7 @@ QMenu* ExpenseCardHorizontal::buildMenu()
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("expenseCardMenu"));
-    addMenuEntry(menu, QStringLiteral("Edit"), Qt::black, [this] { onEdit_(); });
-    addMenuEntry(menu, QStringLiteral("Delete"), theme::errorRed, [this] { onDelete_(); });
+    addColouredMenuEntry(menu, QStringLiteral("Edit"), Qt::black, [this] { onEdit_(); });
+    addColouredMenuEntry(menu, QStringLiteral("Delete"), theme::errorRed, [this] { onDelete_(); });
     return menu;
-}
-
-// An entry drawn in its own colour; choosing it closes the menu first.
-void ExpenseCardHorizontal::addMenuEntry(QMenu* menu, const QString& title, const QColor& color, std::function<void()> onChosen)
-{
-    auto* entry = new QPushButton(title);
-    entry->setAccessibleName(title);
-    entry->setFlat(true);
-    entry->setFont(TextStyle{.size = 16}.font());
-    entry->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; padding: 8px 24px; border: none; }"
-                                        "QPushButton:hover { background: #EEEEEE; }")
-                             .arg(color.name()));
-    auto* action = new QWidgetAction(menu);
-    action->setDefaultWidget(entry);
-    menu->addAction(action);
-    connect(entry, &QPushButton::clicked, menu, [menu, onChosen = std::move(onChosen)] {
-        menu->close();
-        onChosen();
-    });
 }

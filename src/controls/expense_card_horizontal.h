@@ -16,7 +16,6 @@ public:
 
 private:
     QMenu* buildMenu();
-    void addMenuEntry(QMenu* menu, const QString& title, const QColor& color, std::function<void()> onChosen);
 
     std::function<void()> onDelete_;
     std::function<void()> onEdit_;
