@@ -56,10 +56,14 @@ void ScriptedHttpServer::serve(QTcpSocket* socket)
     for (const auto& [name, value] : answer.headers)
         reply += name + ": " + value + "\r\n";
     reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
-    QTimer::singleShot(answer.delayMs, socket, [socket, reply] {
+    const auto send = [socket, reply] {
         socket->write(reply);
         socket->disconnectFromHost();
-    });
+    };
+    if (answer.delayMs > 0)
+        QTimer::singleShot(answer.delayMs, socket, send);
+    else
+        send(); // at once, so a test's requests end with the test
 }
 
 UnacceptingListener::UnacceptingListener()

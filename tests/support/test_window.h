@@ -5,6 +5,7 @@
 #include "app/route_table.h"
 #include "app/screen.h"
 #include "pages/splash_screen.h"
+#include "services/api_v1/http_client.h"
 #include "services/global_services.h"
 #include "services/locator.h"
 
@@ -24,6 +25,12 @@ public:
         navigator.resize(1280, 800);
         locator.get<GlobalServices>().screenStackKey().attach(&navigator);
         navigator.show();
+    }
+    // Lets the requests of this test's screens end while the test's servers still answer, so none
+    // fails into the next test's notices.
+    ~TestWindow()
+    {
+        waitUntil([] { return api::HttpClient::shared().requestsUnderWay() == 0; }, 5000);
     }
 
     // Every notice shown so far that is still on screen or queued.

@@ -172,7 +172,9 @@ QCoro::Task<Reply> HttpClient::send(QByteArray method, QUrl url, RequestBody bod
     const auto receiveLimit = m_receiveTimeout;
     auto* watch = new ReplyWatch(reply, connectLimit, receiveLimit);
 
+    ++m_underWay;
     co_await reply;
+    --m_underWay;
 
     reply->deleteLater();
     std::optional<int> status;

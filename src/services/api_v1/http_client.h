@@ -27,6 +27,9 @@ public:
     void addHook(std::shared_ptr<RequestHook> hook) { m_hooks.push_back(std::move(hook)); }
     const std::vector<std::shared_ptr<RequestHook>>& hooks() const { return m_hooks; }
 
+    // Requests sent whose reply has not come back yet.
+    int requestsUnderWay() const { return m_underWay; }
+
     // No connection within `connect`, or no reply data for `receive`, fails the request.
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
 
@@ -38,6 +41,7 @@ private:
     std::vector<std::shared_ptr<RequestHook>> m_hooks;
     std::chrono::milliseconds m_connectTimeout{5000};
     std::chrono::milliseconds m_receiveTimeout{50000};
+    int m_underWay = 0;
 };
 
 } // namespace api
