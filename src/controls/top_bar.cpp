@@ -2,8 +2,10 @@
 
 #include "app/navigator.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QStyle>
+#include <algorithm>
 
 TopBar::TopBar(const QString& title, QWidget* parent)
     : QWidget(parent), m_layout(new QHBoxLayout(this)), m_back(new QToolButton), m_title(new QLabel(title))
@@ -44,8 +46,33 @@ void TopBar::addAction(QWidget* widget)
     m_layout->addWidget(widget);
 }
 
+void TopBar::setTitleSizeFromWindowHeight(int divisor)
+{
+    m_titleHeightDivisor = divisor;
+    _fitTitle();
+}
+
+void TopBar::_fitTitle()
+{
+    if (m_titleHeightDivisor <= 0)
+        return;
+    const int size = std::max(1, window()->height() / m_titleHeightDivisor);
+    m_title->setStyleSheet(QStringLiteral("color: black; font-family: GilroyBold; font-size: %1px;").arg(size));
+}
+
+bool TopBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::Resize)
+        _fitTitle();
+    return QWidget::eventFilter(watched, event);
+}
+
 void TopBar::showEvent(QShowEvent* event)
 {
+    if (m_titleHeightDivisor > 0) {
+        window()->installEventFilter(this); // once per window: installing again moves it to the front
+        _fitTitle();
+    }
     const Navigator* stack = Navigator::of();
     m_back->setVisible(!m_hasLeading && stack && stack->depth() > 1);
     QWidget::showEvent(event);

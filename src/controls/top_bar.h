@@ -17,13 +17,19 @@ public:
     // Puts `widget` where the back action would be (e.g. the drawer button).
     void setLeading(QWidget* widget);
     void addAction(QWidget* widget);
+    // Draws the title in "GilroyBold" at the window's height divided by `divisor`, following the window's size.
+    void setTitleSizeFromWindowHeight(int divisor);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QHBoxLayout* m_layout;
     QToolButton* m_back;
     QLabel* m_title;
     bool m_hasLeading = false;
+    int m_titleHeightDivisor = 0;
+
+    void _fitTitle();
 };

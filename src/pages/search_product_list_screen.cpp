@@ -85,6 +85,7 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidg
     , m_pinText(new TextController({}, this))
 {
     auto* bar = new TopBar(QStringLiteral("Product List"));
+    bar->setTitleSizeFromWindowHeight(45);
     auto* search = new CustomTextField2(m_searchText, {.hintText = QStringLiteral("Search"),
                                                        .prefixIcon = searchIcon(),
                                                        .onChanged = [this](const QString& text) { _onSearchChanged(text); }});

@@ -6,6 +6,7 @@
 #include "support/product_grid_driver.h"
 #include "support/scripted_http_server.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -123,4 +124,16 @@ TEST_F(ProductListTest, TheCardMenuShowsDeleteInRedAndDeleteWithTheLockOffRemove
         deleteSent = deleteSent || request.target == "/api/v1/del/inventory/p3";
     EXPECT_TRUE(deleteSent);
     EXPECT_EQ(grid.names().size(), 19);
+}
+
+TEST_F(ProductListTest, TheTitleIsAFortyFifthOfTheWindowHeight)
+{
+    auto* screen = open();
+    const auto* title = findByAccessibleName<QLabel>("Product List", screen);
+    ASSERT_NE(title, nullptr);
+    for (const int height : {800, 900, 450}) {
+        window.navigator.resize(1280, height);
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return title->font().pixelSize() == height / 45; })) << height;
+    }
+    EXPECT_EQ(title->font().family(), "GilroyBold");
 }
