@@ -210,8 +210,8 @@ QCoro::Task<bool> SearchProductListScreen::fetchSearchedProducts()
         const ProductList products = co_await SearchProductServices().allproduct(page);
         if (!self)
             co_return false;
+        stockSync(products); // the new page only: cards already shown may carry this visit's picks
         m_model->append(products);
-        stockSync(m_model->products());
         redraw();
         co_return true;
     } catch (const std::exception& failure) {

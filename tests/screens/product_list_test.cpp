@@ -137,3 +137,26 @@ TEST_F(ProductListTest, TheTitleIsAFortyFifthOfTheWindowHeight)
     }
     EXPECT_EQ(title->font().family(), "GilroyBold");
 }
+
+TEST_F(ProductListTest, ReadingAnotherPageKeepsTheStockFiguresOfUnitsPickedMeanwhile)
+{
+    http.answer("/api/v1/inventory/me?page=2&limit=20", {.body = inventories(numbered("Item", 21, 40))});
+    auto onBill = std::make_shared<Product>(Product::fromMap(
+        {{"_id", "p1"}, {"name", "Item 01"}, {"quantity", 3}, {"createdAt", "2024-01-05T10:00:00.000Z"}}));
+    window.navigator.pushAsOnly("/search-product-list-screen",
+                                std::any(ProductListPageArgs{.selectionMode = true, .orderType = OrderType::sale,
+                                                             .orderItems = {OrderItemInput{.quantity = 2, .product = onBill}}}));
+    auto* screen = window.top<SearchProductListScreen>();
+    ASSERT_TRUE(screen && TestWindow::waitUntil([&] { return screen->shownProducts().size() == 20; }));
+    ProductGridDriver grid(screen);
+    EXPECT_EQ(grid.product("Item 01")->quantity, 3) << "the bill's figure";
+
+    ASSERT_TRUE(grid.tap("Item 01"));
+    ASSERT_TRUE(grid.plus("Item 01"));
+    ASSERT_EQ(grid.product("Item 01")->quantity, 2);
+
+    grid.scrollToEnd();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return grid.names().size() == 40; }));
+    EXPECT_EQ(grid.product("Item 01")->quantity, 2) << "the pick is still counted";
+    EXPECT_EQ(screen->countNoOfQuatityInArray(*grid.product("Item 01")), 2);
+}
