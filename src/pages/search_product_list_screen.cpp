@@ -197,6 +197,20 @@ void SearchProductListScreen::stockSync(const ProductList& products) const
                 product->quantity = found->second;
 }
 
+void SearchProductListScreen::keepPickedObjects(ProductList& products) const
+{
+    std::unordered_map<QString, ProductRef> picked;
+    for (const ProductRef& product : _products)
+        if (product->id)
+            picked.emplace(*product->id, product);
+    if (picked.empty())
+        return;
+    for (ProductRef& product : products)
+        if (product->id)
+            if (const auto found = picked.find(*product->id); found != picked.end())
+                product = found->second;
+}
+
 void SearchProductListScreen::redraw()
 {
     m_model->refresh();
@@ -207,10 +221,11 @@ QCoro::Task<bool> SearchProductListScreen::fetchSearchedProducts()
     QPointer<SearchProductListScreen> self(this);
     const int page = m_page;
     try {
-        const ProductList products = co_await SearchProductServices().allproduct(page);
+        ProductList products = co_await SearchProductServices().allproduct(page);
         if (!self)
             co_return false;
         stockSync(products); // the new page only: cards already shown may carry this visit's picks
+        keepPickedObjects(products);
         m_model->append(products);
         redraw();
         co_return true;
@@ -248,6 +263,7 @@ QCoro::Task<> SearchProductListScreen::_onSearchChanged(QString text)
             co_return; // a newer search has been shown
         m_searchShown = sequence;
         stockSync(found);
+        keepPickedObjects(found);
         const bool loading = m_model->isLoading();
         m_model->setLoading(false);
         m_model->replace(std::move(found));

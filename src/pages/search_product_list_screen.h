@@ -47,6 +47,9 @@ private:
 
     // Shows the caller's bill stock figures on the listed products.
     void stockSync(const ProductList& products) const;
+    // Puts the picked object in place of a newly read product it was picked as, so its card shows
+    // the stock this visit's picks left and further picks change that one object.
+    void keepPickedObjects(ProductList& products) const;
     void redraw();
 
     ProductListPageArgs m_args;

@@ -160,3 +160,25 @@ TEST_F(ProductListTest, ReadingAnotherPageKeepsTheStockFiguresOfUnitsPickedMeanw
     EXPECT_EQ(grid.product("Item 01")->quantity, 2) << "the pick is still counted";
     EXPECT_EQ(screen->countNoOfQuatityInArray(*grid.product("Item 01")), 2);
 }
+
+TEST_F(ProductListTest, ASearchShowsAPickedProductWithTheStockItsPicksLeftAndPicksGoOnFromThere)
+{
+    http.answer("/api/v1/inventory/me", {.body = inventories(numbered("Item", 1, 9))}); // every search
+    window.navigator.pushAsOnly("/search-product-list-screen",
+                                std::any(ProductListPageArgs{.selectionMode = true, .orderType = OrderType::sale}));
+    auto* screen = window.top<SearchProductListScreen>();
+    ASSERT_TRUE(screen && TestWindow::waitUntil([&] { return screen->shownProducts().size() == 20; }));
+    ProductGridDriver grid(screen);
+    const ProductRef picked = grid.product("Item 01");
+    picked->quantity = 5;
+    ASSERT_TRUE(grid.tap("Item 01"));
+    ASSERT_TRUE(grid.plus("Item 01"));
+    ASSERT_EQ(picked->quantity, 4);
+
+    grid.typeSearch("It");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return grid.names().size() == 9; }));
+    EXPECT_EQ(grid.product("Item 01"), picked) << "the card shows the object its units were picked as";
+    ASSERT_TRUE(grid.plus("Item 01"));
+    EXPECT_EQ(picked->quantity, 3);
+    EXPECT_EQ(screen->pickedProducts(), ProductList({picked, picked, picked}));
+}
