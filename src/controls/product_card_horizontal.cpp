@@ -6,7 +6,7 @@
 #include "models/product.h"
 #include "platform/network_image_cache.h"
 
-#include <QAbstractItemView>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -88,9 +88,8 @@ QList<QPair<QString, QString>> ProductCardHorizontal::rowsOf(const Product& prod
 
 QSize ProductCardHorizontal::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    const int width = view ? view->viewport()->width() / 2 : 300;
-    return QSize(qMax(width, 200), cellHeight);
+    const auto* view = qobject_cast<const QListView*>(option.widget);
+    return view && view->gridSize().isValid() ? view->gridSize() : QSize(300, cellHeight);
 }
 
 void ProductCardHorizontal::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -10,6 +10,7 @@
 #include "controls/product_grid_model.h"
 #include "controls/text_controller.h"
 #include "controls/top_bar.h"
+#include "controls/two_column_list_view.h"
 #include "platform/network_image_cache.h"
 #include "services/api_v1/reply.h"
 #include "services/global_services.h"
@@ -92,14 +93,10 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidg
 
     m_model = new ProductGridModel([this](const Product& product) { return countNoOfQuatityInArray(product); }, this);
     m_cards = new ProductCardHorizontal(m_args.selectionMode, m_args.orderType, this);
-    m_grid = new QListView;
+    m_grid = new TwoColumnListView(ProductCardHorizontal::cellHeight);
     m_grid->setAccessibleName(QStringLiteral("Products"));
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(m_cards);
-    m_grid->setFlow(QListView::LeftToRight);
-    m_grid->setWrapping(true);
-    m_grid->setResizeMode(QListView::Adjust);
-    m_grid->setUniformItemSizes(true);
     m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setFrameShape(QFrame::NoFrame);

@@ -182,3 +182,20 @@ TEST_F(ProductListTest, ASearchShowsAPickedProductWithTheStockItsPicksLeftAndPic
     EXPECT_EQ(picked->quantity, 3);
     EXPECT_EQ(screen->pickedProducts(), ProductList({picked, picked, picked}));
 }
+
+TEST_F(ProductListTest, CardsStandTwoToARowAcrossTheWholeWidthAtAnyWindowSize)
+{
+    auto* screen = open();
+    QListView* grid = screen->grid();
+    for (const QSize size : {QSize(1280, 800), QSize(700, 500), QSize(1600, 900)}) {
+        window.navigator.resize(size);
+        QCoreApplication::processEvents();
+        const QRect first = grid->visualRect(grid->model()->index(0, 0));
+        const QRect second = grid->visualRect(grid->model()->index(1, 0));
+        const QRect third = grid->visualRect(grid->model()->index(2, 0));
+        EXPECT_EQ(second.top(), first.top()) << size.width();
+        EXPECT_EQ(second.left(), first.right() + 1) << size.width();
+        EXPECT_GE(second.right(), grid->viewport()->width() - 3) << size.width();
+        EXPECT_GT(third.top(), first.bottom()) << "the third starts the next row";
+    }
+}
