@@ -42,11 +42,14 @@ ExpensePage::ExpensePage(QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(cards);
 
+    auto* bodyHolder = new QWidget; // switching pages raises them inside the holder, never above "+"
+    bodyHolder->setLayout(body_);
+    body_->setContentsMargins(0, 0, 0, 0);
     body_->addWidget(waiting);
     body_->addWidget(scroll);
     auto* padded = new QVBoxLayout;
     padded->setContentsMargins(10, 10, 10, 0);
-    padded->addLayout(body_);
+    padded->addWidget(bodyHolder);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -97,8 +97,10 @@ TEST_F(ExpenseEndToEnd, CreateEditAndDeleteWithThePinLockOff)
 {
     openList();
     ASSERT_TRUE(listShows({}));
+    auto* plus = findByAccessibleName<QPushButton>("+", window.navigator.top());
+    EXPECT_EQ(window.navigator.top()->childAt(plus->geometry().center()), plus) << "nothing covers the button";
 
-    QTest::mouseClick(findByAccessibleName<QPushButton>("+", window.navigator.top()), Qt::LeftButton);
+    QTest::mouseClick(plus, Qt::LeftButton);
     ASSERT_TRUE(editorOpen());
     addOnServer("Tea", "40"); // saved elsewhere while the editor is open
     window.navigator.pop();
