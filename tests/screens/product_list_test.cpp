@@ -119,11 +119,11 @@ TEST_F(ProductListTest, TheCardMenuShowsDeleteInRedAndDeleteWithTheLockOffRemove
 
     ASSERT_TRUE(grid.chooseFromMenu("Item 03", "Delete"));
     ASSERT_TRUE(TestWindow::waitUntil([&] { return grid.rowOf("Item 03") < 0; }));
-    bool deleteSent = false;
-    for (const auto& request : http.received())
-        deleteSent = deleteSent || request.target == "/api/v1/del/inventory/p3";
-    EXPECT_TRUE(deleteSent);
     EXPECT_EQ(grid.names().size(), 19);
+    EXPECT_TRUE(TestWindow::waitUntil([&] {
+        return std::any_of(http.received().begin(), http.received().end(),
+                           [](const auto& request) { return request.target == "/api/v1/del/inventory/p3"; });
+    }));
 }
 
 TEST_F(ProductListTest, TheTitleIsAFortyFifthOfTheWindowHeight)
