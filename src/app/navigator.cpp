@@ -2,10 +2,10 @@
 
 #include "app/notice_area.h"
 #include "app/screen.h"
+#include "common/logging.h"
 #include "services/global_services.h"
 #include "services/locator.h"
 
-#include <QDebug>
 #include <qcoro/qcorosignal.h>
 
 Navigator::Navigator(RouteBuilder routes, QWidget* parent)
@@ -31,7 +31,7 @@ Screen* Navigator::build(const QString& name, const std::any& argument)
 {
     Screen* screen = m_routes(name, argument);
     if (!screen) {
-        qWarning() << "route not built (wrong argument):" << name;
+        qCWarning(lcUi) << "route not built (wrong argument):" << name;
         return nullptr;
     }
     screen->setRouteName(name);

@@ -1,5 +1,6 @@
 #include "controls/barcode_scan_dialog.h"
 
+#include "app/owned_task.h"
 #include "app/theme.h"
 #include "controls/picture_file_dialog.h"
 #include "platform/barcode_scanner.h"
@@ -8,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -44,7 +44,7 @@ BarcodeScanDialog::BarcodeScanDialog(QWidget* parent)
     setMinimumWidth(420);
 
     connect(input_, &QLineEdit::returnPressed, this, &BarcodeScanDialog::acceptTyped);
-    connect(fromPicture_, &QPushButton::clicked, this, [this] { readFromPicture(); });
+    connect(fromPicture_, &QPushButton::clicked, this, [this] { tasks::runFor(this, readFromPicture()); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     input_->setFocus();
 }
@@ -58,12 +58,9 @@ void BarcodeScanDialog::acceptTyped()
 
 QCoro::Task<> BarcodeScanDialog::readFromPicture()
 {
-    QPointer<BarcodeScanDialog> self(this);
     fromPicture_->setEnabled(false);
     const QString title = QStringLiteral("Picture of a barcode");
-    const QString path = co_await choosePictureFile(this, title);
-    if (!self)
-        co_return;
+    const QString path = co_await tasks::whileAlive(this, choosePictureFile(this, title));
     fromPicture_->setEnabled(true);
     if (path.isEmpty())
         co_return;

@@ -1,11 +1,10 @@
 #include "controls/delete_pin_dialog.h"
 
+#include "app/owned_task.h"
 #include "controls/text_controller.h"
 #include "services/global_services.h"
 #include "services/locator.h"
 #include "services/set_or_change_pin_service.h"
-
-#include <QDebug>
 
 DeletePinDialog::DeletePinDialog(QWidget* parent, TextController& entry)
     : PinDialog(parent, entry, {.actionTitle = QStringLiteral("Delete"), .closable = false})
@@ -20,11 +19,8 @@ QCoro::Task<> DeletePinDialog::act()
         notices.errorSnackBar(QStringLiteral("Invalid pin"));
         co_return;
     }
-    QPointer<DeletePinDialog> self(this);
     PinService pins;
-    const bool accepted = co_await pins.verifyPin(*pin);
-    if (!self)
-        co_return;
+    const bool accepted = co_await tasks::whileAlive(this, pins.verifyPin(*pin));
     if (!accepted) {
         notices.errorSnackBar(QStringLiteral("Incorrect pin"));
         complete(PinDialogOutcome::closed);
@@ -33,15 +29,14 @@ QCoro::Task<> DeletePinDialog::act()
         co_return;
     }
     try {
-        co_await pins.deletePin(*pin);
+        co_await tasks::whileAlive(this, pins.deletePin(*pin));
     } catch (const std::exception& failure) {
-        qDebug() << "PIN not deleted:" << failure.what();
-        notices.errorSnackBar(QStringLiteral("pin is not deleted"));
+        qCWarning(lcUi) << "PIN not deleted:" << failure.what();
+        if (!api::announced(failure)) // a failed request has shown its one notice
+            notices.errorSnackBar(QStringLiteral("pin is not deleted"));
         co_return;
     }
     notices.snackBar(QStringLiteral("Pin lock has deleted."));
-    if (!self)
-        co_return;
     if (entry())
         entry()->setText(QString());
     complete(PinDialogOutcome::accepted);

@@ -1,12 +1,12 @@
 #include "controls/pin_dialog.h"
 
+#include "app/owned_task.h"
 #include "app/text_style.h"
 #include "controls/custom_button.h"
 #include "controls/pin_entry.h"
 #include "controls/text_controller.h"
 #include "services/set_or_change_pin_service.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -41,7 +41,7 @@ PinDialog::PinDialog(QWidget* parent, TextController& entry, PinDialogOptions op
     action_ = new CustomButton({.title = options_.actionTitle,
                                 .padding = QMargins(10, 10, 10, 10),
                                 .textStyle = largeTitleStyle().withSize(20).withColor(Qt::white),
-                                .onPressed = [this] { onAction(); }},
+                                .onPressed = [this] { tasks::runFor(this, onAction()); }},
                                this);
     action_->setMinimumSize(200, 40);
     action_->setFixedSize(200, 40);
@@ -98,19 +98,16 @@ QCoro::Task<> PinDialog::onAction()
 {
     if (busy_ || completed_)
         co_return;
-    busy_ = true;
-    action_->setLoading(true);
-    QPointer<PinDialog> self(this);
-    try {
-        co_await act();
-    } catch (const std::exception& failure) {
-        // The error hook has shown a failed request; the dialog stays open.
-        qDebug() << "PIN dialog action failed:" << failure.what();
-    }
-    if (!self)
-        co_return;
-    busy_ = false;
-    action_->setLoading(false);
+    _setBusy(true);
+    // A failed request leaves the dialog open and usable again (its notice has been shown).
+    const auto idle = tasks::atExit(this, [this] { _setBusy(false); });
+    co_await act();
+}
+
+void PinDialog::_setBusy(bool busy)
+{
+    busy_ = busy;
+    action_->setLoading(busy);
 }
 
 QCoro::Task<> PinDialog::act()
@@ -118,9 +115,8 @@ QCoro::Task<> PinDialog::act()
     const std::optional<qint64> pin = pinNumber(entry_ ? entry_->text() : QString());
     if (!pin)
         co_return;
-    QPointer<PinDialog> self(this);
-    const bool accepted = co_await PinService().verifyPin(*pin);
-    if (!self || !entry_)
+    const bool accepted = co_await tasks::whileAlive(this, PinService().verifyPin(*pin));
+    if (!entry_)
         co_return;
     if (accepted) {
         entry_->setText(QString());

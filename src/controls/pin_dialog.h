@@ -45,6 +45,7 @@ protected:
 
 private:
     QCoro::Task<> onAction();
+    void _setBusy(bool busy);
 
     QPointer<TextController> entry_;
     PinDialogOptions options_;

@@ -1,5 +1,6 @@
 #include "pages/change_password.h"
 
+#include "app/owned_task.h"
 #include "controls/custom_button.h"
 #include "controls/custom_text_field.h"
 #include "controls/form.h"
@@ -8,8 +9,6 @@
 #include "services/global_services.h"
 #include "services/locator.h"
 
-#include <QDebug>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,7 +42,7 @@ ChangePassword::ChangePassword(std::optional<User> user, QWidget* parent)
     column->addWidget(passwordField(QStringLiteral("Confirm New Password"), confirmPassword_, form));
     column->addWidget(new CustomButton({.title = QStringLiteral("Change"),
                                         .padding = QMargins(10, 10, 10, 10),
-                                        .onPressed = [this] { _onTapChange(); }},
+                                        .onPressed = [this] { tasks::runFor(this, _onTapChange()); }},
                                        form));
     column->addStretch();
     layout->addWidget(form, 1);
@@ -63,21 +62,12 @@ QCoro::Task<> ChangePassword::_onTapChange()
     if (busy_)
         co_return;
     busy_ = true;
-    QPointer<ChangePassword> self(this);
-    bool changed = false;
-    try {
-        changed = co_await AuthService().PasswordChangeRequest(currentPassword_, newPassword_, confirmPassword_);
-    } catch (const std::exception& failure) {
-        // The error hook has shown the failure; the screen stays open.
-        qDebug() << "password change failed:" << api::failureText(failure);
-        if (self)
-            self->busy_ = false;
-        co_return;
-    }
+    const auto idle = tasks::atExit(this, [this] { busy_ = false; }); // a failure leaves the screen open
+    const bool changed = co_await tasks::whileAlive(
+        this, AuthService().PasswordChangeRequest(currentPassword_, newPassword_, confirmPassword_));
     if (changed)
         notices.successSnackBar(QStringLiteral("Password Changed sucessfully"));
     else
         notices.errorSnackBar(QStringLiteral("something went wrong"));
-    if (self)
-        closeScreen();
+    closeScreen();
 }

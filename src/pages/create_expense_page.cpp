@@ -1,16 +1,12 @@
 #include "pages/create_expense_page.h"
 
+#include "app/owned_task.h"
 #include "controls/custom_button.h"
 #include "controls/custom_drop_down_field.h"
 #include "controls/custom_text_field.h"
 #include "controls/form.h"
 #include "controls/top_bar.h"
 #include "services/expense_service.h"
-#include "services/global_services.h"
-#include "services/locator.h"
-
-#include <QDebug>
-#include <QPointer>
 #include <QVBoxLayout>
 
 CreateExpensePage::CreateExpensePage(std::optional<QString> id, QWidget* parent)
@@ -71,22 +67,16 @@ CreateExpensePage::~CreateExpensePage()
     cubit_.close();
 }
 
-// A failed load leaves the form empty (the error hook has shown its notice).
-QCoro::Task<> CreateExpensePage::_loadExpense(QString id)
+// A failed load leaves the form empty, with its notice.
+void CreateExpensePage::_loadExpense(QString id)
 {
-    QPointer<CreateExpensePage> self(this);
-    try {
-        const api::Reply reply = co_await ExpenseService().getExpenseById(id);
-        if (!self)
-            co_return;
+    tasks::runFor(this, ExpenseService().getExpenseById(id), [this](const api::Reply& reply) {
         const std::optional<QString> chosen = formInput_.modeOfPayment; // the drop-down keeps showing a choice made meanwhile
         formInput_ = ExpenseFormInput::fromMap(models::requireObject(reply.body, "the reply").value("expense", api::json()));
         if (chosen)
             formInput_.modeOfPayment = chosen;
         _showFormInput();
-    } catch (const std::exception& failure) {
-        qDebug() << "expense not loaded:" << failure.what();
-    }
+    });
 }
 
 void CreateExpensePage::_showFormInput()
@@ -109,7 +99,5 @@ void CreateExpensePage::_onTapSave()
 void CreateExpensePage::_onState(const ExpenseState& state)
 {
     if (std::holds_alternative<ExpenseCreated>(state))
-        closeScreen(true);
-    else if (const auto* error = std::get_if<ExpenseError>(&state))
-        locator.get<GlobalServices>().errorSnackBar(error->message);
+        closeScreen(true); // an error's notice came from the holder
 }

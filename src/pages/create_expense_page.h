@@ -19,7 +19,7 @@ public:
     ~CreateExpensePage() override;
 
 private:
-    QCoro::Task<> _loadExpense(QString id);
+    void _loadExpense(QString id);
     void _showFormInput();
     void _onTapSave();
     void _onState(const ExpenseState& state);

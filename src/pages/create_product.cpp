@@ -1,5 +1,6 @@
 #include "pages/create_product.h"
 
+#include "app/owned_task.h"
 #include "app/text_style.h"
 #include "controls/custom_button.h"
 #include "controls/custom_date_picker.h"
@@ -19,10 +20,8 @@
 #include "services/product_service.h"
 #include "state/product_cubit.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
@@ -170,7 +169,7 @@ QWidget* CreateProduct::buildBody()
     heading->setFont(largeTitleStyle().font());
     body->addWidget(heading);
     picture_ = new PictureArea(formWidget_);
-    connect(picture_, &PictureArea::tapped, this, [this] { _pickImage(); });
+    connect(picture_, &PictureArea::tapped, this, [this] { tasks::runFor(this, _pickImage()); });
     body->addWidget(picture_);
 
     name_ = new CustomTextField({.label = QStringLiteral("Name"), .value = QString(),
@@ -285,18 +284,10 @@ QWidget* CreateProduct::buildGstSection()
     return gstSection_;
 }
 
-QCoro::Task<> CreateProduct::_loadProduct(QString id)
+// A failed load leaves the form as it is, with its notice.
+void CreateProduct::_loadProduct(QString id)
 {
-    QPointer<CreateProduct> self(this);
-    try {
-        const api::Reply reply = co_await ProductService().getProduct(id);
-        if (!self)
-            co_return;
-        self->_showLoaded(loadedForm(reply));
-    } catch (const std::exception& failure) {
-        // The HTTP client has shown its notice; the form stays as it is.
-        qDebug() << "product not loaded:" << api::failureText(failure);
-    }
+    tasks::runFor(this, ProductService().getProduct(id), [this](const api::Reply& reply) { _showLoaded(loadedForm(reply)); });
 }
 
 void CreateProduct::_showLoaded(ProductFormInput loaded)
@@ -343,38 +334,27 @@ void CreateProduct::_onGstSwitched(bool on)
 
 QCoro::Task<> CreateProduct::_pickImage()
 {
-    QPointer<CreateProduct> self(this);
-    try {
-        const std::optional<ImageSource> source = co_await PictureSourceSheet::ask(this);
-        if (!self || !source)
-            co_return;
-        const ImagePick pick = co_await imagePicker().pickImage(*source, pictureQuality);
-        if (!self)
-            co_return;
-        if (pick.path) {
-            self->form_.pickedImage = *pick.path;
-            self->_redraw();
-        } else if (!pick.problem.isEmpty()) {
-            locator.get<GlobalServices>().infoSnackBar(pick.problem);
-        }
-    } catch (const std::exception& failure) {
-        qDebug() << "picture not taken:" << failure.what();
+    const std::optional<ImageSource> source = co_await tasks::whileAlive(this, PictureSourceSheet::ask(this));
+    if (!source)
+        co_return;
+    const ImagePick pick = co_await tasks::whileAlive(this, imagePicker().pickImage(*source, pictureQuality));
+    if (pick.path) {
+        form_.pickedImage = *pick.path;
+        _redraw();
+    } else if (!pick.problem.isEmpty()) {
+        locator.get<GlobalServices>().infoSnackBar(pick.problem);
     }
 }
 
-QCoro::Task<> CreateProduct::_scanBarcode()
+void CreateProduct::_scanBarcode()
 {
-    QPointer<CreateProduct> self(this);
-    try {
-        const QString code = co_await barcodeScanner().scanBarcode();
-        if (!self || code.isEmpty())
-            co_return;
+    tasks::runFor(this, barcodeScanner().scanBarcode(), [this](const QString& code) {
+        if (code.isEmpty())
+            return;
         hapticFeedback().successPulse();
-        self->form_.barCode = code;
-        self->_redraw();
-    } catch (const std::exception& failure) {
-        qDebug() << "barcode not scanned:" << failure.what();
-    }
+        form_.barCode = code;
+        _redraw();
+    });
 }
 
 void CreateProduct::_onTapSave()

@@ -30,13 +30,13 @@ public:
 private:
     QWidget* buildBody();
     QWidget* buildGstSection();
-    QCoro::Task<> _loadProduct(QString id);
+    void _loadProduct(QString id);
     void _showLoaded(ProductFormInput loaded);
     void _calculate();
     void _redraw();
     void _onGstSwitched(bool on);
     QCoro::Task<> _pickImage();
-    QCoro::Task<> _scanBarcode();
+    void _scanBarcode();
     void _onTapSave();
 
     ProductFormInput form_;

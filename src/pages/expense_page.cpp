@@ -1,6 +1,7 @@
 #include "pages/expense_page.h"
 
 #include "app/navigator.h"
+#include "app/owned_task.h"
 #include "app/theme.h"
 #include "controls/expense_card_horizontal.h"
 #include "controls/pin_guard.h"
@@ -9,9 +10,7 @@
 #include "services/global_services.h"
 #include "services/locator.h"
 
-#include <QDebug>
 #include <QGridLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -63,7 +62,7 @@ ExpensePage::ExpensePage(QWidget* parent)
                                        " border-radius: %2px; padding-bottom: 4px; }")
                             .arg(theme::accent.name())
                             .arg(addButtonSize / 2));
-    connect(add_, &QPushButton::clicked, this, [this] { _openEditor(std::nullopt); });
+    connect(add_, &QPushButton::clicked, this, [this] { tasks::runFor(this, _openEditor(std::nullopt)); });
 
     cubit_.listen([this](const ExpenseState& state) { _render(state); });
     cubit_.getExpense();
@@ -95,7 +94,8 @@ void ExpensePage::_render(const ExpenseState& state)
     int index = 0;
     for (const Expense& expense : list->expenses) {
         auto* card = new ExpenseCardHorizontal(
-            expense, [this, expense] { _onDelete(expense); }, [this, expense] { _onEdit(expense); });
+            expense, [this, expense] { tasks::runFor(this, _onDelete(expense)); },
+            [this, expense] { tasks::runFor(this, _onEdit(expense)); });
         card->setFixedHeight(cardHeight);
         grid_->addWidget(card, index / 2, index % 2);
         ++index;
@@ -104,43 +104,33 @@ void ExpensePage::_render(const ExpenseState& state)
 
 QCoro::Task<> ExpensePage::_onEdit(Expense expense)
 {
-    QPointer<ExpensePage> self(this);
-    if (co_await _showPinDialog() && self)
+    const bool allowed = co_await tasks::whileAlive(this, _showPinDialog());
+    if (allowed)
         co_await _openEditor(expense.id);
 }
 
 QCoro::Task<> ExpensePage::_onDelete(Expense expense)
 {
-    QPointer<ExpensePage> self(this);
-    if (co_await _showPinDialog() && self)
+    const bool allowed = co_await tasks::whileAlive(this, _showPinDialog());
+    if (allowed)
         cubit_.deleteExpense(std::move(expense));
 }
 
 QCoro::Task<> ExpensePage::_openEditor(std::optional<QString> id)
 {
-    QPointer<ExpensePage> self(this);
     Navigator* stack = navigator();
     if (!stack)
         co_return;
     std::any argument; // no argument: a new expense
     if (id)
         argument = *id;
-    co_await stack->push(QStringLiteral("/create_expense"), std::move(argument));
-    if (self)
-        cubit_.getExpense();
+    co_await tasks::whileAlive(this, stack->push(QStringLiteral("/create_expense"), std::move(argument)));
+    cubit_.getExpense();
 }
 
 QCoro::Task<bool> ExpensePage::_showPinDialog()
 {
-    QPointer<ExpensePage> self(this);
-    PinGuardResult result = PinGuardResult::dropped;
-    try {
-        result = co_await runPinGuard(this, pinEntry_);
-    } catch (const std::exception& failure) {
-        qDebug() << "PIN guard failed, action dropped:" << failure.what();
-    }
-    if (!self)
-        co_return false;
+    const PinGuardResult result = co_await tasks::whileAlive(this, runPinGuard(this, pinEntry_));
     if (result == PinGuardResult::refused) {
         closeScreen();
         locator.get<GlobalServices>().errorSnackBar(QStringLiteral("Incorrect pin"));

@@ -1,6 +1,7 @@
 #include "pages/home_page.h"
 
 #include "app/navigator.h"
+#include "app/owned_task.h"
 #include "app/text_style.h"
 #include "app/theme.h"
 #include "controls/custom_icons.h"
@@ -10,17 +11,13 @@
 #include "models/route_arguments.h"
 #include "pages/home_drawer.h"
 #include "platform/url_opener.h"
-#include "services/api_v1/api_v1_service.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 #include "services/service_settings.h"
+#include "services/session.h"
 #include "services/set_or_change_pin_service.h"
 
-#include <QDebug>
 #include <algorithm>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -135,15 +132,15 @@ void HomePage::_open(const QString& route, std::any argument)
         stack->push(route, std::move(argument));
 }
 
-QCoro::Task<> HomePage::_openChangePassword(User user)
+void HomePage::_openChangePassword(User user)
 {
     Navigator* stack = navigator();
     if (!stack)
-        co_return;
-    QPointer<HomePage> self(this);
-    co_await stack->push(QStringLiteral("changepassword"), std::move(user));
-    if (self && self->drawer_)
-        self->drawer_->closeDrawer();
+        return;
+    tasks::runFor(this, stack->push(QStringLiteral("changepassword"), std::move(user)), [this](const std::any&) {
+        if (drawer_)
+            drawer_->closeDrawer();
+    });
 }
 
 void HomePage::_openWebPage(const QString& path)
@@ -151,7 +148,7 @@ void HomePage::_openWebPage(const QString& path)
     try {
         UrlOpener::current().launch(QUrl(settings::webPagesRootUrl() + path));
     } catch (const std::exception& failure) {
-        qWarning() << "URL opener failed:" << failure.what();
+        qCWarning(lcUi) << "URL opener failed:" << failure.what();
         return; // the drawer stays open
     }
     drawer_->closeDrawer();
@@ -160,27 +157,18 @@ void HomePage::_openWebPage(const QString& path)
 void HomePage::_logout()
 {
     try {
-        ApiV1Service().getCookieJar()->deleteAll();
+        session::signOut();
     } catch (const std::exception& failure) {
-        locator.get<GlobalServices>().errorSnackBar(api::failureText(failure));
+        api::showFailure(failure);
         return;
     }
     if (Navigator* stack = navigator())
         stack->pushAsOnly(QStringLiteral("/sign-in"));
 }
 
-QCoro::Task<> HomePage::_openSetPin()
+void HomePage::_openSetPin()
 {
-    QPointer<HomePage> self(this);
-    bool isPinSet = false;
-    try {
-        isPinSet = co_await PinService().pinStatus();
-    } catch (const std::exception& failure) {
-        qDebug() << "PIN status unknown:" << failure.what();
-        co_return;
-    }
-    if (self)
-        self->_open(QStringLiteral("set-pin"), isPinSet);
+    tasks::runFor(this, PinService().pinStatus(), [this](bool isPinSet) { _open(QStringLiteral("set-pin"), isPinSet); });
 }
 
 void HomePage::resizeEvent(QResizeEvent* event)

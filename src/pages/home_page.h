@@ -25,10 +25,10 @@ private:
     void _onState(const HomeState& state);
     void _buildHome(const User& user);
     void _open(const QString& route, std::any argument = {});
-    QCoro::Task<> _openChangePassword(User user);
+    void _openChangePassword(User user);
     void _openWebPage(const QString& path);
     void _logout();
-    QCoro::Task<> _openSetPin();
+    void _openSetPin();
     void _placeCards();
 
     HomeCubit cubit_;

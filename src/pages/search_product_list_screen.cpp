@@ -1,6 +1,7 @@
 #include "pages/search_product_list_screen.h"
 
 #include "app/navigator.h"
+#include "app/owned_task.h"
 #include "app/theme.h"
 #include "controls/coloured_menu_entry.h"
 #include "controls/custom_button.h"
@@ -23,7 +24,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
@@ -69,13 +69,6 @@ QIcon plusIcon(int size)
     return QIcon(pixmap);
 }
 
-// Failures of the HTTP client have shown their notice; any other failure (a broken product) shows one here.
-void noticeFailure(const std::exception& failure)
-{
-    if (!dynamic_cast<const api::RequestFailure*>(&failure))
-        notices().errorSnackBar(api::failureText(failure));
-}
-
 } // namespace
 
 SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidget* parent)
@@ -89,7 +82,7 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidg
     bar->setTitleSizeFromWindowHeight(45);
     auto* search = new CustomTextField2(m_searchText, {.hintText = QStringLiteral("Search"),
                                                        .prefixIcon = searchIcon(),
-                                                       .onChanged = [this](const QString& text) { _onSearchChanged(text); }});
+                                                       .onChanged = [this](const QString& text) { tasks::runFor(this, _onSearchChanged(text)); }});
 
     m_model = new ProductGridModel([this](const Product& product) { return countNoOfQuatityInArray(product); }, this);
     m_cards = new ProductCardHorizontal(m_args.selectionMode, m_args.orderType, this);
@@ -119,7 +112,7 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidg
     add->setIconSize(QSize(40, 40));
     add->setFixedSize(56, 56);
     add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 28px; }").arg(theme::accent.name()));
-    connect(add, &QToolButton::clicked, this, [this] { _onNewProduct(); });
+    connect(add, &QToolButton::clicked, this, [this] { tasks::runFor(this, _onNewProduct()); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     if (m_args.selectionMode)
@@ -141,9 +134,12 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidg
             [this](const QModelIndex& index, const QPoint& at) { _showCardMenu(m_model->productAt(index), at); });
     connect(&NetworkImageCache::shared(), &NetworkImageCache::loaded, m_grid->viewport(), qOverload<>(&QWidget::update));
 
+    // The holder reads page 1 for its own state (the grid ignores it); the grid is fed by the
+    // search service's pages, page 1 included, so the page is asked for twice on purpose.
     m_cubit->getProducts(1);
-    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int position) { _scrollListener(position); });
-    fetchSearchedProducts();
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int position) { tasks::runFor(this, _scrollListener(position)); });
+    tasks::runFor(this, fetchSearchedProducts());
 }
 
 SearchProductListScreen::~SearchProductListScreen()
@@ -215,34 +211,28 @@ void SearchProductListScreen::redraw()
 
 QCoro::Task<bool> SearchProductListScreen::fetchSearchedProducts()
 {
-    QPointer<SearchProductListScreen> self(this);
     const int page = m_page;
+    ProductList products;
     try {
-        ProductList products = co_await SearchProductServices().allproduct(page);
-        if (!self)
-            co_return false;
-        stockSync(products); // the new page only: cards already shown may carry this visit's picks
-        keepPickedObjects(products);
-        m_model->append(products);
-        redraw();
-        co_return true;
+        products = co_await tasks::whileAlive(this, SearchProductServices().allproduct(page));
     } catch (const std::exception& failure) {
-        if (self)
-            noticeFailure(failure);
+        api::showFailure(failure);
+        co_return false;
     }
-    co_return false;
+    stockSync(products); // the new page only: cards already shown may carry this visit's picks
+    keepPickedObjects(products);
+    m_model->append(products);
+    redraw();
+    co_return true;
 }
 
 QCoro::Task<> SearchProductListScreen::_scrollListener(int position)
 {
     if (m_model->isLoading() || position != m_grid->verticalScrollBar()->maximum())
         co_return;
-    QPointer<SearchProductListScreen> self(this);
     ++m_page;
     m_model->setLoading(true);
     const bool read = co_await fetchSearchedProducts();
-    if (!self)
-        co_return;
     if (!read)
         --m_page; // the next scroll to the end asks for the same page again
     m_model->setLoading(false);
@@ -252,23 +242,17 @@ QCoro::Task<> SearchProductListScreen::_onSearchChanged(QString text)
 {
     if (text.isEmpty())
         co_return;
-    QPointer<SearchProductListScreen> self(this);
     const int sequence = ++m_searchesSent;
-    try {
-        ProductList found = co_await SearchProductServices().searchproduct(text);
-        if (!self || sequence < m_searchShown)
-            co_return; // a newer search has been shown
-        m_searchShown = sequence;
-        stockSync(found);
-        keepPickedObjects(found);
-        const bool loading = m_model->isLoading();
-        m_model->setLoading(false);
-        m_model->replace(std::move(found));
-        m_model->setLoading(loading);
-    } catch (const std::exception& failure) {
-        if (self)
-            noticeFailure(failure);
-    }
+    ProductList found = co_await tasks::whileAlive(this, SearchProductServices().searchproduct(text));
+    if (sequence < m_searchShown)
+        co_return; // a newer search has been shown
+    m_searchShown = sequence;
+    stockSync(found);
+    keepPickedObjects(found);
+    const bool loading = m_model->isLoading();
+    m_model->setLoading(false);
+    m_model->replace(std::move(found));
+    m_model->setLoading(loading);
 }
 
 void SearchProductListScreen::_onTapCard(const ProductRef& product, int count)
@@ -331,46 +315,40 @@ void SearchProductListScreen::_showCardMenu(const ProductRef& product, const QPo
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("productCardMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    addColouredMenuEntry(menu, QStringLiteral("Edit"), Qt::black, [this, product] { _onEdit(product); });
-    addColouredMenuEntry(menu, QStringLiteral("Delete"), theme::errorRed, [this, product] { _onDelete(product); });
+    addColouredMenuEntry(menu, QStringLiteral("Edit"), Qt::black, [this, product] { tasks::runFor(this, _onEdit(product)); });
+    addColouredMenuEntry(menu, QStringLiteral("Delete"), theme::errorRed, [this, product] { tasks::runFor(this, _onDelete(product)); });
     menu->popup(at);
 }
 
 QCoro::Task<> SearchProductListScreen::_onNewProduct()
 {
-    QPointer<SearchProductListScreen> self(this);
     m_cubit->getProducts(m_page);
     Navigator* stack = navigator();
     if (!stack)
         co_return;
-    co_await stack->push(QStringLiteral("/create-product"));
-    if (self)
-        m_cubit->getProducts(m_page);
+    co_await tasks::whileAlive(this, stack->push(QStringLiteral("/create-product")));
+    m_cubit->getProducts(m_page);
 }
 
 QCoro::Task<> SearchProductListScreen::_onEdit(ProductRef product)
 {
-    QPointer<SearchProductListScreen> self(this);
     m_pinText->setText({}); // a refused PIN is not typed again
-    const PinGuardResult guard = co_await runPinGuard(this, *m_pinText);
-    if (!self || guard != PinGuardResult::proceed)
+    const PinGuardResult guard = co_await tasks::whileAlive(this, runPinGuard(this, *m_pinText));
+    if (guard != PinGuardResult::proceed)
         co_return;
     Navigator* stack = navigator();
     if (!stack)
         co_return;
-    co_await stack->push(QStringLiteral("/create-product"), std::any(product->id.value_or(QString())));
-    if (!self)
-        co_return;
+    co_await tasks::whileAlive(this, stack->push(QStringLiteral("/create-product"), std::any(product->id.value_or(QString()))));
     m_cubit->getProducts(m_page);
     m_pinText->setText({});
 }
 
 QCoro::Task<> SearchProductListScreen::_onDelete(ProductRef product)
 {
-    QPointer<SearchProductListScreen> self(this);
     m_pinText->setText({}); // a refused PIN is not typed again
-    const PinGuardResult guard = co_await runPinGuard(this, *m_pinText);
-    if (!self || guard != PinGuardResult::proceed)
+    const PinGuardResult guard = co_await tasks::whileAlive(this, runPinGuard(this, *m_pinText));
+    if (guard != PinGuardResult::proceed)
         co_return;
     m_cubit->deleteProduct(product, m_page);
     m_model->remove(product);

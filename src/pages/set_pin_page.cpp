@@ -1,5 +1,6 @@
 #include "pages/set_pin_page.h"
 
+#include "app/owned_task.h"
 #include "app/text_style.h"
 #include "controls/custom_button.h"
 #include "controls/delete_pin_dialog.h"
@@ -9,10 +10,8 @@
 #include "services/locator.h"
 #include "services/set_or_change_pin_service.h"
 
-#include <QDebug>
 #include <algorithm>
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -71,7 +70,7 @@ SetPinPage::SetPinPage(bool isPinSet, QWidget* parent)
     column->addWidget(gap(14, content));
     auto* confirm = new CustomButton({.title = isPinSet_ ? QStringLiteral("CHANGE PIN") : QStringLiteral("SET PIN"),
                                    .padding = QMargins(10, 10, 10, 10),
-                                   .onPressed = [this] { _onTapSetOrChange(); }},
+                                   .onPressed = [this] { tasks::runFor(this, _onTapSetOrChange()); }},
                                   content);
     wideButtons_ << confirm;
     column->addWidget(confirm, 0, Qt::AlignHCenter);
@@ -83,7 +82,7 @@ SetPinPage::SetPinPage(bool isPinSet, QWidget* parent)
         column->addWidget(gap(14, content));
         auto* remove = new DeleteButton({.title = QStringLiteral("DELETE PIN"),
                                          .padding = QMargins(10, 10, 10, 10),
-                                         .onPressed = [this] { _onTapDelete(); }},
+                                         .onPressed = [this] { tasks::runFor(this, _onTapDelete()); }},
                                         content);
         wideButtons_ << remove;
         column->addWidget(remove, 0, Qt::AlignHCenter);
@@ -140,29 +139,18 @@ QCoro::Task<> SetPinPage::_onTapSetOrChange()
     if (busy_)
         co_return;
     busy_ = true;
-    QPointer<SetPinPage> self(this);
-    try {
-        if (isPinSet_)
-            co_await PinService().changePin(*oldPin, *newPin);
-        else
-            co_await PinService().setPin(*newPin);
-    } catch (const std::exception& failure) {
-        // The error hook has shown the failure; the screen stays open.
-        qDebug() << "PIN not stored:" << failure.what();
-        if (self)
-            self->busy_ = false;
-        co_return;
-    }
+    const auto idle = tasks::atExit(this, [this] { busy_ = false; }); // a failure leaves the screen open
+    PinService pins;
+    QCoro::Task<> store = isPinSet_ ? pins.changePin(*oldPin, *newPin) : pins.setPin(*newPin);
+    co_await tasks::whileAlive(this, std::move(store));
     notices.snackBar(isPinSet_ ? QStringLiteral("Pin lock has changed.") : QStringLiteral("Pin lock has activated."));
-    if (self)
-        closeScreen();
+    closeScreen();
 }
 
 QCoro::Task<> SetPinPage::_onTapDelete()
 {
-    QPointer<SetPinPage> self(this);
-    const PinDialogOutcome outcome = co_await (new DeletePinDialog(this, *deletePin_))->run();
-    if (self && outcome == PinDialogOutcome::accepted)
+    const PinDialogOutcome outcome = co_await tasks::whileAlive(this, (new DeletePinDialog(this, *deletePin_))->run());
+    if (outcome == PinDialogOutcome::accepted)
         closeScreen();
 }
 

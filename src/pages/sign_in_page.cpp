@@ -47,9 +47,7 @@ void SignInPage::_onState(const AuthState& state)
             stack->pushAsOnly(QStringLiteral("/home"));
         return;
     }
-    if (const auto* error = std::get_if<AuthError>(&state))
-        locator.get<GlobalServices>().errorSnackBar(error->message);
-    _buildForm();
+    _buildForm(); // an error's notice came from the holder
 }
 
 // The form is built afresh each time it comes back, with empty fields.

@@ -1,16 +1,13 @@
 #include "pages/splash_screen.h"
 
 #include "app/navigator.h"
-#include "services/api_v1/api_v1_service.h"
-#include "services/service_settings.h"
+#include "common/logging.h"
+#include "services/session.h"
 
-#include <QDebug>
-#include <QPointer>
 #include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <qcoro/qcorotimer.h>
 
 namespace {
 std::chrono::milliseconds splashDelay{6000};
@@ -38,24 +35,18 @@ SplashScreen::SplashScreen(QWidget* parent)
     QTimer::singleShot(0, this, [this] { authStatus(); });
 }
 
-QCoro::Task<> SplashScreen::authStatus()
+void SplashScreen::authStatus()
 {
-    QPointer<SplashScreen> self(this);
     bool signedIn = false;
     try {
-        const auto store = ApiV1Service().initCookiesManager();
-        signedIn = !store->loadForRequest(QUrl(settings::apiRootUrl() + "/")).isEmpty();
+        signedIn = session::hasSession();
     } catch (const std::exception& failure) {
         // Without a readable cookie store the splash screen stays.
-        qWarning() << "cookie store unreadable:" << failure.what();
-        co_return;
+        qCWarning(lcStore) << "cookie store unreadable:" << failure.what();
+        return;
     }
-    QTimer wait;
-    wait.setSingleShot(true);
-    wait.start(splashDelay);
-    co_await wait;
-    if (!self)
-        co_return;
-    if (Navigator* stack = navigator(); stack && stack->top() == this)
-        stack->replace(signedIn ? QStringLiteral("/home") : QStringLiteral("/sign-in"));
+    QTimer::singleShot(splashDelay, this, [this, signedIn] {
+        if (Navigator* stack = navigator(); stack && stack->top() == this)
+            stack->replace(signedIn ? QStringLiteral("/home") : QStringLiteral("/sign-in"));
+    });
 }

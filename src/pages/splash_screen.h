@@ -2,7 +2,6 @@
 #include "app/screen.h"
 
 #include <chrono>
-#include <qcoro/qcorotask.h>
 
 // The first screen: shows the logo, prepares the HTTP client and, after a pause, goes on to
 // "/home" with a stored session cookie or to "/sign-in" without one.
@@ -15,5 +14,5 @@ public:
     static void setDelay(std::chrono::milliseconds delay);
 
 private:
-    QCoro::Task<> authStatus();
+    void authStatus();
 };

@@ -12,7 +12,7 @@ QCoro::Task<std::optional<User>> AuthService::signInRequest(QString email, QStri
     body["email"] = email.toStdString();
     body["password"] = password.toStdString();
     const api::Reply reply = co_await ApiV1Service().postRequest(QStringLiteral("/login"), std::move(body));
-    if (reply.status() > 300)
+    if (!api::succeeded(reply))
         co_return std::nullopt;
     saveCookie(reply);
     co_return User::fromMap(models::requireObject(reply.body, "reply").value("user", api::json()));
@@ -25,7 +25,7 @@ QCoro::Task<bool> AuthService::PasswordChangeRequest(QString oldPassword, QStrin
     body["newPassword"] = newPassword.toStdString();
     body["confirmPassword"] = confirmPassword.toStdString();
     const api::Reply reply = co_await ApiV1Service().putRequest(QStringLiteral("/password/update"), std::move(body));
-    co_return reply.status() < 301;
+    co_return api::succeeded(reply);
 }
 
 void AuthService::saveCookie(const api::Reply& reply)

@@ -21,9 +21,3 @@ public:
     // DELETE "/del/inventory/" + the product's id.
     QCoro::Task<api::Reply> deleteProduct(ProductRef product);
 };
-
-// The status rule of product replies: none counts as 400; 300 and below is success.
-inline bool isSuccessStatus(const api::Reply& reply)
-{
-    return reply.status() <= 300;
-}

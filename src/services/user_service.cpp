@@ -1,9 +1,9 @@
 #include "services/user_service.h"
 
+#include "common/logging.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/auth_service.h"
 
-#include <QDebug>
 
 QCoro::Task<api::Reply> UserService::me()
 {
@@ -12,7 +12,7 @@ QCoro::Task<api::Reply> UserService::me()
         co_await getNewToken();
         co_return reply;
     } catch (const std::exception& failure) {
-        qDebug() << "first /me attempt failed, retrying:" << failure.what();
+        qCWarning(lcNet) << "first /me attempt failed, retrying:" << failure.what();
     }
     co_await getNewToken();
     co_return co_await ApiV1Service().getRequest(QStringLiteral("/me"));
@@ -21,6 +21,6 @@ QCoro::Task<api::Reply> UserService::me()
 QCoro::Task<> UserService::getNewToken()
 {
     const api::Reply reply = co_await ApiV1Service().getRequest(QStringLiteral("/get-token"));
-    if (reply.status() < 301)
+    if (api::succeeded(reply))
         AuthService().saveCookie(reply);
 }

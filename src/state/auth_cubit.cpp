@@ -1,20 +1,20 @@
 #include "state/auth_cubit.h"
 
-#include "services/api_v1/reply.h"
+#include "services/api_v1/custom_interceptor.h"
 #include "services/auth_service.h"
 
 QCoro::Task<> AuthCubit::signIn(QString email, QString password)
 {
     const auto alive = liveness();
     publish(AuthLoading{});
-    AuthState outcome;
+    AuthState outcome = SignInSucces{};
     try {
-        const std::optional<User> user = co_await AuthService().signInRequest(email, password);
-        outcome = user ? AuthState(SignInSucces{}) : AuthState(AuthError{QStringLiteral("Invalid email or password")});
+        if (!co_await AuthService().signInRequest(email, password))
+            throw std::runtime_error("Invalid email or password");
     } catch (const std::exception& failure) {
-        outcome = AuthError{api::failureText(failure)};
+        api::showFailure(failure);
+        outcome = AuthError{api::messageOf(failure)};
     }
-    if (alive.expired())
-        co_return;
-    publish(std::move(outcome));
+    if (!alive.expired())
+        publish(std::move(outcome));
 }

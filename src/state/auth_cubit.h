@@ -18,6 +18,6 @@ class AuthCubit : public Cubit<AuthState> {
 public:
     AuthCubit() : Cubit(AuthInitial{}) {}
 
-    // AuthLoading, then SignInSucces or AuthError with the text to show.
+    // AuthLoading, then SignInSucces or AuthError with the text its one notice showed.
     QCoro::Task<> signIn(QString email, QString password);
 };

@@ -6,6 +6,8 @@
 // Holds a feature's current state and publishes each new state to its listeners.
 // After close() nothing more is published. A coroutine of a holder keeps `liveness()` across
 // each co_await and returns when it has expired: the holder may be gone by then.
+// A holder that publishes an error state has shown its one notice (api::showFailure): screens
+// draw error states, they never show a second notice for them.
 template <typename State>
 class Cubit {
 public:

@@ -1,24 +1,8 @@
 #include "state/expense_cubit.h"
 
-#include "conventions/json_text.h"
+#include "common/logging.h"
+#include "services/api_v1/custom_interceptor.h"
 #include "services/expense_service.h"
-
-#include <QDebug>
-
-namespace {
-
-// The failure's "message" when its reply carries one, else its description.
-QString saveFailureText(const std::exception& failure)
-{
-    if (const auto* request = dynamic_cast<const api::RequestFailure*>(&failure); request && request->reply()) {
-        const api::json& body = request->reply()->body;
-        if (body.is_object() && body.contains("message") && !body["message"].is_null())
-            return conventions::jsonText(body["message"]);
-    }
-    return api::failureText(failure);
-}
-
-} // namespace
 
 QCoro::Task<> ExpenseCubit::getExpense()
 {
@@ -28,14 +12,15 @@ QCoro::Task<> ExpenseCubit::getExpense()
         const api::Reply reply = co_await ExpenseService().getAllExpense();
         if (alive.expired())
             co_return;
-        if (reply.status() < 301) {
+        if (api::succeeded(reply)) {
             const api::json& body = models::requireObject(reply.body, "the expense list");
             publish(ExpenseListRender{readExpenseList(body.value("allExpense", api::json()))});
         } else {
             publish(ExpenseError{QStringLiteral("Failed to get expenses")});
         }
     } catch (const std::exception& failure) {
-        qDebug() << "expenses not loaded:" << failure.what();
+        qCWarning(lcState) << "expenses not loaded:" << failure.what();
+        api::showFailure(failure);
     }
 }
 
@@ -46,36 +31,28 @@ QCoro::Task<> ExpenseCubit::createExpense(ExpenseFormInput input)
     try {
         ExpenseService service;
         auto request = input.id ? service.updateExpense(input) : service.createExpense(input);
-        const api::Reply reply = co_await std::move(request);
-        if (alive.expired() || publishRefusal(reply))
-            co_return;
+        api::requireSuccess(co_await std::move(request));
     } catch (const std::exception& failure) {
+        api::showFailure(failure);
         if (!alive.expired())
-            publish(ExpenseError{saveFailureText(failure)});
+            publish(ExpenseError{api::messageOf(failure)});
         co_return;
     }
-    publish(ExpenseCreated{});
+    if (!alive.expired())
+        publish(ExpenseCreated{});
 }
 
 QCoro::Task<> ExpenseCubit::deleteExpense(Expense expense)
 {
     const auto alive = liveness();
     try {
-        const api::Reply reply = co_await ExpenseService().deleteExpense(expense.id.value_or(QStringLiteral("null")));
-        if (alive.expired() || publishRefusal(reply))
-            co_return;
+        api::requireSuccess(co_await ExpenseService().deleteExpense(expense.id.value_or(QStringLiteral("null"))));
     } catch (const std::exception& failure) {
+        api::showFailure(failure);
         if (alive.expired())
             co_return;
-        publish(ExpenseError{api::failureText(failure)});
+        publish(ExpenseError{api::messageOf(failure)});
     }
-    co_await getExpense();
-}
-
-bool ExpenseCubit::publishRefusal(const api::Reply& reply)
-{
-    if (reply.status() <= 300)
-        return false;
-    publish(ExpenseError{conventions::jsonText(reply.body, "message")});
-    return true;
+    if (!alive.expired())
+        co_await getExpense();
 }

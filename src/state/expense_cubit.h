@@ -22,7 +22,7 @@ struct ExpenseCreated {};
 using ExpenseState = std::variant<ExpenseInitial, ExpenseLoading, ExpenseListRender, ExpenseError, ExpenseCreated>;
 
 // Runs the expense requests of a screen and publishes their outcome. Every operation catches its
-// failures (the HTTP client has shown its notice), so a screen may start one without awaiting it.
+// failures (each with its one notice), so a screen may start one without awaiting it.
 class ExpenseCubit : public Cubit<ExpenseState> {
 public:
     ExpenseCubit() : Cubit(ExpenseInitial{}) {}
@@ -32,10 +32,6 @@ public:
     QCoro::Task<> getExpense();
     // Loading, then created or the error. Creates when `input` has no id, updates otherwise.
     QCoro::Task<> createExpense(ExpenseFormInput input);
-    // Deletes, then loads the list again; a refused reply publishes the error and stops there.
+    // Deletes, then loads the list again; a failure publishes the error first.
     QCoro::Task<> deleteExpense(Expense expense);
-
-private:
-    // A status above 300 (none counts as 400) publishes the web service's "message"; true then.
-    bool publishRefusal(const api::Reply& reply);
 };

@@ -2,7 +2,7 @@
 
 #include "services/user_service.h"
 
-#include <QDebug>
+#include "common/logging.h"
 
 QCoro::Task<> HomeCubit::currentUser()
 {
@@ -12,7 +12,7 @@ QCoro::Task<> HomeCubit::currentUser()
         const api::Reply reply = co_await UserService().me();
         user = User::fromMap(reply.body.is_object() ? reply.body.value("user", api::json()) : api::json());
     } catch (const std::exception& failure) {
-        qDebug() << "signed-in user unavailable:" << failure.what();
+        qCWarning(lcState) << "signed-in user unavailable:" << failure.what();
     }
     if (alive.expired() || !user)
         co_return;

@@ -1,28 +1,9 @@
 #include "state/product_cubit.h"
 
-#include "services/global_services.h"
-#include "services/locator.h"
+#include "services/api_v1/custom_interceptor.h"
 #include "services/product_service.h"
 
 namespace {
-
-// The web service's "message", or a text naming the refused status.
-QString refusalText(const api::Reply& reply)
-{
-    if (reply.body.is_object()) {
-        const auto message = reply.body.find("message");
-        if (message != reply.body.end() && message->is_string())
-            return QString::fromStdString(message->get<std::string>());
-    }
-    return QStringLiteral("The request was refused (status %1)").arg(reply.status());
-}
-
-QString requestFailureText(const api::RequestFailure& failure)
-{
-    if (failure.reply())
-        return refusalText(*failure.reply());
-    return failure.description();
-}
 
 // A create without an id, else an update. Chosen outside any co_await: GCC 12 destroys the
 // temporaries of a conditional inside one twice, freeing the request's frame while it runs.
@@ -35,29 +16,19 @@ QCoro::Task<api::Reply> sendForm(ProductFormInput form)
 
 } // namespace
 
-ProductState createOutcome(const api::Reply& reply)
-{
-    if (isSuccessStatus(reply))
-        return ProductCreated{};
-    return ProductsError{refusalText(reply)};
-}
-
 QCoro::Task<> ProductCubit::getProducts(int page)
 {
     const auto alive = liveness();
     publish(ProductLoading{});
     try {
         const api::Reply reply = co_await ProductService().getProducts(page);
-        if (alive.expired())
-            co_return;
-        if (!isSuccessStatus(reply)) {
-            publish(ProductsError{refusalText(reply)});
-            co_return;
-        }
-        publish(ProductsListRender{readInventories(reply.body)});
-    } catch (const std::exception& failure) {
+        api::requireSuccess(reply);
         if (!alive.expired())
-            publish(ProductsError{api::failureText(failure)});
+            publish(ProductsListRender{readInventories(reply.body)});
+    } catch (const std::exception& failure) {
+        api::showFailure(failure);
+        if (!alive.expired())
+            publish(ProductsError{api::messageOf(failure)});
     }
 }
 
@@ -66,37 +37,30 @@ QCoro::Task<> ProductCubit::createProduct(ProductFormInput form)
     const auto alive = liveness();
     publish(ProductLoading{});
     try {
-        const api::Reply reply = co_await sendForm(std::move(form));
-        if (alive.expired())
-            co_return;
-        publish(createOutcome(reply));
-    } catch (const api::RequestFailure& failure) {
-        if (!alive.expired())
-            publish(ProductsError{requestFailureText(failure)});
+        api::requireSuccess(co_await sendForm(std::move(form)));
     } catch (const std::exception& failure) {
-        // Nothing was sent (an unreadable picture): no error hook has spoken, and the editor has
-        // closed, so the user learns here that the product was not saved.
-        locator.get<GlobalServices>().errorSnackBar(api::failureText(failure));
+        // A form that could not be sent (an unreadable picture) has no notice yet: the user learns
+        // here that the product was not saved, also when the editor has closed.
+        api::showFailure(failure);
         if (!alive.expired())
-            publish(ProductsError{api::failureText(failure)});
+            publish(ProductsError{api::messageOf(failure)});
+        co_return;
     }
+    if (!alive.expired())
+        publish(ProductCreated{});
 }
 
 QCoro::Task<> ProductCubit::deleteProduct(ProductRef product, int page)
 {
     const auto alive = liveness();
     try {
-        const api::Reply reply = co_await ProductService().deleteProduct(std::move(product));
-        if (alive.expired())
-            co_return;
-        if (!isSuccessStatus(reply)) {
-            publish(ProductsError{refusalText(reply)});
-            co_return;
-        }
+        api::requireSuccess(co_await ProductService().deleteProduct(std::move(product)));
     } catch (const std::exception& failure) {
+        api::showFailure(failure);
         if (alive.expired())
             co_return;
-        publish(ProductsError{api::failureText(failure)});
+        publish(ProductsError{api::messageOf(failure)}); // then the page all the same
     }
-    co_await getProducts(page);
+    if (!alive.expired())
+        co_await getProducts(page);
 }

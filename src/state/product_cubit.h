@@ -38,7 +38,3 @@ public:
     // The editor's signal that it opened.
     void gst() { publish(gstincludeoptionenable{}); }
 };
-
-// What a create or update reply publishes: ProductCreated for a status of 300 or below (none counts
-// as 400), else ProductsError with the web service's "message".
-ProductState createOutcome(const api::Reply& reply);

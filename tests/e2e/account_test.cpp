@@ -57,7 +57,8 @@ protected:
 TEST_F(Account, SignInRestartChangePasswordAndLogout)
 {
     signInOnScreen("not the password");
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.notices().size() >= 2; }));
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
+    EXPECT_EQ(window.notices().size(), 1u) << "one failure, one notice";
     EXPECT_EQ(window.routes(), QStringList({"/sign-in"}));
 
     signInOnScreen(server.shop().password);

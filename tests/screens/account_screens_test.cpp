@@ -81,16 +81,15 @@ protected:
 
 } // namespace
 
-TEST_F(AccountScreens, AFailedSignInShowsBothNoticesAndAnEmptyFormThenSuccessLeavesOnlyHome)
+TEST_F(AccountScreens, AFailedSignInShowsOneNoticeAndAnEmptyFormThenSuccessLeavesOnlyHome)
 {
     server.answer("/api/v1/login", {401, R"({"message":"Wrong password"})"});
     window.navigator.pushAsOnly("/sign-in");
     type("Email ID", "owner@shop.in");
     type("Password", "wrong one");
     press("Login");
-    ASSERT_TRUE(waitForNotices(2));
-    EXPECT_EQ(window.notices()[0], std::make_pair(NoticeKind::error, QString("Wrong password")));
-    EXPECT_EQ(window.notices()[1].first, NoticeKind::error);
+    ASSERT_TRUE(waitForNotices(1));
+    EXPECT_EQ(window.notices(), (std::vector<std::pair<NoticeKind, QString>>{{NoticeKind::error, "Wrong password"}}));
     TestWindow::waitUntil([&] { return findByAccessibleName<QLineEdit>("Email ID", top())->isVisible(); });
     EXPECT_EQ(findByAccessibleName<QLineEdit>("Email ID", top())->text(), "");
 
@@ -303,8 +302,10 @@ TEST_F(AccountScreens, DeletingThePinHandlesRefusalFailureAndSuccess)
     server.answer("/api/v1/verifypin", {200, R"({"success":true})"});
     server.answer("/api/v1/deletepin", {500, R"({"message":"Storage unavailable"})"});
     press("DELETE PIN");
+    const size_t noticesBefore = window.notices().size();
     ASSERT_TRUE(enterPinInDialog("222222", "Delete"));
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return lastNotice().second == "pin is not deleted"; }));
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return lastNotice().second == "Storage unavailable"; }));
+    EXPECT_EQ(window.notices().size(), noticesBefore + 1) << "the failed request's one notice, not a second one";
     EXPECT_NE(findWindow<QDialog>("pinDialog"), nullptr);
 
     server.answer("/api/v1/deletepin", {200, R"({"success":true})"});

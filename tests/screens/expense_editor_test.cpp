@@ -77,16 +77,16 @@ TEST_F(ExpenseEditorTest, AmountTakesAtMostTenCharacters)
     EXPECT_EQ(box("Amount")->text(), "1234567890");
 }
 
-TEST_F(ExpenseEditorTest, RefusedSaveShowsTheMessageTwiceAndKeepsTheForm)
+TEST_F(ExpenseEditorTest, RefusedSaveShowsTheMessageOnceAndKeepsTheForm)
 {
     server.answer("/api/v1/add/expense", {400, R"({"message":"Header is required"})"});
     open();
     QTest::keyClicks(box("Amount"), "250");
     chooseCash();
     save();
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.notices().size() == 2; }));
-    EXPECT_EQ(window.notices()[0], std::make_pair(NoticeKind::error, QString("Header is required")));
-    EXPECT_EQ(window.notices()[1], std::make_pair(NoticeKind::error, QString("Header is required")));
+    // the error hook's notice and the editor's reaction come in one go: a second notice would be here now
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
+    EXPECT_EQ(window.notices(), (std::vector<std::pair<NoticeKind, QString>>{{NoticeKind::error, "Header is required"}}));
     EXPECT_TRUE(editorOpen());
     EXPECT_EQ(box("Amount")->text(), "250");
 }

@@ -95,19 +95,18 @@ TEST_F(AccountRequests, SignInSendsTheTextsAsTypedAndStoresTheToken)
     EXPECT_EQ(cookies[0].value(), "T-1");
 }
 
-TEST_F(AccountRequests, FailedSignInsEndInAuthErrorWithAReadableText)
+TEST_F(AccountRequests, FailedSignInsEndInAuthErrorWithOneNoticeInTheSameWords)
 {
     struct Case {
         const char* what;
         int status;
         QByteArray body;
-        size_t hookNotices;
     };
     const Case cases[] = {
-        {"refused", 401, R"({"message":"Invalid email or password"})", 1},
-        {"no token", 200, "{\"user\":" + userJson + "}", 0},
-        {"user without createdAt", 200, R"({"token":"T","user":{"updatedAt":"2024-01-05T13:45:12Z"}})", 0},
-        {"no user", 200, R"({"token":"T"})", 0},
+        {"refused", 401, R"({"message":"Invalid email or password"})"},
+        {"no token", 200, "{\"user\":" + userJson + "}"},
+        {"user without createdAt", 200, R"({"token":"T","user":{"updatedAt":"2024-01-05T13:45:12Z"}})"},
+        {"no user", 200, R"({"token":"T"})"},
     };
     for (const Case& c : cases) {
         server.answer("/api/v1/login", {c.status, c.body});
@@ -116,7 +115,8 @@ TEST_F(AccountRequests, FailedSignInsEndInAuthErrorWithAReadableText)
         ASSERT_EQ(states.size(), 2u) << c.what;
         EXPECT_FALSE(errorOf(states[1]).isEmpty()) << c.what;
         EXPECT_NE(errorOf(states[1]), "<not an error>") << c.what;
-        EXPECT_EQ(notices.notices.size(), c.hookNotices) << c.what;
+        ASSERT_EQ(notices.notices.size(), 1u) << c.what;
+        EXPECT_EQ(notices.notices[0].second, errorOf(states[1])) << c.what;
     }
 }
 

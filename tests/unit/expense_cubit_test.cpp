@@ -71,8 +71,8 @@ TEST_F(ExpenseCubitTest, GetExpensePublishesTheListOrStaysLoading)
     const std::vector<Case> cases = {
         {200, twoExpenses, {"Loading", "List(Tea,Rent)"}, 0},
         {200, R"({"allExpense":[]})", {"Loading", "List()"}, 0},
-        {200, R"({"allExpense":[{"header":"no time"}]})", {"Loading"}, 0},
-        {200, R"({"expenses":[]})", {"Loading"}, 0},
+        {200, R"({"allExpense":[{"header":"no time"}]})", {"Loading"}, 1}, // an unreadable list has its notice too
+        {200, R"({"expenses":[]})", {"Loading"}, 1},
         {400, R"({"message":"Session expired"})", {"Loading"}, 1},
         {500, "", {"Loading"}, 1},
     };
@@ -118,7 +118,7 @@ TEST_F(ExpenseCubitTest, FailedSaveGivesTheErrorAndNeverCreated)
     const std::vector<Case> cases = {
         {400, R"({"message":"Header is required"})", "Header is required"},
         {500, "", "The request failed with status code 500"},
-        {400, R"({"message":null})", "The request failed with status code 400"},
+        {400, R"({"message":null})", "Something went wrong"},
     };
     for (const auto& c : cases) {
         published.clear();
@@ -126,7 +126,7 @@ TEST_F(ExpenseCubitTest, FailedSaveGivesTheErrorAndNeverCreated)
         server.answer("/api/v1/add/expense", {c.status, c.body});
         awaitTask(cubit.createExpense({.header = ""}));
         EXPECT_EQ(published, States({"Loading", "Error: " + c.error})) << c.body.toStdString();
-        EXPECT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(noticeTexts(), std::vector<std::string>({c.error})) << "one notice, in the same words";
     }
 
     published.clear();
@@ -151,7 +151,7 @@ TEST_F(ExpenseCubitTest, DeleteReloadsTheListAlsoAfterAFailedRequest)
 
     published.clear();
     awaitTask(cubit.deleteExpense(gone)); // the scripted server answers 404
-    EXPECT_EQ(published, States({"Error: The request failed with status code 404", "Loading", "List(Tea,Rent)"}));
+    EXPECT_EQ(published, States({"Error: no such path", "Loading", "List(Tea,Rent)"}));
     EXPECT_EQ(noticeTexts(), std::vector<std::string>({"no such path"}));
 }
 

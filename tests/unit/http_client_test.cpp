@@ -173,12 +173,6 @@ TEST_F(HttpClientTest, HostThatNeverAcceptsHitsTheConnectLimit)
     EXPECT_EQ(failure->description(), "The connection timed out after 300 ms");
 }
 
-TEST(CustomInterceptor, FailureWithNeitherReplyNorDescription)
-{
-    EXPECT_EQ(api::CustomInterceptor::messageFor(api::RequestFailure(std::nullopt, {})), "Something went wrong");
-    EXPECT_EQ(api::CustomInterceptor::messageFor(api::RequestFailure(api::Reply{400, json{{"message", 42}}}, "x")), "42");
-}
-
 TEST_F(HttpClientTest, InstallingTheHooksTwiceReplacesThem)
 {
     ApiV1Service().initCookiesManager();

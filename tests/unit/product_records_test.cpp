@@ -199,26 +199,6 @@ TEST(ProductFormInput, WireFormIsTextPartsInOrderThenThePicture)
     EXPECT_THROW(form.toFormData(), PictureUnreadable);
 }
 
-TEST(ProductCubitStatusRule, ThreeHundredIsTheLastSuccess)
-{
-    struct Case {
-        std::optional<int> status;
-        bool created;
-    };
-    const Case cases[] = {{201, true}, {200, true}, {300, true}, {301, false}, {400, false}, {std::nullopt, false}};
-    for (const Case& c : cases) {
-        const ProductState state = createOutcome(api::Reply{c.status, json{{"message", "Name is taken"}}});
-        EXPECT_EQ(std::holds_alternative<ProductCreated>(state), c.created) << c.status.value_or(-1);
-        if (!c.created) {
-            ASSERT_TRUE(std::holds_alternative<ProductsError>(state));
-            EXPECT_EQ(std::get<ProductsError>(state).message, "Name is taken");
-        }
-    }
-    const ProductState bare = createOutcome(api::Reply{301, json()});
-    ASSERT_TRUE(std::holds_alternative<ProductsError>(bare));
-    EXPECT_FALSE(std::get<ProductsError>(bare).message.isEmpty());
-}
-
 TEST(ProductCubitCreate, AFormThatCannotBeSentIsAnErrorWithItsOwnNoticeEvenAfterTheEditorClosed)
 {
     QTemporaryDir dir;

@@ -1,7 +1,8 @@
 #include "services/api_v1/cookie_store.h"
 
+#include "common/logging.h"
+
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,7 +118,7 @@ void CookieStore::load()
             m_cookies.append(fromJson(item));
     } catch (const json::exception& error) {
         // A damaged file costs the session, not the program: set it aside and start signed out.
-        qWarning() << "cookie file is damaged, starting without cookies:" << error.what();
+        qCWarning(lcStore) << "cookie file is damaged, starting without cookies:" << error.what();
         m_cookies.clear();
         file.close();
         QFile::remove(filePath() + ".damaged");
@@ -132,12 +133,12 @@ void CookieStore::persist() const
         cookies.push_back(toJson(cookie));
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "cannot write the cookie file:" << file.errorString();
+        qCWarning(lcStore) << "cannot write the cookie file:" << file.errorString();
         return;
     }
     file.write(QByteArray::fromStdString(json{{"cookies", cookies}}.dump()));
     if (!file.commit())
-        qWarning() << "cannot write the cookie file:" << file.errorString();
+        qCWarning(lcStore) << "cannot write the cookie file:" << file.errorString();
     QFile::setPermissions(filePath(), ownerOnlyFile);
 }
 

@@ -1,25 +1,20 @@
 #include "services/api_v1/custom_interceptor.h"
 
-#include "conventions/json_text.h"
 #include "services/global_services.h"
 #include "services/locator.h"
 
 namespace api {
 
-QString CustomInterceptor::messageFor(const RequestFailure& failure)
+void CustomInterceptor::onError(RequestFailure& failure)
 {
-    QString message = failure.description();
-    if (failure.reply() && failure.reply()->body.is_object()) {
-        const auto& body = failure.reply()->body;
-        const auto found = body.find("message");
-        message = found == body.end() || found->is_null() ? QString() : conventions::jsonText(*found);
-    }
-    return message.isEmpty() ? QStringLiteral("Something went wrong") : message;
+    locator.get<GlobalServices>().errorSnackBar(messageOf(failure));
+    failure.markAnnounced();
 }
 
-void CustomInterceptor::onError(const RequestFailure& failure)
+void showFailure(const std::exception& failure)
 {
-    locator.get<GlobalServices>().errorSnackBar(messageFor(failure));
+    if (!announced(failure))
+        locator.get<GlobalServices>().errorSnackBar(messageOf(failure));
 }
 
 } // namespace api

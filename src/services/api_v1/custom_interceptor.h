@@ -3,14 +3,13 @@
 
 namespace api {
 
-// The error hook: every failed request shows exactly one red notice.
+// The error hook: every failed request shows exactly one red notice, in the words of messageOf.
 class CustomInterceptor : public RequestHook {
 public:
-    void onError(const RequestFailure& failure) override;
-
-    // The text shown: the reply's "message" when its body is an object, else the failure's
-    // description, else "Something went wrong".
-    static QString messageFor(const RequestFailure& failure);
+    void onError(RequestFailure& failure) override;
 };
+
+// Shows a failure's one red notice, unless the error hook has shown it already.
+void showFailure(const std::exception& failure);
 
 } // namespace api

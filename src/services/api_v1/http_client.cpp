@@ -142,7 +142,7 @@ void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::mil
 void HttpClient::fail(std::optional<Reply> reply, QString description)
 {
     RequestFailure failure(std::move(reply), std::move(description));
-    const auto hooks = m_hooks; // a hook may replace the chain
+    const auto hooks = m_hooks; // a hook may replace the chain; the error hook marks the failure announced
     for (const auto& hook : hooks)
         hook->onError(failure);
     throw failure;

@@ -1,13 +1,40 @@
 #include "services/api_v1/reply.h"
 
-namespace api {
+#include "conventions/json_text.h"
 
-QString failureText(const std::exception& failure)
+namespace api {
+namespace {
+
+QString orGeneric(const QString& text)
 {
-    if (const auto* request = dynamic_cast<const RequestFailure*>(&failure))
-        return request->description();
-    const QString text = QString::fromUtf8(failure.what());
     return text.isEmpty() ? QStringLiteral("Something went wrong") : text;
+}
+
+} // namespace
+
+void requireSuccess(const Reply& reply)
+{
+    if (!succeeded(reply))
+        throw RequestFailure(reply, QStringLiteral("The request failed with status code %1").arg(reply.status()));
+}
+
+QString messageOf(const std::exception& failure)
+{
+    const auto* request = dynamic_cast<const RequestFailure*>(&failure);
+    if (!request)
+        return orGeneric(QString::fromUtf8(failure.what()));
+    if (request->reply() && request->reply()->body.is_object()) {
+        const json& body = request->reply()->body;
+        const auto message = body.find("message");
+        return orGeneric(message == body.end() || message->is_null() ? QString() : conventions::jsonText(*message));
+    }
+    return orGeneric(request->description());
+}
+
+bool announced(const std::exception& failure)
+{
+    const auto* request = dynamic_cast<const RequestFailure*>(&failure);
+    return request && request->announced();
 }
 
 } // namespace api

@@ -26,13 +26,32 @@ public:
     const std::optional<Reply>& reply() const { return m_reply; }
     const QString& description() const { return m_description; }
 
+    // Set once the error hooks have run for this failure: its notice has been shown.
+    bool announced() const { return m_announced; }
+    void markAnnounced() { m_announced = true; }
+
 private:
     std::optional<Reply> m_reply;
     QString m_description;
+    bool m_announced = false;
 };
 
-// The text a caller shows for any failure of an operation: the request failure's description,
-// a read error's message, or a generic text.
-QString failureText(const std::exception& failure);
+// The web service's success rule: a status of 300 and below, a missing status counting as 400.
+// The HTTP client already fails every non-2xx reply, so for callers this is a guard only.
+inline bool succeeded(const Reply& reply)
+{
+    return reply.status() <= 300;
+}
+
+// Throws the (unannounced) failure of a reply that did not succeed.
+void requireSuccess(const Reply& reply);
+
+// The words shown for a failure: a reply's "message" when its body is an object ("Something went
+// wrong" when that is missing or null), else the request's description, a read error's text, or
+// "Something went wrong" when there are no words.
+QString messageOf(const std::exception& failure);
+
+// True when the error hook has shown this failure's notice already.
+bool announced(const std::exception& failure);
 
 } // namespace api

@@ -14,7 +14,8 @@ public:
     virtual void onRequest(QNetworkRequest&) {}
     // Every reply that arrived, success or failure, before it is decoded.
     virtual void onResponse(const QNetworkReply&) {}
-    virtual void onError(const RequestFailure&) {}
+    // A hook that shows the failure's notice marks it announced.
+    virtual void onError(RequestFailure&) {}
 };
 
 } // namespace api

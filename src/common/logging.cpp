@@ -1,0 +1,6 @@
+#include "common/logging.h"
+
+Q_LOGGING_CATEGORY(lcNet, "kestrova.net")
+Q_LOGGING_CATEGORY(lcStore, "kestrova.store")
+Q_LOGGING_CATEGORY(lcState, "kestrova.state")
+Q_LOGGING_CATEGORY(lcUi, "kestrova.ui")

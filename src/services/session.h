@@ -1,0 +1,13 @@
+#pragma once
+
+// The signed-in session as screens see it; the cookie store stays behind it.
+namespace session {
+
+// Installs the request hooks on the shared client and tells whether a session token is stored.
+// Throws when the cookie store cannot be read.
+bool hasSession();
+
+// Forgets the stored session. Throws when the cookie store cannot be written.
+void signOut();
+
+} // namespace session
