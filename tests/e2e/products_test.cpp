@@ -2,10 +2,10 @@
 #include "services/api_v1/api_v1_service.h"
 #include "services/product_service.h"
 #include "state/product_cubit.h"
-#include "support/await_task.h"
-#include "support/pin_dialog_driver.h"
-#include "support/product_grid_driver.h"
-#include "support/shop_server.h"
+#include "support/core/await_task.h"
+#include "support/core/shop_server.h"
+#include "support/ui/pin_dialog_driver.h"
+#include "support/ui/product_grid_driver.h"
 
 #include <QBuffer>
 #include <QImage>

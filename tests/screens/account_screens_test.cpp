@@ -6,10 +6,10 @@
 #include "pages/sign_in_page.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/service_settings.h"
-#include "support/find_widget.h"
-#include "support/pin_dialog_driver.h"
-#include "support/recording_url_opener.h"
-#include "support/scripted_http_server.h"
+#include "support/core/recording_url_opener.h"
+#include "support/core/scripted_http_server.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/pin_dialog_driver.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

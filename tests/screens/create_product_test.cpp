@@ -4,10 +4,10 @@
 #include "controls/picture_area.h"
 #include "pages/create_product.h"
 #include "services/service_settings.h"
-#include "support/find_widget.h"
-#include "support/platform_recorders.h"
-#include "support/scripted_http_server.h"
-#include "support/test_window.h"
+#include "support/core/platform_recorders.h"
+#include "support/core/scripted_http_server.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/test_window.h"
 
 #include <QCalendarWidget>
 #include <QLabel>

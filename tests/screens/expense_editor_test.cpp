@@ -2,9 +2,9 @@
 #include "pages/create_expense_page.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/service_settings.h"
-#include "support/find_widget.h"
-#include "support/scripted_http_server.h"
-#include "support/test_window.h"
+#include "support/core/scripted_http_server.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/test_window.h"
 
 #include <QComboBox>
 #include <QLineEdit>

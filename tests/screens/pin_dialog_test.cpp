@@ -3,9 +3,9 @@
 #include "controls/text_controller.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/service_settings.h"
-#include "support/await_task.h"
-#include "support/pin_dialog_driver.h"
-#include "support/scripted_http_server.h"
+#include "support/core/await_task.h"
+#include "support/core/scripted_http_server.h"
+#include "support/ui/pin_dialog_driver.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

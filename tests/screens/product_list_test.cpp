@@ -1,10 +1,10 @@
 // The product list against a scripted server: replies that arrive out of order and pages that
 // cannot be read.
-#include "pages/search_product_list_screen.h"
 #include "app/theme.h"
+#include "pages/search_product_list_screen.h"
 #include "services/service_settings.h"
-#include "support/product_grid_driver.h"
-#include "support/scripted_http_server.h"
+#include "support/core/scripted_http_server.h"
+#include "support/ui/product_grid_driver.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

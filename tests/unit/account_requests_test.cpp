@@ -3,9 +3,9 @@
 #include "services/service_settings.h"
 #include "services/user_service.h"
 #include "state/auth_cubit.h"
-#include "support/await_task.h"
-#include "support/recording_notices.h"
-#include "support/scripted_http_server.h"
+#include "support/core/await_task.h"
+#include "support/core/recording_notices.h"
+#include "support/core/scripted_http_server.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "services/api_v1/api_v1_service.h"
 #include "services/service_settings.h"
 #include "state/expense_cubit.h"
-#include "support/await_task.h"
-#include "support/recording_notices.h"
-#include "support/scripted_http_server.h"
+#include "support/core/await_task.h"
+#include "support/core/recording_notices.h"
+#include "support/core/scripted_http_server.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "models/json_reader.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/api_v1/cookie_hook.h"
 #include "services/api_v1/custom_interceptor.h"
@@ -5,10 +6,9 @@
 #include "services/auth_service.h"
 #include "services/service_settings.h"
 #include "services/user_service.h"
-#include "models/json_reader.h"
-#include "support/recording_notices.h"
-#include "support/scripted_http_server.h"
-#include "support/await_task.h"
+#include "support/core/await_task.h"
+#include "support/core/recording_notices.h"
+#include "support/core/scripted_http_server.h"
 
 #include <QDir>
 #include <QFile>

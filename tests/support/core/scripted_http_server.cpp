@@ -1,4 +1,4 @@
-#include "support/scripted_http_server.h"
+#include "support/core/scripted_http_server.h"
 
 #include <QTcpSocket>
 #include <QTimer>

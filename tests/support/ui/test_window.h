@@ -1,13 +1,13 @@
 #pragma once
-#include "app/app_scope.h"
 #include "app/navigator.h"
 #include "app/notice_area.h"
-#include "app/route_table.h"
 #include "app/screen.h"
 #include "pages/splash_screen.h"
 #include "services/api_v1/http_client.h"
 #include "services/global_services.h"
 #include "services/locator.h"
+#include "wiring/app_scope.h"
+#include "wiring/route_table.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
