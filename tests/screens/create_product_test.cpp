@@ -3,11 +3,9 @@
 #include "controls/form_field.h"
 #include "controls/picture_area.h"
 #include "pages/create_product.h"
-#include "services/service_settings.h"
 #include "support/core/platform_recorders.h"
-#include "support/core/scripted_http_server.h"
 #include "support/ui/find_widget.h"
-#include "support/ui/test_window.h"
+#include "support/ui/scripted_screen_test.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -18,12 +16,11 @@
 
 namespace {
 
-class CreateProductTest : public ::testing::Test {
+class CreateProductTest : public ScriptedScreenTest {
 protected:
     void SetUp() override
     {
-        settings::setApiRootUrl(http.rootUrl());
-        http.answer("/api/v1/inventory/new", {.status = 201, .body = R"({"message":"Product created"})"});
+        server.answer("/api/v1/inventory/new", {.status = 201, .body = R"({"message":"Product created"})"});
         window.navigator.pushAsOnly("/");
         window.navigator.push("/create-product");
         ASSERT_TRUE(editor());
@@ -65,8 +62,6 @@ protected:
         return nullptr;
     }
 
-    ScriptedHttpServer http;
-    TestWindow window;
 };
 
 TEST_F(CreateProductTest, EachEditStoresItsTextInTheForm)
@@ -126,7 +121,7 @@ TEST_F(CreateProductTest, SaveShowsTheFirstBrokenRuleOfEachFieldAndSendsNothing)
         EXPECT_EQ(messageUnder(c.field), c.message) << c.field.toStdString() << " " << c.text.toStdString();
         EXPECT_EQ(editor()->routeName(), "/create-product") << c.text.toStdString();
     }
-    EXPECT_TRUE(http.received().isEmpty());
+    EXPECT_TRUE(server.received().isEmpty());
 }
 
 TEST_F(CreateProductTest, AcceptedValuesShowNoMessage)
@@ -230,9 +225,9 @@ TEST_F(CreateProductTest, SaveFillsAMissingPurchasePriceSendsTheFormAndClosesAtO
     save();
     EXPECT_FALSE(editor()) << "closed before any reply";
     EXPECT_EQ(window.routes(), QStringList({"/"}));
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return !http.received().isEmpty(); }));
-    const QByteArray body = http.received().first().body;
-    EXPECT_EQ(http.received().first().method, "POST");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !server.received().isEmpty(); }));
+    const QByteArray body = server.received().first().body;
+    EXPECT_EQ(server.received().first().method, "POST");
     for (const char* part : {"name=\"name\"\r\n\r\nAmul Butter\r\n", "name=\"purchasePrice\"\r\n\r\n0\r\n",
                              "name=\"sellingPrice\"\r\n\r\n118\r\n", "name=\"basePurchasePrice\"\r\n\r\n0.00\r\n",
                              "name=\"purchaseIGST\"\r\n\r\n0.00\r\n", "name=\"baseSellingPrice\"\r\n\r\n100.00\r\n",
@@ -269,7 +264,7 @@ TEST_F(CreateProductTest, ThePictureAreaOffersCameraAndAlbumAndShowsThePick)
     ASSERT_TRUE(sheetChoice("Album"));
     QTest::keyClick(window.navigator.findChild<QWidget*>("pictureSourceSheet"), Qt::Key_Escape);
     EXPECT_FALSE(sheetChoice("Camera"));
-    QTest::qWait(20);
+    deliverPostedEvents(); // the sheet's answer
     EXPECT_TRUE(picker.asked.empty());
 
     // Cancelled in the picker: nothing changes.
@@ -316,18 +311,17 @@ TEST_F(CreateProductTest, AScannedCodeFillsTheBarcodeWithAPulseAndAnEmptyOneChan
     EXPECT_EQ(haptics.pulses, 1);
 }
 
-TEST(CreateProductRoute, TakesNothingOrAnIdTextAndRefusesOtherArguments)
+using CreateProductRoute = ScriptedScreenTest;
+
+TEST_F(CreateProductRoute, TakesNothingOrAnIdTextAndRefusesOtherArguments)
 {
-    ScriptedHttpServer http;
-    settings::setApiRootUrl(http.rootUrl());
-    TestWindow window;
     window.navigator.pushAsOnly("/");
     window.navigator.push("/create-product", 42);
     EXPECT_EQ(window.routes(), QStringList({"/"}));
     window.navigator.push("/create-product", QString("6571f0c2"));
     ASSERT_TRUE(window.top<CreateProduct>());
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return !http.received().isEmpty(); }));
-    EXPECT_EQ(http.received().first().target, "/api/v1/inventory/6571f0c2");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !server.received().isEmpty(); }));
+    EXPECT_EQ(server.received().first().target, "/api/v1/inventory/6571f0c2");
     // Not found: the HTTP client's notice, and the form stays empty and usable.
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
     EXPECT_FALSE(window.top<CreateProduct>()->form().id);

@@ -8,10 +8,11 @@
 #include "services/user_service.h"
 #include "support/core/await_task.h"
 #include "support/core/recording_notices.h"
-#include "support/core/scripted_http_server.h"
+#include "support/core/scripted_client_test.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <qcoro/qcorotask.h>
@@ -28,14 +29,9 @@ int modeOf(const QString& path)
     return static_cast<int>(info.st_mode & 0777);
 }
 
-class HttpClientTest : public ::testing::Test {
+class HttpClientTest : public ScriptedClientTest {
 protected:
-    void SetUp() override
-    {
-        settings::setApiRootUrl(server.rootUrl());
-        api::HttpClient::shared().setTimeouts(5000ms, 50000ms);
-        ApiV1Service().initCookiesManager()->deleteAll();
-    }
+    void SetUp() override { api::HttpClient::shared().setTimeouts(5000ms, 50000ms); }
 
     // Runs a request and returns the failure it ended with (or nothing when it succeeded).
     std::optional<api::RequestFailure> failureOf(QCoro::Task<api::Reply> task)
@@ -48,7 +44,6 @@ protected:
         return std::nullopt;
     }
 
-    ScriptedHttpServer server;
     RecordingNotices notices;
 };
 
@@ -232,8 +227,8 @@ TEST_F(HttpClientTest, NewTokenIsStoredAndAMissingTokenFails)
 
 TEST(CookieStore, DamagedFileStartsEmptyAndUnreadableFileFails)
 {
-    const QString folder = QDir::tempPath() + "/cookie-store-test";
-    QDir().mkpath(folder);
+    const QTemporaryDir temporary;
+    const QString folder = temporary.path();
     QFile file(folder + "/cookies.json");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("{not json");
