@@ -16,6 +16,9 @@
 
 namespace {
 
+// A text the form keeps, as a member of the form.
+using FormText = std::optional<QString> ProductFormInput::*;
+
 class CreateProductTest : public ScriptedScreenTest {
 protected:
     void SetUp() override
@@ -66,18 +69,22 @@ protected:
 
 TEST_F(CreateProductTest, EachEditStoresItsTextInTheForm)
 {
-    type("Name", "Tata Salt 1kg");
-    type("Batch number", "B-17");
-    type("Selling Price", "28");
-    type("Purchase Price", "24");
-    type("Quantity", "40");
-    type("Barcode", "8901058000290");
-    EXPECT_EQ(form().name, "Tata Salt 1kg");
-    EXPECT_EQ(form().batchNumber, "B-17");
-    EXPECT_EQ(form().sellingPrice, "28");
-    EXPECT_EQ(form().purchasePrice, "24");
-    EXPECT_EQ(form().quantity, "40");
-    EXPECT_EQ(form().barCode, "8901058000290");
+    const struct {
+        const char* field;
+        const char* text;
+        FormText stored;
+    } edits[] = {
+        {"Name", "Tata Salt 1kg", &ProductFormInput::name},
+        {"Batch number", "B-17", &ProductFormInput::batchNumber},
+        {"Selling Price", "28", &ProductFormInput::sellingPrice},
+        {"Purchase Price", "24", &ProductFormInput::purchasePrice},
+        {"Quantity", "40", &ProductFormInput::quantity},
+        {"Barcode", "8901058000290", &ProductFormInput::barCode},
+    };
+    for (const auto& edit : edits)
+        type(edit.field, edit.text);
+    for (const auto& edit : edits)
+        EXPECT_EQ(form().*edit.stored, edit.text) << edit.field;
     EXPECT_FALSE(form().condition);
     EXPECT_FALSE(gstSectionShown());
 
@@ -154,15 +161,15 @@ TEST_F(CreateProductTest, GstSwitchShowsTheSectionAndTheRateDerivesBothSides)
     type("Selling Price", "118");
     type("Purchase Price", "59");
     type("GST Rate (%)", "18");
-    EXPECT_EQ(form().GSTRate, "18");
-    EXPECT_EQ(form().baseSellingPrice, "100.00");
-    EXPECT_EQ(form().saleIGST, "18.00");
-    EXPECT_EQ(form().saleCGST, "9.00");
-    EXPECT_EQ(form().saleSGST, "9.00");
-    EXPECT_EQ(form().basePurchasePrice, "50.00");
-    EXPECT_EQ(form().purchaseIGST, "9.00");
-    EXPECT_EQ(form().purchaseCGST, "4.50");
-    EXPECT_EQ(form().purchaseSGST, "4.50");
+    const std::pair<FormText, const char*> derived[] = {
+        {&ProductFormInput::GSTRate, "18"},           {&ProductFormInput::baseSellingPrice, "100.00"},
+        {&ProductFormInput::saleIGST, "18.00"},       {&ProductFormInput::saleCGST, "9.00"},
+        {&ProductFormInput::saleSGST, "9.00"},        {&ProductFormInput::basePurchasePrice, "50.00"},
+        {&ProductFormInput::purchaseIGST, "9.00"},    {&ProductFormInput::purchaseCGST, "4.50"},
+        {&ProductFormInput::purchaseSGST, "4.50"},
+    };
+    for (const auto& [stored, text] : derived)
+        EXPECT_EQ(form().*stored, text) << text;
     EXPECT_EQ(box("Base Selling Price")->text(), "100.00");
     EXPECT_EQ(box("Base Purchase Price")->text(), "50.00");
     EXPECT_TRUE(box("Base Selling Price")->isReadOnly());
