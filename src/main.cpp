@@ -1,8 +1,8 @@
-#include "app/app_scope.h"
 #include "app/first_frame_probe.h"
 #include "app/fonts.h"
-#include "app/my_app.h"
 #include "services/locator.h"
+#include "wiring/app_scope.h"
+#include "wiring/my_app.h"
 
 #include <QApplication>
 

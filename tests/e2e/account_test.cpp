@@ -4,10 +4,10 @@
 #include "services/api_v1/api_v1_service.h"
 #include "services/auth_service.h"
 #include "services/service_settings.h"
-#include "support/await_task.h"
-#include "support/find_widget.h"
-#include "support/shop_server.h"
-#include "support/test_window.h"
+#include "support/core/await_task.h"
+#include "support/core/shop_server.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/test_window.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -6,12 +6,12 @@
 #include "platform/network_image_cache.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/product_service.h"
-#include "support/await_task.h"
-#include "support/find_widget.h"
-#include "support/platform_recorders.h"
-#include "support/shop_server.h"
-#include "support/test_pictures.h"
-#include "support/test_window.h"
+#include "support/core/await_task.h"
+#include "support/core/platform_recorders.h"
+#include "support/core/shop_server.h"
+#include "support/core/test_pictures.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/test_window.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

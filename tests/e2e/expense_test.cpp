@@ -3,11 +3,11 @@
 #include "pages/expense_page.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/expense_service.h"
-#include "support/await_task.h"
-#include "support/find_widget.h"
-#include "support/pin_dialog_driver.h"
-#include "support/shop_server.h"
-#include "support/test_window.h"
+#include "support/core/await_task.h"
+#include "support/core/shop_server.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/pin_dialog_driver.h"
+#include "support/ui/test_window.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,9 +2,9 @@
 #include "controls/text_controller.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/set_or_change_pin_service.h"
-#include "support/await_task.h"
-#include "support/pin_dialog_driver.h"
-#include "support/shop_server.h"
+#include "support/core/await_task.h"
+#include "support/core/shop_server.h"
+#include "support/ui/pin_dialog_driver.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "services/api_v1/api_v1_service.h"
 #include "services/product_service.h"
 #include "state/product_cubit.h"
-#include "support/await_task.h"
-#include "support/pin_dialog_driver.h"
-#include "support/product_grid_driver.h"
-#include "support/shop_server.h"
+#include "support/core/await_task.h"
+#include "support/core/shop_server.h"
+#include "support/ui/pin_dialog_driver.h"
+#include "support/ui/product_grid_driver.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -180,7 +180,7 @@ TEST_F(Products, BrowsePagesThroughFortyFiveProductsSearchesAndDeletesWithTheLoc
     ASSERT_TRUE(grid.chooseFromMenu("Item 33", "Delete"));
     ASSERT_TRUE(enterPinInDialog("111111"));
     ASSERT_TRUE(TestWindow::waitUntil([] { return !findWindow<QDialog>("pinDialog"); }));
-    QTest::qWait(100);
+    ASSERT_TRUE(waitUntilRepliesRead()); // the refusal has reached the list
     EXPECT_GE(grid.rowOf("Item 33"), 0) << "a wrong PIN leaves the card";
     EXPECT_TRUE(findProduct("Item 33"));
     EXPECT_EQ(window.notices().size(), noticesBefore) << "and shows no notice";
@@ -206,7 +206,7 @@ TEST_F(Products, EditOpensTheEditorWithTheProductsIdBehindThePin)
     awaitTask(ApiV1Service().postRequest("/getpin", api::json{{"pin", 123456}}));
     ASSERT_TRUE(grid.chooseFromMenu("Ghee", "Edit"));
     ASSERT_TRUE(closePinDialog());
-    QTest::qWait(200);
+    ASSERT_TRUE(waitUntilRepliesRead()); // the closing has reached the list
     EXPECT_EQ(window.routes().size(), 1u) << "a closed PIN dialog ends the action";
 }
 

@@ -1,7 +1,7 @@
 #include "services/api_v1/api_v1_service.h"
-#include "support/await_task.h"
-#include "support/recording_notices.h"
-#include "support/shop_server.h"
+#include "support/core/await_task.h"
+#include "support/core/recording_notices.h"
+#include "support/core/shop_server.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "pages/sign_in_page.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/service_settings.h"
-#include "support/find_widget.h"
-#include "support/pin_dialog_driver.h"
-#include "support/recording_url_opener.h"
-#include "support/scripted_http_server.h"
+#include "support/core/recording_url_opener.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/pin_dialog_driver.h"
+#include "support/ui/scripted_screen_test.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -22,13 +22,11 @@ namespace {
 const QByteArray userJson =
     R"({"email":"owner@shop.in","businessName":"Sharma Store","createdAt":"2024-01-05T13:45:12Z","updatedAt":"2024-01-05T13:45:12Z"})";
 
-class AccountScreens : public ::testing::Test {
+class AccountScreens : public ScriptedScreenTest {
 protected:
     void SetUp() override
     {
-        settings::setApiRootUrl(server.rootUrl());
         settings::setWebPagesRootUrl("https://pages.kestrova.test");
-        ApiV1Service().initCookiesManager()->deleteAll();
         server.answer("/api/v1/me", {200, "{\"user\":" + userJson + "}"});
         server.answer("/api/v1/get-token", {200, R"({"token":"fresh"})"});
         UrlOpener::install(opener);
@@ -57,14 +55,6 @@ protected:
     {
         return TestWindow::waitUntil([&] { return window.notices().size() >= count; });
     }
-    QList<QByteArray> bodiesSentTo(const QByteArray& target) const
-    {
-        QList<QByteArray> bodies;
-        for (const auto& request : server.received())
-            if (request.target == target)
-                bodies << request.body;
-        return bodies;
-    }
     // The home screen with its user drawn.
     HomePage* openHome()
     {
@@ -74,8 +64,6 @@ protected:
         return home;
     }
 
-    ScriptedHttpServer server;
-    TestWindow window;
     std::shared_ptr<RecordingUrlOpener> opener = std::make_shared<RecordingUrlOpener>();
 };
 
@@ -142,7 +130,7 @@ TEST_F(AccountScreens, HomeWithoutBusinessNameOrUserShowsAnEmptyTitleOrKeepsWait
     server.answer("/api/v1/me", {401, R"({"message":"Please sign in"})"});
     window.navigator.pushAsOnly("/home");
     ASSERT_TRUE(waitForNotices(2));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntilRepliesRead());
     EXPECT_EQ(window.top<HomePage>()->drawer(), nullptr);
     EXPECT_EQ(window.top<HomePage>()->findChild<TopBar*>(), nullptr);
 }
@@ -216,7 +204,7 @@ TEST_F(AccountScreens, ChangePasswordChecksLengthAndMatchBeforeSending)
         EXPECT_EQ(window.routes().size(), 2) << "the screen stays open";
         window.navigator.pop();
     }
-    EXPECT_TRUE(bodiesSentTo("/api/v1/password/update").isEmpty());
+    EXPECT_TRUE(server.bodiesSentTo("/api/v1/password/update").isEmpty());
 }
 
 TEST_F(AccountScreens, ChangePasswordClosesAfterTheRequestAndStaysOpenWhenItFails)
@@ -260,13 +248,13 @@ TEST_F(AccountScreens, SetPinRefusesShortOrDifferentPinsAndSendsTheNumber)
     EXPECT_EQ(lastNotice(), std::make_pair(NoticeKind::error, QString("Invalid pin")));
     attempt("012345", "012346");
     EXPECT_EQ(lastNotice(), std::make_pair(NoticeKind::error, QString("Pin does not match")));
-    EXPECT_TRUE(bodiesSentTo("/api/v1/getpin").isEmpty());
+    EXPECT_TRUE(server.bodiesSentTo("/api/v1/getpin").isEmpty());
 
     attempt("012345", "012345");
     ASSERT_TRUE(TestWindow::waitUntil([&] { return window.routes() == QStringList{"/sign-in"}; }));
     EXPECT_EQ(lastNotice(), std::make_pair(NoticeKind::plain, QString("Pin lock has activated.")));
-    ASSERT_EQ(bodiesSentTo("/api/v1/getpin").size(), 1);
-    EXPECT_EQ(api::json::parse(bodiesSentTo("/api/v1/getpin")[0].toStdString()), api::json({{"pin", 12345}}));
+    ASSERT_EQ(server.bodiesSentTo("/api/v1/getpin").size(), 1);
+    EXPECT_EQ(api::json::parse(server.bodiesSentTo("/api/v1/getpin")[0].toStdString()), api::json({{"pin", 12345}}));
 }
 
 TEST_F(AccountScreens, ChangingAPinSendsBothNumbers)
@@ -283,7 +271,7 @@ TEST_F(AccountScreens, ChangingAPinSendsBothNumbers)
     press("CHANGE PIN");
     ASSERT_TRUE(TestWindow::waitUntil([&] { return window.routes() == QStringList{"/sign-in"}; }));
     EXPECT_EQ(lastNotice(), std::make_pair(NoticeKind::plain, QString("Pin lock has changed.")));
-    EXPECT_EQ(api::json::parse(bodiesSentTo("/api/v1/editpin").value(0).toStdString()),
+    EXPECT_EQ(api::json::parse(server.bodiesSentTo("/api/v1/editpin").value(0).toStdString()),
               api::json({{"newPin", 654321}, {"oldPin", 111111}}));
 }
 
@@ -312,5 +300,5 @@ TEST_F(AccountScreens, DeletingThePinHandlesRefusalFailureAndSuccess)
     press("Delete", findWindow<QDialog>("pinDialog")); // the entry was kept
     ASSERT_TRUE(TestWindow::waitUntil([&] { return window.routes() == QStringList{"/sign-in"}; }));
     EXPECT_EQ(lastNotice(), std::make_pair(NoticeKind::plain, QString("Pin lock has deleted.")));
-    EXPECT_EQ(api::json::parse(bodiesSentTo("/api/v1/deletepin").last().toStdString()), api::json({{"pin", 222222}}));
+    EXPECT_EQ(api::json::parse(server.bodiesSentTo("/api/v1/deletepin").last().toStdString()), api::json({{"pin", 222222}}));
 }

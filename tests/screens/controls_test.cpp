@@ -9,7 +9,7 @@
 #include "controls/form.h"
 #include "controls/progress_indicator.h"
 #include "controls/text_controller.h"
-#include "support/find_widget.h"
+#include "support/ui/find_widget.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>

@@ -3,11 +3,9 @@
 #include "controls/form_field.h"
 #include "controls/picture_area.h"
 #include "pages/create_product.h"
-#include "services/service_settings.h"
-#include "support/find_widget.h"
-#include "support/platform_recorders.h"
-#include "support/scripted_http_server.h"
-#include "support/test_window.h"
+#include "support/core/platform_recorders.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/scripted_screen_test.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -18,12 +16,14 @@
 
 namespace {
 
-class CreateProductTest : public ::testing::Test {
+// A text the form keeps, as a member of the form.
+using FormText = std::optional<QString> ProductFormInput::*;
+
+class CreateProductTest : public ScriptedScreenTest {
 protected:
     void SetUp() override
     {
-        settings::setApiRootUrl(http.rootUrl());
-        http.answer("/api/v1/inventory/new", {.status = 201, .body = R"({"message":"Product created"})"});
+        server.answer("/api/v1/inventory/new", {.status = 201, .body = R"({"message":"Product created"})"});
         window.navigator.pushAsOnly("/");
         window.navigator.push("/create-product");
         ASSERT_TRUE(editor());
@@ -65,24 +65,26 @@ protected:
         return nullptr;
     }
 
-    ScriptedHttpServer http;
-    TestWindow window;
 };
 
 TEST_F(CreateProductTest, EachEditStoresItsTextInTheForm)
 {
-    type("Name", "Tata Salt 1kg");
-    type("Batch number", "B-17");
-    type("Selling Price", "28");
-    type("Purchase Price", "24");
-    type("Quantity", "40");
-    type("Barcode", "8901058000290");
-    EXPECT_EQ(form().name, "Tata Salt 1kg");
-    EXPECT_EQ(form().batchNumber, "B-17");
-    EXPECT_EQ(form().sellingPrice, "28");
-    EXPECT_EQ(form().purchasePrice, "24");
-    EXPECT_EQ(form().quantity, "40");
-    EXPECT_EQ(form().barCode, "8901058000290");
+    const struct {
+        const char* field;
+        const char* text;
+        FormText stored;
+    } edits[] = {
+        {"Name", "Tata Salt 1kg", &ProductFormInput::name},
+        {"Batch number", "B-17", &ProductFormInput::batchNumber},
+        {"Selling Price", "28", &ProductFormInput::sellingPrice},
+        {"Purchase Price", "24", &ProductFormInput::purchasePrice},
+        {"Quantity", "40", &ProductFormInput::quantity},
+        {"Barcode", "8901058000290", &ProductFormInput::barCode},
+    };
+    for (const auto& edit : edits)
+        type(edit.field, edit.text);
+    for (const auto& edit : edits)
+        EXPECT_EQ(form().*edit.stored, edit.text) << edit.field;
     EXPECT_FALSE(form().condition);
     EXPECT_FALSE(gstSectionShown());
 
@@ -126,7 +128,7 @@ TEST_F(CreateProductTest, SaveShowsTheFirstBrokenRuleOfEachFieldAndSendsNothing)
         EXPECT_EQ(messageUnder(c.field), c.message) << c.field.toStdString() << " " << c.text.toStdString();
         EXPECT_EQ(editor()->routeName(), "/create-product") << c.text.toStdString();
     }
-    EXPECT_TRUE(http.received().isEmpty());
+    EXPECT_TRUE(server.received().isEmpty());
 }
 
 TEST_F(CreateProductTest, AcceptedValuesShowNoMessage)
@@ -159,15 +161,15 @@ TEST_F(CreateProductTest, GstSwitchShowsTheSectionAndTheRateDerivesBothSides)
     type("Selling Price", "118");
     type("Purchase Price", "59");
     type("GST Rate (%)", "18");
-    EXPECT_EQ(form().GSTRate, "18");
-    EXPECT_EQ(form().baseSellingPrice, "100.00");
-    EXPECT_EQ(form().saleIGST, "18.00");
-    EXPECT_EQ(form().saleCGST, "9.00");
-    EXPECT_EQ(form().saleSGST, "9.00");
-    EXPECT_EQ(form().basePurchasePrice, "50.00");
-    EXPECT_EQ(form().purchaseIGST, "9.00");
-    EXPECT_EQ(form().purchaseCGST, "4.50");
-    EXPECT_EQ(form().purchaseSGST, "4.50");
+    const std::pair<FormText, const char*> derived[] = {
+        {&ProductFormInput::GSTRate, "18"},           {&ProductFormInput::baseSellingPrice, "100.00"},
+        {&ProductFormInput::saleIGST, "18.00"},       {&ProductFormInput::saleCGST, "9.00"},
+        {&ProductFormInput::saleSGST, "9.00"},        {&ProductFormInput::basePurchasePrice, "50.00"},
+        {&ProductFormInput::purchaseIGST, "9.00"},    {&ProductFormInput::purchaseCGST, "4.50"},
+        {&ProductFormInput::purchaseSGST, "4.50"},
+    };
+    for (const auto& [stored, text] : derived)
+        EXPECT_EQ(form().*stored, text) << text;
     EXPECT_EQ(box("Base Selling Price")->text(), "100.00");
     EXPECT_EQ(box("Base Purchase Price")->text(), "50.00");
     EXPECT_TRUE(box("Base Selling Price")->isReadOnly());
@@ -230,9 +232,9 @@ TEST_F(CreateProductTest, SaveFillsAMissingPurchasePriceSendsTheFormAndClosesAtO
     save();
     EXPECT_FALSE(editor()) << "closed before any reply";
     EXPECT_EQ(window.routes(), QStringList({"/"}));
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return !http.received().isEmpty(); }));
-    const QByteArray body = http.received().first().body;
-    EXPECT_EQ(http.received().first().method, "POST");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !server.received().isEmpty(); }));
+    const QByteArray body = server.received().first().body;
+    EXPECT_EQ(server.received().first().method, "POST");
     for (const char* part : {"name=\"name\"\r\n\r\nAmul Butter\r\n", "name=\"purchasePrice\"\r\n\r\n0\r\n",
                              "name=\"sellingPrice\"\r\n\r\n118\r\n", "name=\"basePurchasePrice\"\r\n\r\n0.00\r\n",
                              "name=\"purchaseIGST\"\r\n\r\n0.00\r\n", "name=\"baseSellingPrice\"\r\n\r\n100.00\r\n",
@@ -269,7 +271,7 @@ TEST_F(CreateProductTest, ThePictureAreaOffersCameraAndAlbumAndShowsThePick)
     ASSERT_TRUE(sheetChoice("Album"));
     QTest::keyClick(window.navigator.findChild<QWidget*>("pictureSourceSheet"), Qt::Key_Escape);
     EXPECT_FALSE(sheetChoice("Camera"));
-    QTest::qWait(20);
+    deliverPostedEvents(); // the sheet's answer
     EXPECT_TRUE(picker.asked.empty());
 
     // Cancelled in the picker: nothing changes.
@@ -316,18 +318,17 @@ TEST_F(CreateProductTest, AScannedCodeFillsTheBarcodeWithAPulseAndAnEmptyOneChan
     EXPECT_EQ(haptics.pulses, 1);
 }
 
-TEST(CreateProductRoute, TakesNothingOrAnIdTextAndRefusesOtherArguments)
+using CreateProductRoute = ScriptedScreenTest;
+
+TEST_F(CreateProductRoute, TakesNothingOrAnIdTextAndRefusesOtherArguments)
 {
-    ScriptedHttpServer http;
-    settings::setApiRootUrl(http.rootUrl());
-    TestWindow window;
     window.navigator.pushAsOnly("/");
     window.navigator.push("/create-product", 42);
     EXPECT_EQ(window.routes(), QStringList({"/"}));
     window.navigator.push("/create-product", QString("6571f0c2"));
     ASSERT_TRUE(window.top<CreateProduct>());
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return !http.received().isEmpty(); }));
-    EXPECT_EQ(http.received().first().target, "/api/v1/inventory/6571f0c2");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !server.received().isEmpty(); }));
+    EXPECT_EQ(server.received().first().target, "/api/v1/inventory/6571f0c2");
     // Not found: the HTTP client's notice, and the form stays empty and usable.
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
     EXPECT_FALSE(window.top<CreateProduct>()->form().id);

@@ -1,5 +1,5 @@
 #include "controls/expense_card_horizontal.h"
-#include "support/find_widget.h"
+#include "support/ui/find_widget.h"
 
 #include <QFontMetrics>
 #include <QLabel>

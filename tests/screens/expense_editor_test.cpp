@@ -1,10 +1,8 @@
 #include "controls/custom_drop_down_field.h"
 #include "pages/create_expense_page.h"
 #include "services/api_v1/api_v1_service.h"
-#include "services/service_settings.h"
-#include "support/find_widget.h"
-#include "support/scripted_http_server.h"
-#include "support/test_window.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/scripted_screen_test.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,14 +14,9 @@ using api::json;
 namespace {
 
 // The editor opened on a test window whose client talks to a scripted server.
-class ExpenseEditorTest : public ::testing::Test {
+class ExpenseEditorTest : public ScriptedScreenTest {
 protected:
-    void SetUp() override
-    {
-        settings::setApiRootUrl(server.rootUrl());
-        ApiV1Service().initCookiesManager();
-        window.navigator.pushAsOnly("/expense-list-stand-in");
-    }
+    void SetUp() override { window.navigator.pushAsOnly("/expense-list-stand-in"); }
 
     void open(std::any id = {}) { closing = window.navigator.push("/create_expense", std::move(id)); }
     QLineEdit* box(const QString& label) const { return findByAccessibleName<QLineEdit>(label, window.navigator.top()); }
@@ -32,8 +25,6 @@ protected:
     bool editorOpen() const { return window.top<CreateExpensePage>() != nullptr; }
     json sentBody(int index) const { return json::parse(server.received().at(index).body.toStdString()); }
 
-    ScriptedHttpServer server;
-    TestWindow window;
     QCoro::Task<std::any> closing;
 };
 
@@ -46,7 +37,7 @@ TEST_F(ExpenseEditorTest, WithoutAModeOfPaymentNothingIsSent)
     QTest::keyClicks(box("Amount"), "2500");
     save();
     EXPECT_EQ(window.navigator.top()->findChild<CustomDropDownField*>()->errorText(), "Please select a Business Type");
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntilRepliesRead());
     EXPECT_TRUE(server.received().isEmpty());
     EXPECT_TRUE(editorOpen());
 }
@@ -131,7 +122,7 @@ TEST_F(ExpenseEditorTest, ASecondSavePressDuringTheSaveSendsNothingMore)
     save();
     save();
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !editorOpen(); }));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntilRepliesRead());
     EXPECT_EQ(server.received().size(), 1);
 }
 

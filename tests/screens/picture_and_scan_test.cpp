@@ -1,10 +1,10 @@
 // The desktop's picture and barcode sources and the picture area of the product form.
 #include "controls/desktop_platform.h"
 #include "controls/picture_area.h"
-#include "support/await_task.h"
-#include "support/find_widget.h"
-#include "support/test_pictures.h"
-#include "support/test_window.h"
+#include "support/core/await_task.h"
+#include "support/core/test_pictures.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/test_window.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

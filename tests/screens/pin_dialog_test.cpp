@@ -1,39 +1,26 @@
 #include "controls/pin_entry.h"
 #include "controls/pin_guard.h"
 #include "controls/text_controller.h"
-#include "services/api_v1/api_v1_service.h"
-#include "services/service_settings.h"
-#include "support/await_task.h"
-#include "support/pin_dialog_driver.h"
-#include "support/scripted_http_server.h"
+#include "support/core/await_task.h"
+#include "support/ui/pin_dialog_driver.h"
+#include "support/ui/scripted_screen_test.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace {
 
-class PinDialogTest : public ::testing::Test {
+class PinDialogTest : public ScriptedScreenTest {
 protected:
     void SetUp() override
     {
-        settings::setApiRootUrl(server.rootUrl());
-        ApiV1Service().initCookiesManager();
         server.answer("/api/v1/pinstatus", {200, "true"}); // a bare boolean counts like {"status": true}
         server.answer("/api/v1/verifypin", {200, R"({"success":true})"});
         screen.show();
     }
 
-    QList<QByteArray> verifyBodies() const
-    {
-        QList<QByteArray> bodies;
-        for (const auto& request : server.received())
-            if (request.target == "/api/v1/verifypin")
-                bodies << request.body;
-        return bodies;
-    }
+    QList<QByteArray> verifyBodies() const { return server.bodiesSentTo("/api/v1/verifypin"); }
 
-    ScriptedHttpServer server;
-    TestWindow window;
     QWidget screen;
     TextController entry;
 };
@@ -44,7 +31,7 @@ TEST_F(PinDialogTest, APinShorterThanSixDigitsIsNeverSentAndTheDialogStaysOpen)
 {
     auto guard = runPinGuard(&screen, entry);
     ASSERT_TRUE(enterPinInDialog("123"));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntilRepliesRead());
     EXPECT_TRUE(verifyBodies().isEmpty());
     EXPECT_NE(findWindow<QDialog>("pinDialog"), nullptr);
 
@@ -86,7 +73,7 @@ TEST_F(PinDialogTest, ARefusedPinOrAnUnreadableReplyEndTheWayTheyShould)
     auto dropped = runPinGuard(&screen, entry);
     ASSERT_TRUE(enterPinInDialog("999999"));
     TestWindow::waitUntil([&] { return verifyBodies().size() == 2; });
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntilRepliesRead());
     EXPECT_NE(findWindow<QDialog>("pinDialog"), nullptr);
     ASSERT_TRUE(closePinDialog());
     EXPECT_EQ(awaitTask(std::move(dropped)), PinGuardResult::dropped);

@@ -1,10 +1,9 @@
 // The product list against a scripted server: replies that arrive out of order and pages that
 // cannot be read.
-#include "pages/search_product_list_screen.h"
 #include "app/theme.h"
-#include "services/service_settings.h"
-#include "support/product_grid_driver.h"
-#include "support/scripted_http_server.h"
+#include "pages/search_product_list_screen.h"
+#include "support/ui/product_grid_driver.h"
+#include "support/ui/scripted_screen_test.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -34,12 +33,11 @@ QStringList numbered(const QString& stem, int from, int to)
     return names;
 }
 
-class ProductListTest : public ::testing::Test {
+class ProductListTest : public ScriptedScreenTest {
 protected:
     void SetUp() override
     {
-        settings::setApiRootUrl(http.rootUrl());
-        http.answer("/api/v1/inventory/me?page=1&limit=20", {.body = inventories(numbered("Item", 1, 20))});
+        server.answer("/api/v1/inventory/me?page=1&limit=20", {.body = inventories(numbered("Item", 1, 20))});
     }
 
     SearchProductListScreen* open()
@@ -50,26 +48,22 @@ protected:
         return screen;
     }
 
-    ScriptedHttpServer http;
-    TestWindow window;
 };
 
 } // namespace
 
 TEST_F(ProductListTest, AnOlderSearchReplyArrivingLastNeverReplacesTheNewerOne)
 {
-    http.answer("/api/v1/inventory/me?keyword=s", {.body = inventories({"Salt", "Sugar", "Soap"}), .delayMs = 400});
-    http.answer("/api/v1/inventory/me?keyword=su", {.body = inventories({"Sugar"})});
+    server.answer("/api/v1/inventory/me?keyword=s", {.body = inventories({"Salt", "Sugar", "Soap"}), .delayMs = 400});
+    server.answer("/api/v1/inventory/me?keyword=su", {.body = inventories({"Sugar"})});
     auto* screen = open();
     ProductGridDriver grid(screen);
 
     grid.typeSearch("su");
     ASSERT_TRUE(TestWindow::waitUntil([&] { return grid.names() == QStringList({"Sugar"}); }));
-    QStringList targets;
-    for (const auto& request : http.received())
-        targets << QString::fromUtf8(request.target);
+    const QStringList targets = server.receivedTargets();
     ASSERT_TRUE(targets.contains("/api/v1/inventory/me?keyword=s")) << targets.join(' ').toStdString();
-    QTest::qWait(700); // the reply to "s" has arrived by now
+    ASSERT_TRUE(waitUntilRepliesRead()); // the reply to "s" has been read
     EXPECT_EQ(grid.names(), QStringList({"Sugar"}));
     EXPECT_TRUE(window.notices().empty());
 }
@@ -78,7 +72,7 @@ TEST_F(ProductListTest, APageWithABrokenProductLeavesTheGridAsItWasWithANoticeAn
 {
     QStringList broken = numbered("Item", 21, 40);
     broken[7] = ""; // no "createdAt"
-    http.answer("/api/v1/inventory/me?page=2&limit=20", {.body = inventories(broken)});
+    server.answer("/api/v1/inventory/me?page=2&limit=20", {.body = inventories(broken)});
     auto* screen = open();
     ProductGridDriver grid(screen);
 
@@ -89,7 +83,7 @@ TEST_F(ProductListTest, APageWithABrokenProductLeavesTheGridAsItWasWithANoticeAn
     EXPECT_EQ(grid.names(), numbered("Item", 1, 20));
     EXPECT_EQ(screen->page(), 1);
 
-    http.answer("/api/v1/inventory/me?page=2&limit=20", {.body = inventories(numbered("Item", 21, 40))});
+    server.answer("/api/v1/inventory/me?page=2&limit=20", {.body = inventories(numbered("Item", 21, 40))});
     grid.scrollToEnd();
     ASSERT_TRUE(TestWindow::waitUntil([&] { return grid.names().size() == 40; }));
     EXPECT_EQ(grid.names(), numbered("Item", 1, 40));
@@ -98,8 +92,8 @@ TEST_F(ProductListTest, APageWithABrokenProductLeavesTheGridAsItWasWithANoticeAn
 
 TEST_F(ProductListTest, TheCardMenuShowsDeleteInRedAndDeleteWithTheLockOffRemovesTheCardAtOnce)
 {
-    http.answer("/api/v1/pinstatus", {.body = "false"});
-    http.answer("/api/v1/del/inventory/p3", {.body = R"({"message":"deleted"})", .delayMs = 300});
+    server.answer("/api/v1/pinstatus", {.body = "false"});
+    server.answer("/api/v1/del/inventory/p3", {.body = R"({"message":"deleted"})", .delayMs = 300});
     auto* screen = open();
     ProductGridDriver grid(screen);
 
@@ -120,10 +114,7 @@ TEST_F(ProductListTest, TheCardMenuShowsDeleteInRedAndDeleteWithTheLockOffRemove
     ASSERT_TRUE(grid.chooseFromMenu("Item 03", "Delete"));
     ASSERT_TRUE(TestWindow::waitUntil([&] { return grid.rowOf("Item 03") < 0; }));
     EXPECT_EQ(grid.names().size(), 19);
-    EXPECT_TRUE(TestWindow::waitUntil([&] {
-        return std::any_of(http.received().begin(), http.received().end(),
-                           [](const auto& request) { return request.target == "/api/v1/del/inventory/p3"; });
-    }));
+    EXPECT_TRUE(server.waitForRequest("/api/v1/del/inventory/p3"));
 }
 
 TEST_F(ProductListTest, TheTitleIsAFortyFifthOfTheWindowHeight)
@@ -140,7 +131,7 @@ TEST_F(ProductListTest, TheTitleIsAFortyFifthOfTheWindowHeight)
 
 TEST_F(ProductListTest, ReadingAnotherPageKeepsTheStockFiguresOfUnitsPickedMeanwhile)
 {
-    http.answer("/api/v1/inventory/me?page=2&limit=20", {.body = inventories(numbered("Item", 21, 40))});
+    server.answer("/api/v1/inventory/me?page=2&limit=20", {.body = inventories(numbered("Item", 21, 40))});
     auto onBill = std::make_shared<Product>(Product::fromMap(
         {{"_id", "p1"}, {"name", "Item 01"}, {"quantity", 3}, {"createdAt", "2024-01-05T10:00:00.000Z"}}));
     window.navigator.pushAsOnly("/search-product-list-screen",
@@ -163,7 +154,7 @@ TEST_F(ProductListTest, ReadingAnotherPageKeepsTheStockFiguresOfUnitsPickedMeanw
 
 TEST_F(ProductListTest, ASearchShowsAPickedProductWithTheStockItsPicksLeftAndPicksGoOnFromThere)
 {
-    http.answer("/api/v1/inventory/me", {.body = inventories(numbered("Item", 1, 9))}); // every search
+    server.answer("/api/v1/inventory/me", {.body = inventories(numbered("Item", 1, 9))}); // every search
     window.navigator.pushAsOnly("/search-product-list-screen",
                                 std::any(ProductListPageArgs{.selectionMode = true, .orderType = OrderType::sale}));
     auto* screen = window.top<SearchProductListScreen>();

@@ -3,7 +3,7 @@
 #include "services/service_settings.h"
 #include "state/kot_cubit.h"
 #include "stores/billing.h"
-#include "support/test_window.h"
+#include "support/ui/test_window.h"
 
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>

@@ -3,9 +3,9 @@
 #include "services/service_settings.h"
 #include "services/user_service.h"
 #include "state/auth_cubit.h"
-#include "support/await_task.h"
-#include "support/recording_notices.h"
-#include "support/scripted_http_server.h"
+#include "support/core/await_task.h"
+#include "support/core/recording_notices.h"
+#include "support/core/scripted_client_test.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,8 @@ namespace {
 const QByteArray userJson =
     R"({"email":"owner@shop.in","businessName":"Sharma Store","createdAt":"2024-01-05T13:45:12Z","updatedAt":"2024-01-05T13:45:12Z"})";
 
-class AccountRequests : public ::testing::Test {
+class AccountRequests : public ScriptedClientTest {
 protected:
-    void SetUp() override
-    {
-        settings::setApiRootUrl(server.rootUrl());
-        ApiV1Service().initCookiesManager()->deleteAll();
-    }
-
     // Signs in through the holder and returns every state it published.
     std::vector<AuthState> signIn(const QString& email, const QString& password)
     {
@@ -32,7 +26,6 @@ protected:
         return states;
     }
 
-    ScriptedHttpServer server;
     RecordingNotices notices;
 };
 
@@ -71,10 +64,7 @@ TEST_F(AccountRequests, MeRefreshesTheTokenAndRetriesOnceInTheGivenOrder)
         } catch (const api::RequestFailure&) {
             succeeded = false;
         }
-        QStringList sent;
-        for (const auto& request : fresh.received())
-            sent << QString::fromUtf8(request.target);
-        EXPECT_EQ(sent, c.expected) << c.me << "/" << c.token;
+        EXPECT_EQ(fresh.receivedTargets(), c.expected) << c.me << "/" << c.token;
         EXPECT_EQ(succeeded, c.succeeds) << c.me << "/" << c.token;
         EXPECT_EQ(notices.notices.size(), c.notices) << c.me << "/" << c.token;
     }

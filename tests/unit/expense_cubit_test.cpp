@@ -1,9 +1,9 @@
 #include "services/api_v1/api_v1_service.h"
 #include "services/service_settings.h"
 #include "state/expense_cubit.h"
-#include "support/await_task.h"
-#include "support/recording_notices.h"
-#include "support/scripted_http_server.h"
+#include "support/core/await_task.h"
+#include "support/core/recording_notices.h"
+#include "support/core/scripted_client_test.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +34,10 @@ std::string describe(const ExpenseState& state)
     return std::visit(visitor, state);
 }
 
-class ExpenseCubitTest : public ::testing::Test {
+class ExpenseCubitTest : public ScriptedClientTest {
 protected:
     void SetUp() override
     {
-        settings::setApiRootUrl(server.rootUrl());
-        ApiV1Service().initCookiesManager();
         cubit.listen([this](const ExpenseState& state) { published.push_back(describe(state)); });
     }
 
@@ -52,7 +50,6 @@ protected:
     }
 
     using States = std::vector<std::string>;
-    ScriptedHttpServer server;
     RecordingNotices notices;
     ExpenseCubit cubit;
     States published;

@@ -1,3 +1,4 @@
+#include "models/json_reader.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/api_v1/cookie_hook.h"
 #include "services/api_v1/custom_interceptor.h"
@@ -5,13 +6,13 @@
 #include "services/auth_service.h"
 #include "services/service_settings.h"
 #include "services/user_service.h"
-#include "models/json_reader.h"
-#include "support/recording_notices.h"
-#include "support/scripted_http_server.h"
-#include "support/await_task.h"
+#include "support/core/await_task.h"
+#include "support/core/recording_notices.h"
+#include "support/core/scripted_client_test.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <qcoro/qcorotask.h>
@@ -28,14 +29,9 @@ int modeOf(const QString& path)
     return static_cast<int>(info.st_mode & 0777);
 }
 
-class HttpClientTest : public ::testing::Test {
+class HttpClientTest : public ScriptedClientTest {
 protected:
-    void SetUp() override
-    {
-        settings::setApiRootUrl(server.rootUrl());
-        api::HttpClient::shared().setTimeouts(5000ms, 50000ms);
-        ApiV1Service().initCookiesManager()->deleteAll();
-    }
+    void SetUp() override { api::HttpClient::shared().setTimeouts(5000ms, 50000ms); }
 
     // Runs a request and returns the failure it ended with (or nothing when it succeeded).
     std::optional<api::RequestFailure> failureOf(QCoro::Task<api::Reply> task)
@@ -48,7 +44,6 @@ protected:
         return std::nullopt;
     }
 
-    ScriptedHttpServer server;
     RecordingNotices notices;
 };
 
@@ -226,8 +221,8 @@ TEST_F(HttpClientTest, NewTokenIsStoredAndAMissingTokenFails)
 
 TEST(CookieStore, DamagedFileStartsEmptyAndUnreadableFileFails)
 {
-    const QString folder = QDir::tempPath() + "/cookie-store-test";
-    QDir().mkpath(folder);
+    const QTemporaryDir temporary;
+    const QString folder = temporary.path();
     QFile file(folder + "/cookies.json");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("{not json");

@@ -1,7 +1,7 @@
 // Pictures for the product form: JPEG re-encoding at a quality, and reading a barcode from a picture.
 #include "platform/barcode_scanner.h"
 #include "platform/image_picker.h"
-#include "support/test_pictures.h"
+#include "support/core/test_pictures.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "models/input/product_input.h"
 #include "models/product.h"
 #include "state/product_cubit.h"
-#include "support/await_task.h"
-#include "support/recording_notices.h"
+#include "support/core/await_task.h"
+#include "support/core/recording_notices.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

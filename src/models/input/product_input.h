@@ -1,6 +1,6 @@
 #pragma once
+#include "models/input/form_data.h"
 #include "models/json_reader.h"
-#include "services/api_v1/form_data.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
+#include "models/input/form_data.h"
 #include "services/api_v1/cookie_store.h"
-#include "services/api_v1/form_data.h"
 #include "services/api_v1/reply.h"
 #include "services/api_v1/url_text.h"
 

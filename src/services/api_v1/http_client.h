@@ -1,5 +1,5 @@
 #pragma once
-#include "services/api_v1/form_data.h"
+#include "models/input/form_data.h"
 #include "services/api_v1/reply.h"
 #include "services/api_v1/request_hook.h"
 

@@ -1,9 +1,9 @@
-#include "support/shop_server.h"
+#include "support/core/shop_server.h"
 
 #include "services/api_v1/api_v1_service.h"
 #include "services/auth_service.h"
 #include "services/service_settings.h"
-#include "support/await_task.h"
+#include "support/core/await_task.h"
 
 #include <stdexcept>
 

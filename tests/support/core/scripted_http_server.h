@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -28,6 +29,12 @@ public:
     void answer(const QByteArray& path, Answer answer) { m_answers[path] = std::move(answer); }
     QString rootUrl() const;
     const QList<Received>& received() const { return m_received; }
+    // The targets of the requests received so far, in order.
+    QStringList receivedTargets() const;
+    // The bodies of the requests received for `target`, in order.
+    QList<QByteArray> bodiesSentTo(const QByteArray& target) const;
+    // Waits until a request for `target` has been received; returns whether one was.
+    bool waitForRequest(const QByteArray& target, int milliseconds = 10000) const;
 
 private:
     void serve(QTcpSocket* socket);

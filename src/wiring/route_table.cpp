@@ -1,13 +1,13 @@
-#include "app/route_table.h"
+#include "wiring/route_table.h"
 
 #include "pages/change_password.h"
 #include "pages/create_expense_page.h"
 #include "pages/create_product.h"
 #include "pages/expense_page.h"
 #include "pages/home_page.h"
+#include "pages/search_product_list_screen.h"
 #include "pages/set_pin_page.h"
 #include "pages/sign_in_page.h"
-#include "pages/search_product_list_screen.h"
 #include "pages/splash_screen.h"
 
 #include <functional>

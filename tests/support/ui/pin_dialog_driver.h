@@ -1,7 +1,7 @@
 #pragma once
 // Drives the PIN dialog from a test the way a user does: wait for it, type, press its button.
-#include "support/find_widget.h"
-#include "support/test_window.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/test_window.h"
 
 #include <QDialog>
 #include <QPushButton>

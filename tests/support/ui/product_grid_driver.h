@@ -2,8 +2,8 @@
 // Drives the product grid the way a user does: clicks on a card's parts, its menu, the search box.
 #include "controls/product_card_horizontal.h"
 #include "pages/search_product_list_screen.h"
-#include "support/find_widget.h"
-#include "support/test_window.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/test_window.h"
 
 #include <QLineEdit>
 #include <QListView>

@@ -1,4 +1,4 @@
-#include "app/app_scope.h"
+#include "wiring/app_scope.h"
 
 #include "state/kot_cubit.h"
 #include "stores/billing.h"

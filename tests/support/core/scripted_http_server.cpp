@@ -1,4 +1,6 @@
-#include "support/scripted_http_server.h"
+#include "support/core/scripted_http_server.h"
+
+#include "support/core/wait_until.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -22,6 +24,28 @@ ScriptedHttpServer::ScriptedHttpServer()
 QString ScriptedHttpServer::rootUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+}
+
+QStringList ScriptedHttpServer::receivedTargets() const
+{
+    QStringList targets;
+    for (const Received& request : m_received)
+        targets << QString::fromUtf8(request.target);
+    return targets;
+}
+
+QList<QByteArray> ScriptedHttpServer::bodiesSentTo(const QByteArray& target) const
+{
+    QList<QByteArray> bodies;
+    for (const Received& request : m_received)
+        if (request.target == target)
+            bodies << request.body;
+    return bodies;
+}
+
+bool ScriptedHttpServer::waitForRequest(const QByteArray& target, int milliseconds) const
+{
+    return waitUntil([&] { return receivedTargets().contains(QString::fromUtf8(target)); }, milliseconds);
 }
 
 void ScriptedHttpServer::serve(QTcpSocket* socket)

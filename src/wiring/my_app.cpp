@@ -1,10 +1,10 @@
-#include "app/my_app.h"
+#include "wiring/my_app.h"
 
 #include "app/navigator.h"
-#include "app/route_table.h"
 #include "app/theme.h"
 #include "services/global_services.h"
 #include "services/locator.h"
+#include "wiring/route_table.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

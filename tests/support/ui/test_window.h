@@ -1,16 +1,14 @@
 #pragma once
-#include "app/app_scope.h"
 #include "app/navigator.h"
 #include "app/notice_area.h"
-#include "app/route_table.h"
 #include "app/screen.h"
 #include "pages/splash_screen.h"
-#include "services/api_v1/http_client.h"
 #include "services/global_services.h"
 #include "services/locator.h"
+#include "support/core/wait_until.h"
+#include "wiring/app_scope.h"
+#include "wiring/route_table.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <functional>
 
@@ -28,10 +26,7 @@ public:
     }
     // Lets the requests of this test's screens end while the test's servers still answer, so none
     // fails into the next test's notices.
-    ~TestWindow()
-    {
-        waitUntil([] { return api::HttpClient::shared().requestsUnderWay() == 0; }, 5000);
-    }
+    ~TestWindow() { waitUntilRepliesRead(5000); }
 
     // Every notice shown so far that is still on screen or queued.
     std::vector<std::pair<NoticeKind, QString>> notices() const { return navigator.noticeArea()->shownAndQueued(); }
@@ -50,15 +45,7 @@ public:
     // Processes events until `done` holds or `milliseconds` pass; returns whether it holds.
     static bool waitUntil(const std::function<bool()>& done, int milliseconds = 10000)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > milliseconds)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QTest::qWait(5);
-        }
-        return true;
+        return ::waitUntil(done, milliseconds);
     }
 
     AppScope scope;

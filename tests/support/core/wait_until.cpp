@@ -1,0 +1,32 @@
+#include "support/core/wait_until.h"
+
+#include "services/api_v1/http_client.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+bool waitUntil(const std::function<bool()>& done, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+void deliverPostedEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool waitUntilRepliesRead(int milliseconds)
+{
+    deliverPostedEvents();
+    return waitUntil([] { return api::HttpClient::shared().requestsUnderWay() == 0; }, milliseconds);
+}

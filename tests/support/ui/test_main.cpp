@@ -1,0 +1,9 @@
+// The main of the runners that show screens.
+#include "support/core/run_tests.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    return runTests<QApplication>(argc, argv);
+}
