@@ -65,9 +65,10 @@ std::optional<QString> gstRateMessage(const QString& text)
 {
     if (text.isEmpty())
         return QStringLiteral("Enter Rate");
-    if (!gst::isWholeNumberText(text))
-        return wholeNumberMessage;
-    if (const auto rate = gst::parseWholeNumber(text); !rate || *rate <= -100)
+    const auto divisor = gst::rateDivisor(text);
+    if (!divisor)
+        return QStringLiteral("Enter a rate in digits, such as 18 or 0.25");
+    if (*divisor <= 0)
         return QStringLiteral("Enter a rate above -100");
     return std::nullopt;
 }

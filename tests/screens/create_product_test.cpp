@@ -198,13 +198,31 @@ TEST_F(CreateProductTest, PricesTypedBeforeTheSwitchComputeNothingUntilTheRateIs
     EXPECT_EQ(box("Base Selling Price")->text(), "100.00");
 }
 
+TEST_F(CreateProductTest, ADecimalRateDerivesTheFiguresAndIsSaved)
+{
+    switchGst();
+    type("Selling Price", "100");
+    type("Purchase Price", "59");
+    type("GST Rate (%)", "1.5");
+    EXPECT_EQ(box("Base Selling Price")->text(), "98.52");
+    EXPECT_EQ(box("Base Purchase Price")->text(), "58.13");
+    EXPECT_EQ(form().saleIGST, "1.48");
+    type("GST Rate (%)", "0.25");
+    EXPECT_EQ(box("Base Selling Price")->text(), "99.75");
+    EXPECT_EQ(form().saleCGST, "0.12");
+    save();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !http.received().isEmpty(); }));
+    EXPECT_TRUE(http.received().first().body.contains("name=\"GSTRate\"\r\n\r\n0.25\r\n"));
+}
+
 TEST_F(CreateProductTest, GstRateRulesApplyOnlyWhileTheSectionIsShown)
 {
     type("Selling Price", "100");
     switchGst();
     const std::vector<std::pair<QString, QString>> cases = {
         {"", "Enter Rate"},
-        {"5%", "Enter a whole number (digits only)"},
+        {"5%", "Enter a rate in digits, such as 18 or 0.25"},
+        {"1,5", "Enter a rate in digits, such as 18 or 0.25"},
         {"-100", "Enter a rate above -100"},
     };
     for (const auto& [rate, message] : cases) {
