@@ -29,21 +29,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <unordered_map>
 
 namespace {
-
-constexpr qint64 purchaseStockLimit = 98999;
-constexpr int purchaseCountLimit = 999;
 
 GlobalServices& notices()
 {
     return locator.get<GlobalServices>();
-}
-
-qint64 stockOf(const Product& product)
-{
-    return product.quantity.value_or(0);
 }
 
 QIcon searchIcon()
@@ -81,6 +72,7 @@ void noticeFailure(const std::exception& failure)
 SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidget* parent)
     : Screen(parent)
     , m_args(std::move(args))
+    , m_picks(m_args.orderType, m_args.orderItems)
     , m_cubit(std::make_unique<ProductCubit>())
     , m_searchText(new TextController({}, this))
     , m_pinText(new TextController({}, this))
@@ -158,54 +150,15 @@ const ProductList& SearchProductListScreen::shownProducts() const
 
 int SearchProductListScreen::countNoOfQuatityInArray(const Product& product) const
 {
-    return int(std::count_if(_products.begin(), _products.end(), [&](const ProductRef& picked) { return picked->id == product.id; }));
+    return m_picks.countOf(product);
 }
 
-bool SearchProductListScreen::_selectProduct(const ProductRef& product)
+void SearchProductListScreen::_show(const PickOutcome& outcome)
 {
-    if (m_args.orderType == OrderType::sale && stockOf(*product) < 1) {
-        notices().infoSnackBar(QStringLiteral("Item not available"));
-        return false;
-    }
-    _products.push_back(product);
-    redraw();
-    return true;
-}
-
-void SearchProductListScreen::decreaseTheQuantity(const ProductRef& product)
-{
-    const auto found = std::find_if(_products.begin(), _products.end(), [&](const ProductRef& picked) { return picked->id == product->id; });
-    if (found != _products.end())
-        _products.erase(found);
-    redraw();
-}
-
-void SearchProductListScreen::stockSync(const ProductList& products) const
-{
-    std::unordered_map<QString, std::optional<qint64>> billStock;
-    for (const OrderItemInput& line : m_args.orderItems)
-        if (line.product && line.product->id)
-            billStock[*line.product->id] = line.product->quantity;
-    if (billStock.empty())
-        return;
-    for (const ProductRef& product : products)
-        if (product->id)
-            if (const auto found = billStock.find(*product->id); found != billStock.end())
-                product->quantity = found->second;
-}
-
-void SearchProductListScreen::keepPickedObjects(ProductList& products) const
-{
-    std::unordered_map<QString, ProductRef> picked;
-    for (const ProductRef& product : _products)
-        if (product->id)
-            picked.emplace(*product->id, product);
-    if (picked.empty())
-        return;
-    for (ProductRef& product : products)
-        if (product->id)
-            if (const auto found = picked.find(*product->id); found != picked.end())
-                product = found->second;
+    for (const auto& [kind, text] : outcome.notices)
+        kind == NoticeKind::info ? notices().infoSnackBar(text) : notices().errorSnackBar(text);
+    if (outcome.changed)
+        redraw();
 }
 
 void SearchProductListScreen::redraw()
@@ -221,8 +174,7 @@ QCoro::Task<bool> SearchProductListScreen::fetchSearchedProducts()
         ProductList products = co_await SearchProductServices().allproduct(page);
         if (!self)
             co_return false;
-        stockSync(products); // the new page only: cards already shown may carry this visit's picks
-        keepPickedObjects(products);
+        m_picks.takeIn(products); // the new page only: cards already shown may carry this visit's picks
         m_model->append(products);
         redraw();
         co_return true;
@@ -259,8 +211,7 @@ QCoro::Task<> SearchProductListScreen::_onSearchChanged(QString text)
         if (!self || sequence < m_searchShown)
             co_return; // a newer search has been shown
         m_searchShown = sequence;
-        stockSync(found);
-        keepPickedObjects(found);
+        m_picks.takeIn(found);
         const bool loading = m_model->isLoading();
         m_model->setLoading(false);
         m_model->replace(std::move(found));
@@ -273,55 +224,29 @@ QCoro::Task<> SearchProductListScreen::_onSearchChanged(QString text)
 
 void SearchProductListScreen::_onTapCard(const ProductRef& product, int count)
 {
-    if (!product)
-        return;
-    if (count == 0) {
-        if (m_args.orderType == OrderType::purchase && stockOf(*product) > purchaseStockLimit) {
-            notices().errorSnackBar(QStringLiteral("Total quantity can't exceed 99999"));
-            return;
-        }
-        _selectProduct(product);
-    } else if (count == 1) {
-        decreaseTheQuantity(product);
-    }
+    if (product)
+        _show(m_picks.tap(product, count));
 }
 
 void SearchProductListScreen::_onPlus(const ProductRef& product)
 {
-    if (!product)
-        return;
-    const int count = countNoOfQuatityInArray(*product);
-    bool refused = false;
-    if (m_args.orderType == OrderType::purchase && stockOf(*product) > purchaseStockLimit) {
-        notices().errorSnackBar(QStringLiteral("Total quantity can't exceed 99999"));
-        refused = true;
-    }
-    if (m_args.orderType == OrderType::purchase && count >= purchaseCountLimit) {
-        notices().errorSnackBar(QStringLiteral("Total quantity can't exceed 999"));
-        refused = true;
-    }
-    if (refused || !_selectProduct(product))
-        return;
-    product->quantity = stockOf(*product) + (m_args.orderType == OrderType::sale ? -1 : 1);
-    redraw();
+    if (product)
+        _show(m_picks.plus(product));
 }
 
 void SearchProductListScreen::_onMinus(const ProductRef& product)
 {
-    if (!product)
-        return;
-    decreaseTheQuantity(product);
-    product->quantity = stockOf(*product) + (m_args.orderType == OrderType::sale ? 1 : -1);
-    redraw();
+    if (product)
+        _show(m_picks.minus(product));
 }
 
 void SearchProductListScreen::_onContinue()
 {
-    if (_products.empty()) {
+    if (m_picks.units().empty()) {
         notices().errorSnackBar(QStringLiteral("Please select products before continuing"));
         return;
     }
-    closeScreen(std::any(_products));
+    closeScreen(std::any(m_picks.units()));
 }
 
 void SearchProductListScreen::_showCardMenu(const ProductRef& product, const QPoint& at)
