@@ -1,6 +1,7 @@
 #include "pages/create_product.h"
 
 #include "app/text_style.h"
+#include "app/theme.h"
 #include "controls/custom_button.h"
 #include "controls/custom_date_picker.h"
 #include "controls/custom_icons.h"
@@ -62,6 +63,7 @@ CreateProduct::CreateProduct(std::optional<QString> id, QWidget* parent)
     layout->addWidget(scroll, 1);
     _redraw();
 
+    cubit_->listen([this](const ProductState& state) { _onState(state); });
     if (id)
         _loadProduct(*id);
     cubit_->gst();
@@ -165,9 +167,16 @@ QWidget* CreateProduct::buildBody()
     body->addLayout(barcodeRow);
 
     body->addSpacing(40);
-    body->addWidget(new CustomButton({.title = QStringLiteral("Save"), .padding = QMargins(10, 10, 10, 10),
-                                      .onPressed = [this] { _onTapSave(); }}),
-                    0, Qt::AlignHCenter);
+    m_refusal = new QLabel(formWidget_);
+    m_refusal->setObjectName(QStringLiteral("saveRefusal"));
+    m_refusal->setStyleSheet(QStringLiteral("color: %1;").arg(theme::errorRed.name()));
+    m_refusal->setWordWrap(true);
+    m_refusal->setAlignment(Qt::AlignHCenter);
+    m_refusal->hide();
+    body->addWidget(m_refusal);
+    m_save = new CustomButton({.title = QStringLiteral("Save"), .padding = QMargins(10, 10, 10, 10),
+                               .onPressed = [this] { _onTapSave(); }});
+    body->addWidget(m_save, 0, Qt::AlignHCenter);
     body->addStretch();
     return formWidget_;
 }
@@ -290,10 +299,23 @@ QCoro::Task<> CreateProduct::_scanBarcode()
 
 void CreateProduct::_onTapSave()
 {
+    if (std::holds_alternative<ProductLoading>(cubit_->state()))
+        return; // a second press during a save would store the product twice
     formWidget_->save();
     productFormRules::fillPurchasePrice(form_);
     if (!formWidget_->validate())
         return;
+    m_refusal->hide();
     cubit_->createProduct(form_);
-    closeScreen();
+}
+
+void CreateProduct::_onState(const ProductState& state)
+{
+    m_save->setLoading(std::holds_alternative<ProductLoading>(state));
+    if (std::holds_alternative<ProductCreated>(state)) {
+        closeScreen();
+    } else if (const auto* error = std::get_if<ProductsError>(&state)) {
+        m_refusal->setText(error->message);
+        m_refusal->show();
+    }
 }

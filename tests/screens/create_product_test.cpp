@@ -1,8 +1,9 @@
 // The product editor: its fields and validation messages, the GST switch and arithmetic,
-// the picture and barcode sources, and "Save" closing the screen at once.
+// the picture and barcode sources, and "Save" closing the screen once the product is stored.
 #include "controls/form_field.h"
 #include "controls/picture_area.h"
 #include "pages/create_product.h"
+#include "services/api_v1/http_client.h"
 #include "services/service_settings.h"
 #include "support/find_widget.h"
 #include "support/platform_recorders.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -234,10 +236,10 @@ TEST_F(CreateProductTest, GstRateRulesApplyOnlyWhileTheSectionIsShown)
     switchGst(); // hidden: the empty rate no longer blocks
     type("GST Rate (%)", "");
     save();
-    EXPECT_FALSE(editor());
+    EXPECT_TRUE(TestWindow::waitUntil([&] { return !editor(); }));
 }
 
-TEST_F(CreateProductTest, SaveFillsAMissingPurchasePriceSendsTheFormAndClosesAtOnce)
+TEST_F(CreateProductTest, SaveFillsAMissingPurchasePriceSendsTheFormAndClosesOnceStored)
 {
     switchGst();
     type("Name", "Amul Butter");
@@ -246,9 +248,10 @@ TEST_F(CreateProductTest, SaveFillsAMissingPurchasePriceSendsTheFormAndClosesAtO
     type("GST Rate (%)", "18");
     type("Purchase Price", ""); // the purchase figures of 59 must not travel with a price of 0
     save();
-    EXPECT_FALSE(editor()) << "closed before any reply";
+    EXPECT_TRUE(editor()) << "open until the reply";
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !editor(); }));
     EXPECT_EQ(window.routes(), QStringList({"/"}));
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return !http.received().isEmpty(); }));
+    ASSERT_FALSE(http.received().isEmpty());
     const QByteArray body = http.received().first().body;
     EXPECT_EQ(http.received().first().method, "POST");
     for (const char* part : {"name=\"name\"\r\n\r\nAmul Butter\r\n", "name=\"purchasePrice\"\r\n\r\n0\r\n",
@@ -256,6 +259,66 @@ TEST_F(CreateProductTest, SaveFillsAMissingPurchasePriceSendsTheFormAndClosesAtO
                              "name=\"purchaseIGST\"\r\n\r\n0.00\r\n", "name=\"baseSellingPrice\"\r\n\r\n100.00\r\n",
                              "name=\"condition\"\r\n\r\ntrue\r\n"})
         EXPECT_TRUE(body.contains(part)) << part << "\n" << body.toStdString();
+}
+
+TEST_F(CreateProductTest, ASaveThatIsNotStoredKeepsTheEditorOpenWithTheReasonAndEverythingTyped)
+{
+    struct Case {
+        const char* what;
+        ScriptedHttpServer::Answer answer;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {"refused", {.status = 400, .body = R"({"message":"GSTRate is required with the GST details"})"},
+         "GSTRate is required with the GST details"},
+        {"server failure without a message", {.status = 500}, ""},
+        {"no reply", {.silent = true}, ""},
+    };
+    using namespace std::chrono_literals;
+    api::HttpClient::shared().setTimeouts(5000ms, 500ms); // "no reply" ends in a time-out
+    const auto restoreTimeouts = qScopeGuard([] { api::HttpClient::shared().setTimeouts(5000ms, 50000ms); });
+    for (const Case& c : cases) {
+        http.answer("/api/v1/inventory/new", c.answer);
+        if (!editor())
+            window.navigator.push("/create-product");
+        switchGst();
+        switchGst(); // on and off: the form carries "condition" without a rate
+        type("Name", "Amul Butter");
+        type("Selling Price", "118");
+        type("Quantity", "12");
+        const auto sent = http.received().size();
+        save();
+        auto* reason = editor()->findChild<QLabel*>("saveRefusal");
+        ASSERT_TRUE(reason) << c.what;
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return reason->isVisible(); })) << c.what;
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(reason->text(), c.reason) << c.what;
+        }
+        EXPECT_FALSE(reason->text().isEmpty()) << c.what;
+        EXPECT_EQ(editor()->routeName(), "/create-product") << c.what;
+        EXPECT_EQ(box("Name")->text(), "Amul Butter") << c.what;
+        EXPECT_EQ(box("Selling Price")->text(), "118") << c.what;
+        EXPECT_EQ(box("Quantity")->text(), "12") << c.what;
+        EXPECT_EQ(form().name, "Amul Butter") << c.what;
+        EXPECT_EQ(http.received().size(), sent + 1) << c.what;
+
+        // The same form goes again and, once stored, the editor closes.
+        http.answer("/api/v1/inventory/new", {.status = 201, .body = R"({"message":"Product created"})"});
+        save();
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return !editor(); })) << c.what;
+        EXPECT_EQ(window.routes(), QStringList({"/"})) << c.what;
+        EXPECT_TRUE(http.received().last().body.contains("name=\"name\"\r\n\r\nAmul Butter\r\n")) << c.what;
+    }
+}
+
+TEST_F(CreateProductTest, ASecondSavePressDuringTheSaveSendsNothingMore)
+{
+    http.answer("/api/v1/inventory/new", {.status = 201, .body = R"({"message":"Product created"})", .delayMs = 300});
+    type("Selling Price", "10");
+    save();
+    save();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !editor(); }));
+    EXPECT_EQ(http.received().size(), 1);
 }
 
 TEST_F(CreateProductTest, ExpiryDateComesFromThePickerWithinTheNextThreeYears)
