@@ -177,12 +177,34 @@ TEST(CustomDropDownFieldTest, RequiresASelectionUnlessItsOwnValidatorDecides)
 
 TEST(CustomDropDownFieldTest, ShowsValueUntilTheUserChooses)
 {
-    CustomDropDownField field({.hintText = "Mode of Payment", .items = {"Cash", "Bank Transfer"}, .value = "Bank Transfer"});
-    EXPECT_EQ(field.selection(), "Bank Transfer");
-    field.setValue("Unknown");
-    EXPECT_EQ(field.selection(), "") << "a value that is no item is no selection";
+    CustomDropDownField field({.hintText = "Mode of Payment", .items = {"Cash", "Bank Transfer"}, .value = "UPI"});
+    auto* box = findByAccessibleName<QComboBox>("Mode of Payment", &field);
+    EXPECT_EQ(field.selection(), "UPI") << "a stored value outside the items is shown";
+    struct Case {
+        std::optional<QString> value;
+        QString selection;
+        int entries;
+        std::optional<QString> message;
+    };
+    const std::vector<Case> cases = {
+        {"Bank Transfer", "Bank Transfer", 2, std::nullopt},
+        {"Cheque", "Cheque", 3, std::nullopt},
+        {"cash", "cash", 3, std::nullopt},
+        {"Cash", "Cash", 2, std::nullopt},
+        {"", "", 2, "Please select a Business Type"},
+        {"UPI", "UPI", 3, std::nullopt},
+        {std::nullopt, "", 2, "Please select a Business Type"},
+    };
+    for (const Case& c : cases) {
+        field.setValue(c.value);
+        EXPECT_EQ(field.selection(), c.selection) << c.value.value_or("(none)").toStdString();
+        EXPECT_EQ(box->count(), c.entries) << "the items and at most the stored value";
+        EXPECT_EQ(field.validate(), !c.message) << c.value.value_or("(none)").toStdString();
+        EXPECT_EQ(field.errorText(), c.message.value_or(QString())) << c.value.value_or("(none)").toStdString();
+    }
 
-    QTest::keyClick(findByAccessibleName<QComboBox>("Mode of Payment", &field), Qt::Key_Down);
+    field.setValue("UPI");
+    QTest::keyClick(box, Qt::Key_Home);
     field.setValue("Bank Transfer");
     EXPECT_EQ(field.selection(), "Cash") << "the user's choice outlives a new value";
 }
