@@ -151,6 +151,32 @@ TEST(CustomTextField2Test, KeepsItsTextInTheScreensController)
     EXPECT_EQ(box->text(), "99");
 }
 
+// The colour of the box's fill, read beside its left edge where no text is drawn.
+QColor boxFill(QLineEdit* box)
+{
+    box->ensurePolished();
+    return box->grab().toImage().pixelColor(4, box->height() / 2);
+}
+
+TEST(CustomTextFieldTest, AReadOnlyBoxLooksReadOnlyAndOtherBoxesStayWhite)
+{
+    FormFixture f;
+    f.add(new CustomTextField({.label = "Base Selling Price", .value = "84.75", .readOnly = true}));
+    f.add(new CustomTextField({.label = "Selling Price", .value = "100"}));
+    f.add(new CustomDatePicker({.label = "Expiry Date"})); // not typed into, yet a control to act on
+    f.form.resize(400, 400);
+    const struct {
+        const char* box;
+        QColor fill;
+    } cases[] = {{"Base Selling Price", theme::readOnlyBox}, {"Selling Price", Qt::white}, {"Expiry Date", Qt::white}};
+    for (const auto& c : cases)
+        EXPECT_EQ(boxFill(f.box(c.box)).rgb(), c.fill.rgb()) << c.box;
+
+    f.box("Base Selling Price")->setFocus(); // focus does not make it look editable
+    EXPECT_EQ(boxFill(f.box("Base Selling Price")).rgb(), theme::readOnlyBox.rgb());
+    EXPECT_TRUE(f.box("Base Selling Price")->isReadOnly());
+}
+
 TEST(CustomDropDownFieldTest, RequiresASelectionUnlessItsOwnValidatorDecides)
 {
     FormFixture f;

@@ -2,10 +2,12 @@
 // cannot be read.
 #include "pages/search_product_list_screen.h"
 #include "app/theme.h"
+#include "controls/top_bar.h"
 #include "services/service_settings.h"
 #include "support/product_grid_driver.h"
 #include "support/scripted_http_server.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -126,16 +128,27 @@ TEST_F(ProductListTest, TheCardMenuShowsDeleteInRedAndDeleteWithTheLockOffRemove
     }));
 }
 
-TEST_F(ProductListTest, TheTitleIsAFortyFifthOfTheWindowHeight)
+TEST_F(ProductListTest, TheTitleIsBoldAFortyFifthOfTheWindowHeightAndNeverSmallerThanOtherTitles)
 {
     auto* screen = open();
     const auto* title = findByAccessibleName<QLabel>("Product List", screen);
     ASSERT_NE(title, nullptr);
-    for (const int height : {800, 900, 450}) {
-        window.navigator.resize(1280, height);
-        ASSERT_TRUE(TestWindow::waitUntil([&] { return title->font().pixelSize() == height / 45; })) << height;
+    TopBar other(QStringLiteral("Expense"));
+    other.ensurePolished();
+    const int otherSize = findByAccessibleName<QLabel>("Expense", &other)->font().pixelSize();
+    ASSERT_GT(otherSize, 0);
+    const struct {
+        int windowHeight, titleSize;
+    } cases[] = {{1350, 30}, {1800, 40}, {900, otherSize}, {800, otherSize}, {450, otherSize}};
+    for (const auto& c : cases) {
+        window.navigator.resize(1280, c.windowHeight);
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return title->font().pixelSize() == c.titleSize; }))
+            << c.windowHeight << ": " << title->font().pixelSize();
+        EXPECT_GE(title->font().pixelSize(), otherSize) << c.windowHeight;
     }
     EXPECT_EQ(title->font().family(), "GilroyBold");
+    EXPECT_TRUE(QFontInfo(title->font()).bold()) << "drawn with the bold face";
+    EXPECT_EQ(QFontInfo(title->font()).family(), "Open Sans");
 }
 
 TEST_F(ProductListTest, ReadingAnotherPageKeepsTheStockFiguresOfUnitsPickedMeanwhile)
