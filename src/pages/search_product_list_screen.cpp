@@ -4,10 +4,12 @@
 #include "app/theme.h"
 #include "controls/coloured_menu_entry.h"
 #include "controls/custom_button.h"
+#include "controls/custom_icons.h"
 #include "controls/custom_text_field2.h"
 #include "controls/pin_guard.h"
 #include "controls/product_card_horizontal.h"
 #include "controls/product_grid_model.h"
+#include "controls/round_plus_button.h"
 #include "controls/text_controller.h"
 #include "controls/top_bar.h"
 #include "controls/two_column_list_view.h"
@@ -22,12 +24,10 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,29 +35,6 @@ namespace {
 GlobalServices& notices()
 {
     return locator.get<GlobalServices>();
-}
-
-QIcon searchIcon()
-{
-    QPixmap pixmap(20, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x75, 0x75, 0x75), 2));
-    painter.drawEllipse(QRectF(3, 3, 10, 10));
-    painter.drawLine(QPointF(12, 12), QPointF(17, 17));
-    return QIcon(pixmap);
-}
-
-QIcon plusIcon(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QPen(Qt::white, size / 10.0, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(size * 0.2, size / 2.0), QPointF(size * 0.8, size / 2.0));
-    painter.drawLine(QPointF(size / 2.0, size * 0.2), QPointF(size / 2.0, size * 0.8));
-    return QIcon(pixmap);
 }
 
 // Failures of the HTTP client have shown their notice; any other failure (a broken product) shows one here.
@@ -80,7 +57,7 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidg
     auto* bar = new TopBar(QStringLiteral("Product List"));
     bar->setTitleSizeFromWindowHeight(45);
     auto* search = new CustomTextField2(m_searchText, {.hintText = QStringLiteral("Search"),
-                                                       .prefixIcon = searchIcon(),
+                                                       .prefixIcon = CustomIcons::icon(CustomIcons::search, QColor(0x75, 0x75, 0x75), 20),
                                                        .onChanged = [this](const QString& text) { _onSearchChanged(text); }});
 
     m_model = new ProductGridModel([this](const Product& product) { return countNoOfQuatityInArray(product); }, this);
@@ -105,13 +82,8 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidg
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, showGridOrEmpty);
     connect(m_model, &QAbstractItemModel::modelReset, this, showGridOrEmpty);
 
-    auto* add = new QToolButton;
-    add->setAccessibleName(QStringLiteral("Add product"));
-    add->setIcon(plusIcon(40));
-    add->setIconSize(QSize(40, 40));
-    add->setFixedSize(56, 56);
-    add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 28px; }").arg(theme::accent.name()));
-    connect(add, &QToolButton::clicked, this, [this] { _onNewProduct(); });
+    auto* add = new RoundPlusButton(QStringLiteral("Add product"));
+    connect(add, &QPushButton::clicked, this, [this] { _onNewProduct(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     if (m_args.selectionMode)

@@ -8,8 +8,10 @@
 #include "controls/custom_text_field2.h"
 #include "controls/form.h"
 #include "controls/progress_indicator.h"
+#include "controls/round_plus_button.h"
 #include "controls/text_controller.h"
 #include "support/find_widget.h"
+#include "support/test_window.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -17,6 +19,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QTest>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -175,6 +178,52 @@ TEST(CustomTextFieldTest, AReadOnlyBoxLooksReadOnlyAndOtherBoxesStayWhite)
     f.box("Base Selling Price")->setFocus(); // focus does not make it look editable
     EXPECT_EQ(boxFill(f.box("Base Selling Price")).rgb(), theme::readOnlyBox.rgb());
     EXPECT_TRUE(f.box("Base Selling Price")->isReadOnly());
+}
+
+TEST(RoundPlusButtonTest, IsARoundAccentButtonWithAWhitePlus)
+{
+    QWidget page; // read from the page: the corners show what lies under the button
+    page.resize(100, 100);
+    auto& button = *new RoundPlusButton(QStringLiteral("+"), &page);
+    button.move(10, 10);
+    EXPECT_EQ(button.size(), QSize(56, 56));
+    EXPECT_EQ(button.accessibleName(), "+");
+    EXPECT_EQ(button.iconSize(), QSize(40, 40));
+    const QImage shown = page.grab().toImage().copy(button.geometry());
+    EXPECT_EQ(shown.pixelColor(28, 28).rgb(), QColor(Qt::white).rgb()) << "the plus in the middle";
+    EXPECT_EQ(shown.pixelColor(12, 12).rgb(), theme::accent.rgb()) << "the accent disc around it";
+    EXPECT_NE(shown.pixelColor(1, 1).rgb(), theme::accent.rgb()) << "round: the square's corner is not filled";
+}
+
+TEST(RoundPlusButtonTest, FloatsAtThePagesCornerAboveEverythingElseOnIt)
+{
+    QWidget page;
+    page.resize(400, 300);
+    auto* stack = new QStackedLayout(&page); // switching pages raises the one shown
+    auto* waiting = new QWidget;
+    auto* list = new QWidget;
+    stack->addWidget(waiting);
+    stack->addWidget(list);
+    auto* plus = new RoundPlusButton(QStringLiteral("+"));
+    plus->floatOver(&page, 10, 20);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const auto onTop = [&] { return page.childAt(plus->geometry().center()) == plus; };
+
+    EXPECT_EQ(plus->geometry(), QRect(400 - 10 - 56, 300 - 20 - 56, 56, 56));
+    EXPECT_TRUE(onTop());
+    stack->setCurrentWidget(list);
+    EXPECT_TRUE(onTop()) << "after a page of the stack was raised";
+    list->raise();
+    EXPECT_TRUE(onTop()) << "after a child was raised";
+    auto* later = new QWidget(&page);
+    later->setGeometry(page.rect());
+    later->show();
+    EXPECT_TRUE(TestWindow::waitUntil(onTop)) << "after a child was added";
+
+    page.resize(600, 500);
+    EXPECT_EQ(plus->geometry(), QRect(600 - 10 - 56, 500 - 20 - 56, 56, 56));
+    EXPECT_TRUE(onTop());
 }
 
 TEST(CustomDropDownFieldTest, RequiresASelectionUnlessItsOwnValidatorDecides)

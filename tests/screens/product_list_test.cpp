@@ -2,6 +2,7 @@
 // cannot be read.
 #include "pages/search_product_list_screen.h"
 #include "app/theme.h"
+#include "controls/round_plus_button.h"
 #include "controls/top_bar.h"
 #include "services/service_settings.h"
 #include "support/product_grid_driver.h"
@@ -96,6 +97,14 @@ TEST_F(ProductListTest, APageWithABrokenProductLeavesTheGridAsItWasWithANoticeAn
     ASSERT_TRUE(TestWindow::waitUntil([&] { return grid.names().size() == 40; }));
     EXPECT_EQ(grid.names(), numbered("Item", 1, 40));
     EXPECT_EQ(screen->page(), 2);
+}
+
+TEST_F(ProductListTest, TheNewProductButtonIsTheRoundPlusButton)
+{
+    auto* screen = open();
+    auto* add = findByAccessibleName<RoundPlusButton>("Add product", screen);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->size(), QSize(RoundPlusButton::diameter, RoundPlusButton::diameter));
 }
 
 TEST_F(ProductListTest, TheCardMenuShowsDeleteInRedAndDeleteWithTheLockOffRemovesTheCardAtOnce)
