@@ -1,6 +1,7 @@
 // The product list against a scripted server: replies that arrive out of order and pages that
 // cannot be read.
 #include "pages/search_product_list_screen.h"
+#include "app/fonts.h"
 #include "app/theme.h"
 #include "controls/round_plus_button.h"
 #include "controls/top_bar.h"
@@ -139,6 +140,7 @@ TEST_F(ProductListTest, TheCardMenuShowsDeleteInRedAndDeleteWithTheLockOffRemove
 
 TEST_F(ProductListTest, TheTitleIsBoldAFortyFifthOfTheWindowHeightAndNeverSmallerThanOtherTitles)
 {
+    ASSERT_TRUE(registerAppFonts()); // as the program does when it starts
     auto* screen = open();
     const auto* title = findByAccessibleName<QLabel>("Product List", screen);
     ASSERT_NE(title, nullptr);
