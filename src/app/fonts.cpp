@@ -24,3 +24,8 @@ bool registerAppFonts()
     }();
     return registered;
 }
+
+int appFontWeight(const QString& family)
+{
+    return family == QLatin1String("GilroyBold") ? QFont::Bold : QFont::Normal;
+}

@@ -8,5 +8,6 @@ inline const QColor infoOrange = QColor::fromRgba(0xFFF57C00);
 inline const QColor errorRed = QColor(0xD3, 0x2F, 0x2F);
 inline const QColor successGreen = QColor(0x38, 0x8E, 0x3C);
 inline const QColor plainNotice = QColor(0x32, 0x32, 0x32);
+inline const QColor readOnlyBox = QColor(0xF0, 0xF0, 0xF0); // a box that can be read, not changed
 inline constexpr int largeTitleSize = 22;
 } // namespace theme

@@ -42,8 +42,13 @@ std::optional<QString> CustomDropDownField::check() const
     return std::nullopt;
 }
 
-// A value that is not among the items shows as no selection.
+// A stored value outside the items is shown as one more entry, so an unchanged form keeps it.
 void CustomDropDownField::display(const std::optional<QString>& text)
 {
-    box_->setCurrentIndex(text ? int(options_.items.indexOf(*text)) : -1);
+    if (box_->count() > options_.items.size())
+        box_->removeItem(box_->count() - 1); // the previous value's own entry
+    const bool outside = text && !text->isEmpty() && !options_.items.contains(*text);
+    if (outside)
+        box_->addItem(*text);
+    box_->setCurrentIndex(text && !text->isEmpty() ? box_->findText(*text, Qt::MatchExactly) : -1);
 }

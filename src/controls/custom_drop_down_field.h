@@ -23,7 +23,8 @@ public:
 
     // The selection shown: the user's last choice, else `value`; empty when neither.
     QString selection() const;
-    // The screen passes its value back in; it shows only until the user has chosen.
+    // The screen passes its value back in; it shows only until the user has chosen. A value
+    // outside the items shows as an entry of its own.
     void setValue(const std::optional<QString>& value);
 
 protected:

@@ -19,6 +19,8 @@ inline constexpr char32_t security = 0xE80A;
 inline constexpr char32_t policy = 0xE80B;
 inline constexpr char32_t controlPoint = 0xE80C;
 inline constexpr char32_t logout = 0xE80D;
+inline constexpr char32_t search = 0xE80E; // a magnifier
+inline constexpr char32_t plus = 0xE80F;
 
 // The glyph drawn in `color`, `size` pixels square at the screen's pixel ratio; null for an unknown code point.
 QPixmap pixmap(char32_t codePoint, const QColor& color, int size);

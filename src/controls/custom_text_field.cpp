@@ -12,6 +12,7 @@ CustomTextField::CustomTextField(CustomTextFieldOptions options, QWidget* parent
     setBox(box_);
     box_->setEchoMode(options_.obscureText ? QLineEdit::Password : QLineEdit::Normal);
     box_->setReadOnly(options_.readOnly);
+    setBoxState("locked", options_.readOnly);
     box_->setEnabled(!options_.isDisabled);
     if (const auto& shown = options_.value ? options_.value : options_.initialValue)
         setValue(*shown);

@@ -27,7 +27,7 @@ protected:
     FormField(const QString& label, QWidget* parent);
     // Places the control's box between the label and the message line.
     void setBox(QWidget* box);
-    // Sets a style state of the box ("invalid", "empty"), drawn by the box's style sheet.
+    // Sets a style state of the box ("invalid", "empty", "locked"), drawn by the box's style sheet.
     void setBoxState(const char* name, bool on);
     // The validator's verdict on the current value.
     virtual std::optional<QString> check() const = 0;

@@ -62,6 +62,13 @@ void PictureArea::showImage(const QImage& image)
     update();
 }
 
+QRect PictureArea::pictureRect() const
+{
+    QRect drawn(QPoint(0, 0), fills_ ? picture_.size().scaled(size(), Qt::KeepAspectRatio) : QSize(80, 80));
+    drawn.moveCenter(rect().center());
+    return drawn;
+}
+
 void PictureArea::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -70,8 +77,7 @@ void PictureArea::paintEvent(QPaintEvent*)
     corners.addRoundedRect(rect(), 10, 10);
     painter.setClipPath(corners);
     painter.fillRect(rect(), QColor(0xEE, 0xEE, 0xEE));
-    const QRect placeholderBox = QRect(0, 0, 80, 80).translated(rect().center() - QPoint(40, 40));
-    painter.drawImage(fills_ ? rect() : placeholderBox, picture_);
+    painter.drawImage(pictureRect(), picture_);
     painter.setClipping(false);
     const QRect badge(6, 6, badgeSize, badgeSize);
     painter.setPen(Qt::NoPen);

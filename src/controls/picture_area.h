@@ -5,7 +5,8 @@
 #include <optional>
 
 // The product picture, 160 high with rounded corners: the stored picture from the web when its
-// address is present and not "null", else the picked file, else the placeholder at 80 by 80.
+// address is present and not "null", else the picked file, else the placeholder at 80 by 80. A
+// picture keeps its proportions on the area's grey ground.
 // A green edit badge sits at the top left; a click (or Space, Return) anywhere reports tapped().
 class PictureArea : public QWidget {
     Q_OBJECT
@@ -20,8 +21,11 @@ public:
     QString source() const { return source_; }
     // The picture drawn now (the placeholder while a stored one loads, or when it cannot be read).
     const QImage& picture() const { return picture_; }
-    // True when the picture fills the area, false for the placeholder.
+    // True when the picture fills the area (as far as its proportions allow), false for the placeholder.
     bool fillsArea() const { return fills_; }
+    // Where the picture is drawn: the whole picture at its proportions, as large as the area allows,
+    // centred; the placeholder at 80 by 80 in the centre.
+    QRect pictureRect() const;
 
 Q_SIGNALS:
     void tapped();

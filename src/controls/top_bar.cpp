@@ -1,11 +1,16 @@
 #include "controls/top_bar.h"
 
+#include "app/fonts.h"
 #include "app/navigator.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <algorithm>
+
+namespace {
+constexpr int titlePixelSize = 20; // every title's size, and the least a title that follows the window gets
+} // namespace
 
 TopBar::TopBar(const QString& title, QWidget* parent)
     : QWidget(parent), m_layout(new QHBoxLayout(this)), m_back(new QToolButton), m_title(new QLabel(title))
@@ -22,7 +27,7 @@ TopBar::TopBar(const QString& title, QWidget* parent)
         if (Navigator* stack = Navigator::of())
             stack->pop();
     });
-    m_title->setStyleSheet(QStringLiteral("color: black; font-size: 20px; font-weight: 700;"));
+    m_title->setStyleSheet(QStringLiteral("color: black; font-size: %1px; font-weight: 700;").arg(titlePixelSize));
     m_title->setAccessibleName(title);
     m_layout->addWidget(m_back);
     m_layout->addWidget(m_title, 1);
@@ -56,8 +61,12 @@ void TopBar::_fitTitle()
 {
     if (m_titleHeightDivisor <= 0)
         return;
-    const int size = std::max(1, window()->height() / m_titleHeightDivisor);
-    m_title->setStyleSheet(QStringLiteral("color: black; font-family: GilroyBold; font-size: %1px;").arg(size));
+    const int size = std::max(titlePixelSize, window()->height() / m_titleHeightDivisor);
+    const QString family = QStringLiteral("GilroyBold");
+    m_title->setStyleSheet(QStringLiteral("color: black; font-family: %1; font-weight: %2; font-size: %3px;")
+                               .arg(family)
+                               .arg(appFontWeight(family))
+                               .arg(size));
 }
 
 bool TopBar::eventFilter(QObject* watched, QEvent* event)

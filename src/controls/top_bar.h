@@ -17,7 +17,8 @@ public:
     // Puts `widget` where the back action would be (e.g. the drawer button).
     void setLeading(QWidget* widget);
     void addAction(QWidget* widget);
-    // Draws the title in "GilroyBold" at the window's height divided by `divisor`, following the window's size.
+    // Draws the title in bold "GilroyBold" at the window's height divided by `divisor`, following the
+    // window's size, and never smaller than the other titles.
     void setTitleSizeFromWindowHeight(int divisor);
 
 protected:

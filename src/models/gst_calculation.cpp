@@ -4,6 +4,7 @@
 #include "models/input/product_input.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <limits>
 
 namespace gst {
@@ -27,12 +28,28 @@ std::optional<qint64> parseWholeNumber(const QString& text)
     return value;
 }
 
-std::optional<UnitTax> splitInclusivePrice(qint64 price, qint64 rate)
+std::optional<double> rateDivisor(const QString& rateText)
 {
-    const qint64 divisor = rate + 100;
-    if (divisor <= 0)
+    if (isWholeNumberText(rateText)) {
+        const auto whole = parseWholeNumber(rateText);
+        return whole ? std::optional<double>(double(*whole + 100)) : std::nullopt;
+    }
+    static const QRegularExpression decimal(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?(?:[0-9]+\\.[0-9]*|\\.[0-9]+)")));
+    if (!decimal.match(rateText).hasMatch())
         return std::nullopt;
-    const double base = double(price * 100) / double(divisor);
+    bool ok = false;
+    const double rate = rateText.toDouble(&ok);
+    if (!ok || !std::isfinite(rate + 100))
+        return std::nullopt;
+    return rate + 100;
+}
+
+std::optional<UnitTax> splitInclusivePrice(qint64 price, double divisor)
+{
+    if (!(divisor > 0))
+        return std::nullopt;
+    const double base = double(price * 100) / divisor;
     const double tax = double(price) - base;
     return UnitTax{
         .sgst = conventions::twoDecimals(tax / 2),
@@ -47,7 +64,7 @@ std::optional<UnitTax> splitInclusivePrice(qint64 price, qint64 rate)
 namespace {
 
 // Writes one side's figures; false when its price is not a whole number.
-bool writeSide(const std::optional<QString>& price, qint64 rate, std::optional<QString>& sgst,
+bool writeSide(const std::optional<QString>& price, double divisor, std::optional<QString>& sgst,
                std::optional<QString>& cgst, std::optional<QString>& igst, std::optional<QString>& basePrice)
 {
     if (!price)
@@ -55,7 +72,7 @@ bool writeSide(const std::optional<QString>& price, qint64 rate, std::optional<Q
     const auto whole = gst::parseWholeNumber(*price);
     if (!whole)
         return false;
-    const auto tax = gst::splitInclusivePrice(*whole, rate);
+    const auto tax = gst::splitInclusivePrice(*whole, divisor);
     if (!tax)
         return false;
     sgst = tax->sgst;
@@ -71,10 +88,10 @@ void calculate(ProductFormInput& form)
 {
     if (!form.condition || !form.GSTRate)
         return;
-    const auto rate = gst::parseWholeNumber(*form.GSTRate);
-    if (!rate)
+    const auto divisor = gst::rateDivisor(*form.GSTRate);
+    if (!divisor)
         return;
-    if (!writeSide(form.sellingPrice, *rate, form.saleSGST, form.saleCGST, form.saleIGST, form.baseSellingPrice))
+    if (!writeSide(form.sellingPrice, *divisor, form.saleSGST, form.saleCGST, form.saleIGST, form.baseSellingPrice))
         return;
-    writeSide(form.purchasePrice, *rate, form.purchaseSGST, form.purchaseCGST, form.purchaseIGST, form.basePurchasePrice);
+    writeSide(form.purchasePrice, *divisor, form.purchaseSGST, form.purchaseCGST, form.purchaseIGST, form.basePurchasePrice);
 }

@@ -2,6 +2,7 @@
 
 #include "app/owned_task.h"
 #include "app/text_style.h"
+#include "app/theme.h"
 #include "controls/custom_button.h"
 #include "controls/custom_date_picker.h"
 #include "controls/custom_icons.h"
@@ -15,6 +16,7 @@
 #include "controls/toggle_switch.h"
 #include "controls/top_bar.h"
 #include "models/gst_calculation.h"
+#include "models/input/product_form_rules.h"
 #include "services/global_services.h"
 #include "services/locator.h"
 #include "services/product_service.h"
@@ -22,7 +24,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,93 +31,6 @@
 namespace {
 
 constexpr int pictureQuality = 20;
-constexpr int maximumQuantity = 99999;
-
-const QString separatorsMessage = QStringLiteral("(. ,) characters are not allowed");
-const QString wholeNumberMessage = QStringLiteral("Enter a whole number (digits only)");
-
-bool hasSeparator(const QString& text)
-{
-    return text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(','));
-}
-
-std::optional<QString> sellingPriceMessage(const QString& text)
-{
-    if (hasSeparator(text))
-        return separatorsMessage;
-    if (text.isEmpty())
-        return QStringLiteral("Please enter selling price");
-    if (!gst::isWholeNumberText(text))
-        return wholeNumberMessage;
-    return std::nullopt;
-}
-
-std::optional<QString> purchasePriceMessage(const QString& text)
-{
-    if (hasSeparator(text))
-        return separatorsMessage;
-    if (!text.isEmpty() && !gst::isWholeNumberText(text))
-        return wholeNumberMessage;
-    return std::nullopt;
-}
-
-std::optional<QString> gstRateMessage(const QString& text)
-{
-    if (text.isEmpty())
-        return QStringLiteral("Enter Rate");
-    if (!gst::isWholeNumberText(text))
-        return wholeNumberMessage;
-    if (const auto rate = gst::parseWholeNumber(text); !rate || *rate <= -100)
-        return QStringLiteral("Enter a rate above -100");
-    return std::nullopt;
-}
-
-std::optional<QString> quantityMessage(const QString& text)
-{
-    if (hasSeparator(text))
-        return separatorsMessage;
-    if (text.isEmpty())
-        return std::nullopt;
-    if (!gst::isWholeNumberText(text))
-        return wholeNumberMessage;
-    if (text.toDouble() > maximumQuantity)
-        return QStringLiteral("Maximum value is 99999");
-    return std::nullopt;
-}
-
-bool isNullText(const std::optional<QString>& text)
-{
-    return text == QStringLiteral("null");
-}
-
-// A base price box: the figure, "0" for a figure read back as "null", empty when there is none.
-QString basePriceText(const std::optional<QString>& figure)
-{
-    return isNullText(figure) ? QStringLiteral("0") : figure.value_or(QString());
-}
-
-// A price stored as a whole number comes back as 120.0; the editor takes it as the 120 it was.
-void takeWholePrice(std::optional<QString>& price)
-{
-    static const QRegularExpression wholeDouble(QRegularExpression::anchoredPattern(QStringLiteral("([+-]?[0-9]+)\\.0")));
-    if (const auto match = price ? wholeDouble.match(*price) : QRegularExpressionMatch(); match.hasMatch())
-        price = match.captured(1);
-}
-
-// The "inventory" object of a product reply as the form; throws models::ReadError when it is broken.
-ProductFormInput loadedForm(const api::Reply& reply)
-{
-    const models::json& body = models::requireObject(reply.body, "a product reply");
-    const auto inventory = body.find("inventory");
-    if (inventory == body.end())
-        throw models::ReadError("a product reply without \"inventory\"");
-    ProductFormInput form = ProductFormInput::fromMap(*inventory);
-    takeWholePrice(form.sellingPrice);
-    takeWholePrice(form.purchasePrice);
-    if (isNullText(form.quantity))
-        form.quantity = QString(); // no stock figure stays none
-    return form;
-}
 
 QHBoxLayout* rowOf(QWidget* left, QWidget* right)
 {
@@ -148,6 +62,7 @@ CreateProduct::CreateProduct(std::optional<QString> id, QWidget* parent)
     layout->addWidget(scroll, 1);
     _redraw();
 
+    cubit_->listen([this](const ProductState& state) { _onState(state); });
     if (id)
         _loadProduct(*id);
     cubit_->gst();
@@ -187,7 +102,7 @@ QWidget* CreateProduct::buildBody()
             form_.sellingPrice = text;
             _calculate();
         },
-        .validator = sellingPriceMessage,
+        .validator = productFormRules::sellingPriceMessage,
     });
     auto* purchasePrice = new CustomTextField2(purchasePriceText_, {
         .label = QStringLiteral("Purchase Price"),
@@ -196,7 +111,7 @@ QWidget* CreateProduct::buildBody()
             form_.purchasePrice = text;
             _calculate();
         },
-        .validator = purchasePriceMessage,
+        .validator = productFormRules::purchasePriceMessage,
     });
     sellingPrice->setMaximumWidth(400);
     purchasePrice->setMaximumWidth(400);
@@ -230,7 +145,7 @@ QWidget* CreateProduct::buildBody()
         .value = QString(),
         .inputType = KeyboardKind::number,
         .onChanged = [this](const QString& text) { form_.quantity = text; },
-        .validator = quantityMessage,
+        .validator = productFormRules::quantityMessage,
     });
     body->addLayout(rowOf(expiryDate_, quantity_));
 
@@ -251,9 +166,16 @@ QWidget* CreateProduct::buildBody()
     body->addLayout(barcodeRow);
 
     body->addSpacing(40);
-    body->addWidget(new CustomButton({.title = QStringLiteral("Save"), .padding = QMargins(10, 10, 10, 10),
-                                      .onPressed = [this] { _onTapSave(); }}),
-                    0, Qt::AlignHCenter);
+    m_refusal = new QLabel(formWidget_);
+    m_refusal->setObjectName(QStringLiteral("saveRefusal"));
+    m_refusal->setStyleSheet(QStringLiteral("color: %1;").arg(theme::errorRed.name()));
+    m_refusal->setWordWrap(true);
+    m_refusal->setAlignment(Qt::AlignHCenter);
+    m_refusal->hide();
+    body->addWidget(m_refusal);
+    m_save = new CustomButton({.title = QStringLiteral("Save"), .padding = QMargins(10, 10, 10, 10),
+                               .onPressed = [this] { _onTapSave(); }});
+    body->addWidget(m_save, 0, Qt::AlignHCenter);
     body->addStretch();
     return formWidget_;
 }
@@ -272,7 +194,7 @@ QWidget* CreateProduct::buildGstSection()
             _redraw();
             _calculate();
         },
-        .validator = gstRateMessage,
+        .validator = productFormRules::gstRateMessage,
     });
     rate->setMaximumWidth(400);
     section->addWidget(rate);
@@ -287,19 +209,18 @@ QWidget* CreateProduct::buildGstSection()
 // A failed load leaves the form as it is, with its notice.
 void CreateProduct::_loadProduct(QString id)
 {
-    tasks::runFor(this, ProductService().getProduct(id), [this](const api::Reply& reply) { _showLoaded(loadedForm(reply)); });
+    tasks::runFor(this, ProductService().getProduct(id),
+                  [this](const api::Reply& reply) { _showLoaded(productFormRules::editableForm(reply.body)); });
 }
 
 void CreateProduct::_showLoaded(ProductFormInput loaded)
 {
     form_ = std::move(loaded);
-    if (form_.GSTRate && !isNullText(form_.GSTRate) && !form_.GSTRate->isEmpty()) {
-        form_.condition = true;
+    if (form_.condition)
         gstShown_ = true;
-    }
     sellingPriceText_->setText(form_.sellingPrice.value_or(QString()));
-    purchasePriceText_->setText(isNullText(form_.purchasePrice) ? QString() : form_.purchasePrice.value_or(QString()));
-    gstRateText_->setText(isNullText(form_.GSTRate) ? QString() : form_.GSTRate.value_or(QString()));
+    purchasePriceText_->setText(productFormRules::boxText(form_.purchasePrice));
+    gstRateText_->setText(productFormRules::boxText(form_.GSTRate));
     _calculate();
 }
 
@@ -318,11 +239,11 @@ void CreateProduct::_redraw()
     gstSwitch_->setChecked(gstShown_);
     gstLabel_->setStyleSheet(gstShown_ ? QStringLiteral("color: black;") : QStringLiteral("color: #9E9E9E;"));
     gstSection_->setVisible(gstShown_);
-    basePurchasePrice_->setValue(basePriceText(form_.basePurchasePrice));
-    baseSellingPrice_->setValue(basePriceText(form_.baseSellingPrice));
+    basePurchasePrice_->setValue(productFormRules::basePriceText(form_.basePurchasePrice));
+    baseSellingPrice_->setValue(productFormRules::basePriceText(form_.baseSellingPrice));
     expiryDate_->setValue(form_.expiryDate);
     quantity_->setValue(form_.quantity.value_or(QString()));
-    barcode_->setValue(isNullText(form_.barCode) ? QString() : form_.barCode.value_or(QString()));
+    barcode_->setValue(productFormRules::boxText(form_.barCode));
 }
 
 void CreateProduct::_onGstSwitched(bool on)
@@ -359,14 +280,23 @@ void CreateProduct::_scanBarcode()
 
 void CreateProduct::_onTapSave()
 {
+    if (std::holds_alternative<ProductLoading>(cubit_->state()))
+        return; // a second press during a save would store the product twice
     formWidget_->save();
-    const auto& purchase = form_.purchasePrice;
-    if (!purchase || purchase->isEmpty() || isNullText(purchase)) {
-        form_.purchasePrice = QStringLiteral("0");
-        calculate(form_); // the purchase figures follow the price that is sent
-    }
+    productFormRules::fillPurchasePrice(form_);
     if (!formWidget_->validate())
         return;
+    m_refusal->hide();
     cubit_->createProduct(form_);
-    closeScreen();
+}
+
+void CreateProduct::_onState(const ProductState& state)
+{
+    m_save->setLoading(std::holds_alternative<ProductLoading>(state));
+    if (std::holds_alternative<ProductCreated>(state)) {
+        closeScreen();
+    } else if (const auto* error = std::get_if<ProductsError>(&state)) {
+        m_refusal->setText(error->message);
+        m_refusal->show();
+    }
 }

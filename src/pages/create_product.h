@@ -1,23 +1,25 @@
 #pragma once
 #include "app/screen.h"
 #include "models/input/product_input.h"
+#include "state/product_cubit.h"
 
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class CustomButton;
 class CustomDatePicker;
 class CustomTextField;
 class Form;
 class PictureArea;
-class ProductCubit;
 class QLabel;
 class TextController;
 class ToggleSwitch;
 
 // The product editor: a new product, or the product of the given id loaded first. Holds the GST
 // details behind a switch, derives the prices before GST from the prices that include it, takes a
-// picture and a scanned barcode. "Save" starts the save and closes the screen at once.
+// picture and a scanned barcode. "Save" sends the form and closes the screen once it is stored; a
+// refused or failed save keeps the screen open with everything typed and the reason under "Save".
 class CreateProduct : public Screen {
     Q_OBJECT
 public:
@@ -38,6 +40,7 @@ private:
     QCoro::Task<> _pickImage();
     void _scanBarcode();
     void _onTapSave();
+    void _onState(const ProductState& state);
 
     ProductFormInput form_;
     bool gstShown_ = false;
@@ -58,4 +61,6 @@ private:
     CustomDatePicker* expiryDate_ = nullptr;
     CustomTextField* quantity_ = nullptr;
     CustomTextField* barcode_ = nullptr;
+    CustomButton* m_save = nullptr;
+    QLabel* m_refusal = nullptr; // why the last save was not stored
 };

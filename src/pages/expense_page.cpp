@@ -6,23 +6,22 @@
 #include "controls/expense_card_horizontal.h"
 #include "controls/pin_guard.h"
 #include "controls/progress_indicator.h"
+#include "controls/round_plus_button.h"
 #include "controls/top_bar.h"
 #include "services/global_services.h"
 #include "services/locator.h"
 
 #include <QGridLayout>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int cardHeight = 160;
-constexpr int addButtonSize = 56;
 } // namespace
 
 ExpensePage::ExpensePage(QWidget* parent)
-    : Screen(parent), body_(new QStackedLayout), grid_(new QGridLayout), add_(new QPushButton(QStringLiteral("+"), this))
+    : Screen(parent), body_(new QStackedLayout), grid_(new QGridLayout)
 {
     auto* waiting = new QWidget;
     auto* waitingLayout = new QVBoxLayout(waiting);
@@ -30,7 +29,7 @@ ExpensePage::ExpensePage(QWidget* parent)
 
     auto* cards = new QWidget;
     auto* cardsLayout = new QVBoxLayout(cards);
-    cardsLayout->setContentsMargins(0, 0, 0, addButtonSize + 20);
+    cardsLayout->setContentsMargins(0, 0, 0, RoundPlusButton::diameter + 20);
     grid_->setSpacing(10);
     grid_->setColumnStretch(0, 1);
     grid_->setColumnStretch(1, 1);
@@ -55,14 +54,9 @@ ExpensePage::ExpensePage(QWidget* parent)
     layout->addWidget(new TopBar(QStringLiteral("Expense")));
     layout->addLayout(padded, 1);
 
-    add_->setAccessibleName(QStringLiteral("+"));
-    add_->setFixedSize(addButtonSize, addButtonSize);
-    add_->setCursor(Qt::PointingHandCursor);
-    add_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-size: 40px; border: none;"
-                                       " border-radius: %2px; padding-bottom: 4px; }")
-                            .arg(theme::accent.name())
-                            .arg(addButtonSize / 2));
-    connect(add_, &QPushButton::clicked, this, [this] { tasks::runFor(this, _openEditor(std::nullopt)); });
+    auto* add = new RoundPlusButton(QStringLiteral("+"));
+    add->floatOver(this, 10, 20);
+    connect(add, &QPushButton::clicked, this, [this] { tasks::runFor(this, _openEditor(std::nullopt)); });
 
     cubit_.listen([this](const ExpenseState& state) { _render(state); });
     cubit_.getExpense();
@@ -71,13 +65,6 @@ ExpensePage::ExpensePage(QWidget* parent)
 ExpensePage::~ExpensePage()
 {
     cubit_.close();
-}
-
-void ExpensePage::resizeEvent(QResizeEvent* event)
-{
-    Screen::resizeEvent(event);
-    add_->move(width() - 10 - add_->width(), height() - 20 - add_->height());
-    add_->raise();
 }
 
 void ExpensePage::_render(const ExpenseState& state)

@@ -7,7 +7,6 @@
 #include <qcoro/qcorotask.h>
 
 class QGridLayout;
-class QPushButton;
 class QStackedLayout;
 
 // The shop's expenses as a two-column grid of cards, with "+" for a new one. Editing and
@@ -17,9 +16,6 @@ class ExpensePage : public Screen {
 public:
     explicit ExpensePage(QWidget* parent = nullptr);
     ~ExpensePage() override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void _render(const ExpenseState& state);
@@ -34,5 +30,4 @@ private:
     TextController pinEntry_;
     QStackedLayout* body_;
     QGridLayout* grid_;
-    QPushButton* add_;
 };

@@ -5,10 +5,12 @@
 #include "app/theme.h"
 #include "controls/coloured_menu_entry.h"
 #include "controls/custom_button.h"
+#include "controls/custom_icons.h"
 #include "controls/custom_text_field2.h"
 #include "controls/pin_guard.h"
 #include "controls/product_card_horizontal.h"
 #include "controls/product_grid_model.h"
+#include "controls/round_plus_button.h"
 #include "controls/text_controller.h"
 #include "controls/top_bar.h"
 #include "controls/two_column_list_view.h"
@@ -23,50 +25,18 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
-#include <unordered_map>
 
 namespace {
-
-constexpr qint64 purchaseStockLimit = 98999;
-constexpr int purchaseCountLimit = 999;
 
 GlobalServices& notices()
 {
     return locator.get<GlobalServices>();
 }
 
-qint64 stockOf(const Product& product)
-{
-    return product.quantity.value_or(0);
-}
-
-QIcon searchIcon()
-{
-    QPixmap pixmap(20, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x75, 0x75, 0x75), 2));
-    painter.drawEllipse(QRectF(3, 3, 10, 10));
-    painter.drawLine(QPointF(12, 12), QPointF(17, 17));
-    return QIcon(pixmap);
-}
-
-QIcon plusIcon(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QPen(Qt::white, size / 10.0, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(size * 0.2, size / 2.0), QPointF(size * 0.8, size / 2.0));
-    painter.drawLine(QPointF(size / 2.0, size * 0.2), QPointF(size / 2.0, size * 0.8));
-    return QIcon(pixmap);
 }
 
 } // namespace
@@ -74,6 +44,7 @@ QIcon plusIcon(int size)
 SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidget* parent)
     : Screen(parent)
     , m_args(std::move(args))
+    , m_picks(m_args.orderType, m_args.orderItems)
     , m_cubit(std::make_unique<ProductCubit>())
     , m_searchText(new TextController({}, this))
     , m_pinText(new TextController({}, this))
@@ -81,7 +52,7 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidg
     auto* bar = new TopBar(QStringLiteral("Product List"));
     bar->setTitleSizeFromWindowHeight(45);
     auto* search = new CustomTextField2(m_searchText, {.hintText = QStringLiteral("Search"),
-                                                       .prefixIcon = searchIcon(),
+                                                       .prefixIcon = CustomIcons::icon(CustomIcons::search, QColor(0x75, 0x75, 0x75), 20),
                                                        .onChanged = [this](const QString& text) { tasks::runFor(this, _onSearchChanged(text)); }});
 
     m_model = new ProductGridModel([this](const Product& product) { return countNoOfQuatityInArray(product); }, this);
@@ -106,13 +77,8 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidg
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, showGridOrEmpty);
     connect(m_model, &QAbstractItemModel::modelReset, this, showGridOrEmpty);
 
-    auto* add = new QToolButton;
-    add->setAccessibleName(QStringLiteral("Add product"));
-    add->setIcon(plusIcon(40));
-    add->setIconSize(QSize(40, 40));
-    add->setFixedSize(56, 56);
-    add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 28px; }").arg(theme::accent.name()));
-    connect(add, &QToolButton::clicked, this, [this] { tasks::runFor(this, _onNewProduct()); });
+    auto* add = new RoundPlusButton(QStringLiteral("Add product"));
+    connect(add, &QPushButton::clicked, this, [this] { tasks::runFor(this, _onNewProduct()); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     if (m_args.selectionMode)
@@ -154,54 +120,15 @@ const ProductList& SearchProductListScreen::shownProducts() const
 
 int SearchProductListScreen::countNoOfQuatityInArray(const Product& product) const
 {
-    return int(std::count_if(_products.begin(), _products.end(), [&](const ProductRef& picked) { return picked->id == product.id; }));
+    return m_picks.countOf(product);
 }
 
-bool SearchProductListScreen::_selectProduct(const ProductRef& product)
+void SearchProductListScreen::_show(const PickOutcome& outcome)
 {
-    if (m_args.orderType == OrderType::sale && stockOf(*product) < 1) {
-        notices().infoSnackBar(QStringLiteral("Item not available"));
-        return false;
-    }
-    _products.push_back(product);
-    redraw();
-    return true;
-}
-
-void SearchProductListScreen::decreaseTheQuantity(const ProductRef& product)
-{
-    const auto found = std::find_if(_products.begin(), _products.end(), [&](const ProductRef& picked) { return picked->id == product->id; });
-    if (found != _products.end())
-        _products.erase(found);
-    redraw();
-}
-
-void SearchProductListScreen::stockSync(const ProductList& products) const
-{
-    std::unordered_map<QString, std::optional<qint64>> billStock;
-    for (const OrderItemInput& line : m_args.orderItems)
-        if (line.product && line.product->id)
-            billStock[*line.product->id] = line.product->quantity;
-    if (billStock.empty())
-        return;
-    for (const ProductRef& product : products)
-        if (product->id)
-            if (const auto found = billStock.find(*product->id); found != billStock.end())
-                product->quantity = found->second;
-}
-
-void SearchProductListScreen::keepPickedObjects(ProductList& products) const
-{
-    std::unordered_map<QString, ProductRef> picked;
-    for (const ProductRef& product : _products)
-        if (product->id)
-            picked.emplace(*product->id, product);
-    if (picked.empty())
-        return;
-    for (ProductRef& product : products)
-        if (product->id)
-            if (const auto found = picked.find(*product->id); found != picked.end())
-                product = found->second;
+    for (const auto& [kind, text] : outcome.notices)
+        kind == NoticeKind::info ? notices().infoSnackBar(text) : notices().errorSnackBar(text);
+    if (outcome.changed)
+        redraw();
 }
 
 void SearchProductListScreen::redraw()
@@ -219,8 +146,7 @@ QCoro::Task<bool> SearchProductListScreen::fetchSearchedProducts()
         api::showFailure(failure);
         co_return false;
     }
-    stockSync(products); // the new page only: cards already shown may carry this visit's picks
-    keepPickedObjects(products);
+    m_picks.takeIn(products); // the new page only: cards already shown may carry this visit's picks
     m_model->append(products);
     redraw();
     co_return true;
@@ -247,8 +173,7 @@ QCoro::Task<> SearchProductListScreen::_onSearchChanged(QString text)
     if (sequence < m_searchShown)
         co_return; // a newer search has been shown
     m_searchShown = sequence;
-    stockSync(found);
-    keepPickedObjects(found);
+    m_picks.takeIn(found);
     const bool loading = m_model->isLoading();
     m_model->setLoading(false);
     m_model->replace(std::move(found));
@@ -257,55 +182,29 @@ QCoro::Task<> SearchProductListScreen::_onSearchChanged(QString text)
 
 void SearchProductListScreen::_onTapCard(const ProductRef& product, int count)
 {
-    if (!product)
-        return;
-    if (count == 0) {
-        if (m_args.orderType == OrderType::purchase && stockOf(*product) > purchaseStockLimit) {
-            notices().errorSnackBar(QStringLiteral("Total quantity can't exceed 99999"));
-            return;
-        }
-        _selectProduct(product);
-    } else if (count == 1) {
-        decreaseTheQuantity(product);
-    }
+    if (product)
+        _show(m_picks.tap(product, count));
 }
 
 void SearchProductListScreen::_onPlus(const ProductRef& product)
 {
-    if (!product)
-        return;
-    const int count = countNoOfQuatityInArray(*product);
-    bool refused = false;
-    if (m_args.orderType == OrderType::purchase && stockOf(*product) > purchaseStockLimit) {
-        notices().errorSnackBar(QStringLiteral("Total quantity can't exceed 99999"));
-        refused = true;
-    }
-    if (m_args.orderType == OrderType::purchase && count >= purchaseCountLimit) {
-        notices().errorSnackBar(QStringLiteral("Total quantity can't exceed 999"));
-        refused = true;
-    }
-    if (refused || !_selectProduct(product))
-        return;
-    product->quantity = stockOf(*product) + (m_args.orderType == OrderType::sale ? -1 : 1);
-    redraw();
+    if (product)
+        _show(m_picks.plus(product));
 }
 
 void SearchProductListScreen::_onMinus(const ProductRef& product)
 {
-    if (!product)
-        return;
-    decreaseTheQuantity(product);
-    product->quantity = stockOf(*product) + (m_args.orderType == OrderType::sale ? 1 : -1);
-    redraw();
+    if (product)
+        _show(m_picks.minus(product));
 }
 
 void SearchProductListScreen::_onContinue()
 {
-    if (_products.empty()) {
+    if (m_picks.units().empty()) {
         notices().errorSnackBar(QStringLiteral("Please select products before continuing"));
         return;
     }
-    closeScreen(std::any(_products));
+    closeScreen(std::any(m_picks.units()));
 }
 
 void SearchProductListScreen::_showCardMenu(const ProductRef& product, const QPoint& at)

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/screen.h"
+#include "models/product_picks.h"
 #include "models/route_arguments.h"
 
 #include <memory>
@@ -22,7 +23,7 @@ public:
     ~SearchProductListScreen() override;
 
     const ProductList& shownProducts() const;
-    const ProductList& pickedProducts() const { return _products; }
+    const ProductList& pickedProducts() const { return m_picks.units(); }
     int page() const { return m_page; }
     QListView* grid() const { return m_grid; }
 
@@ -30,8 +31,8 @@ public:
     int countNoOfQuatityInArray(const Product& product) const;
 
 private:
-    bool _selectProduct(const ProductRef& product);
-    void decreaseTheQuantity(const ProductRef& product);
+    // Shows the outcome's notices and redraws when it changed something.
+    void _show(const PickOutcome& outcome);
     QCoro::Task<bool> fetchSearchedProducts();
     QCoro::Task<> _scrollListener(int position);
     QCoro::Task<> _onSearchChanged(QString text);
@@ -45,15 +46,10 @@ private:
     QCoro::Task<> _onEdit(ProductRef product);
     QCoro::Task<> _onDelete(ProductRef product);
 
-    // Shows the caller's bill stock figures on the listed products.
-    void stockSync(const ProductList& products) const;
-    // Puts the picked object in place of a newly read product it was picked as, so its card shows
-    // the stock this visit's picks left and further picks change that one object.
-    void keepPickedObjects(ProductList& products) const;
     void redraw();
 
     ProductListPageArgs m_args;
-    ProductList _products;
+    ProductPicks m_picks;
     int m_page = 1;
     int m_searchesSent = 0;
     int m_searchShown = 0;

@@ -14,6 +14,7 @@
 #include "support/ui/test_window.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -53,7 +54,7 @@ protected:
     void save()
     {
         click(findByAccessibleName<QPushButton>("Save", window.top<CreateProduct>()));
-        ASSERT_FALSE(window.top<CreateProduct>()) << "Save closes the screen at once";
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.top<CreateProduct>(); })) << "Save closes the screen once stored";
     }
 
     // Picks a JPEG through the picture area as the user does, with the picker answering `path`.
@@ -80,7 +81,7 @@ protected:
 
     ProductList products() const { return readInventories(awaitTask(ProductService().getProducts(1)).body); }
 
-    // The stored product once `done` holds for it (the save runs after the screen closed).
+    // The stored product once `done` holds for it.
     ProductRef waitForProduct(const std::function<bool(const Product&)>& done) const
     {
         ProductRef found;
@@ -132,6 +133,30 @@ TEST_F(ProductEditorE2E, NewProductWithoutGstIsStoredWithAZeroPurchasePriceAndRe
     click(gstSwitch());
     EXPECT_EQ(box("Base Selling Price")->text(), "0");
     EXPECT_EQ(box("Base Purchase Price")->text(), "0");
+}
+
+TEST_F(ProductEditorE2E, ARefusedSaveKeepsTheEditorOpenWithTheReasonAndTheSameFormIsStoredOnceCorrected)
+{
+    CreateProduct* editor = open();
+    type("Selling Price", "35"); // no name: the shop refuses it
+    type("Quantity", "8");
+    click(findByAccessibleName<QPushButton>("Save", editor));
+    auto* reason = editor->findChild<QLabel*>("saveRefusal");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return reason->isVisible(); }));
+    EXPECT_EQ(window.top<CreateProduct>(), editor);
+    ASSERT_EQ(window.notices().size(), 1u) << "the HTTP client's one notice";
+    EXPECT_EQ(reason->text(), window.notices().front().second);
+    EXPECT_EQ(box("Selling Price")->text(), "35");
+    EXPECT_EQ(box("Quantity")->text(), "8");
+    EXPECT_TRUE(products().empty());
+
+    type("Name", "Haldiram Bhujia 200g");
+    save();
+    const ProductRef stored = waitForProduct([](const Product& p) { return p.name == "Haldiram Bhujia 200g"; });
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->sellingPrice, 35.0);
+    EXPECT_EQ(stored->quantity, 8);
+    EXPECT_EQ(products().size(), 1u);
 }
 
 TEST_F(ProductEditorE2E, NewProductWithGstAndAPictureStoresTheFiguresAndThePicture)

@@ -1,4 +1,5 @@
 #include "controls/expense_card_horizontal.h"
+#include "controls/round_plus_button.h"
 #include "pages/create_expense_page.h"
 #include "pages/expense_page.h"
 #include "services/api_v1/api_v1_service.h"
@@ -97,7 +98,7 @@ TEST_F(ExpenseEndToEnd, CreateEditAndDeleteWithThePinLockOff)
 {
     openList();
     ASSERT_TRUE(listShows({}));
-    auto* plus = findByAccessibleName<QPushButton>("+", window.navigator.top());
+    auto* plus = findByAccessibleName<RoundPlusButton>("+", window.navigator.top());
     EXPECT_EQ(window.navigator.top()->childAt(plus->geometry().center()), plus) << "nothing covers the button";
 
     QTest::mouseClick(plus, Qt::LeftButton);

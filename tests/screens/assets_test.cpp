@@ -26,8 +26,16 @@ TEST(AssetsTest, PicturesLoadFromTheResources)
 TEST(AssetsTest, ScreenFontFamiliesFallOnTheBundledOpenSans)
 {
     ASSERT_TRUE(registerAppFonts());
-    for (const char* family : {"GilroyBold", "GilroyMedium", "Poppins-Regular"})
-        EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(family))).family(), "Open Sans") << family;
+    const struct {
+        const char* family;
+        bool bold;
+    } cases[] = {{"GilroyBold", true}, {"GilroyMedium", false}, {"Poppins-Regular", false}};
+    for (const auto& c : cases) {
+        QFont font(QString::fromLatin1(c.family));
+        font.setWeight(QFont::Weight(appFontWeight(font.family())));
+        EXPECT_EQ(QFontInfo(font).family(), "Open Sans") << c.family;
+        EXPECT_EQ(QFontInfo(font).bold(), c.bold) << c.family << " maps to its face";
+    }
 }
 
 TEST(CustomIconsTest, DrawsEveryGlyphInTheAskedColourAndSize)
@@ -35,7 +43,8 @@ TEST(CustomIconsTest, DrawsEveryGlyphInTheAskedColourAndSize)
     const QColor red(Qt::red);
     for (char32_t glyph : {CustomIcons::reports, CustomIcons::party, CustomIcons::purchase, CustomIcons::sale,
                            CustomIcons::products, CustomIcons::expense, CustomIcons::barcode, CustomIcons::business,
-                           CustomIcons::security, CustomIcons::policy, CustomIcons::controlPoint, CustomIcons::logout}) {
+                           CustomIcons::security, CustomIcons::policy, CustomIcons::controlPoint, CustomIcons::logout,
+                           CustomIcons::search, CustomIcons::plus}) {
         const QPixmap pixmap = CustomIcons::pixmap(glyph, red, 50);
         ASSERT_FALSE(pixmap.isNull()) << std::hex << quint32(glyph);
         EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), QSize(50, 50));

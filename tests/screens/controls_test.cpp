@@ -8,8 +8,10 @@
 #include "controls/custom_text_field2.h"
 #include "controls/form.h"
 #include "controls/progress_indicator.h"
+#include "controls/round_plus_button.h"
 #include "controls/text_controller.h"
 #include "support/ui/find_widget.h"
+#include "support/ui/test_window.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -17,6 +19,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QTest>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -151,6 +154,78 @@ TEST(CustomTextField2Test, KeepsItsTextInTheScreensController)
     EXPECT_EQ(box->text(), "99");
 }
 
+// The colour of the box's fill, read beside its left edge where no text is drawn.
+QColor boxFill(QLineEdit* box)
+{
+    box->ensurePolished();
+    return box->grab().toImage().pixelColor(4, box->height() / 2);
+}
+
+TEST(CustomTextFieldTest, AReadOnlyBoxLooksReadOnlyAndOtherBoxesStayWhite)
+{
+    FormFixture f;
+    f.add(new CustomTextField({.label = "Base Selling Price", .value = "84.75", .readOnly = true}));
+    f.add(new CustomTextField({.label = "Selling Price", .value = "100"}));
+    f.add(new CustomDatePicker({.label = "Expiry Date"})); // not typed into, yet a control to act on
+    f.form.resize(400, 400);
+    const struct {
+        const char* box;
+        QColor fill;
+    } cases[] = {{"Base Selling Price", theme::readOnlyBox}, {"Selling Price", Qt::white}, {"Expiry Date", Qt::white}};
+    for (const auto& c : cases)
+        EXPECT_EQ(boxFill(f.box(c.box)).rgb(), c.fill.rgb()) << c.box;
+
+    f.box("Base Selling Price")->setFocus(); // focus does not make it look editable
+    EXPECT_EQ(boxFill(f.box("Base Selling Price")).rgb(), theme::readOnlyBox.rgb());
+    EXPECT_TRUE(f.box("Base Selling Price")->isReadOnly());
+}
+
+TEST(RoundPlusButtonTest, IsARoundAccentButtonWithAWhitePlus)
+{
+    QWidget page; // read from the page: the corners show what lies under the button
+    page.resize(100, 100);
+    auto& button = *new RoundPlusButton(QStringLiteral("+"), &page);
+    button.move(10, 10);
+    EXPECT_EQ(button.size(), QSize(56, 56));
+    EXPECT_EQ(button.accessibleName(), "+");
+    EXPECT_EQ(button.iconSize(), QSize(40, 40));
+    const QImage shown = page.grab().toImage().copy(button.geometry());
+    EXPECT_EQ(shown.pixelColor(28, 28).rgb(), QColor(Qt::white).rgb()) << "the plus in the middle";
+    EXPECT_EQ(shown.pixelColor(12, 12).rgb(), theme::accent.rgb()) << "the accent disc around it";
+    EXPECT_NE(shown.pixelColor(1, 1).rgb(), theme::accent.rgb()) << "round: the square's corner is not filled";
+}
+
+TEST(RoundPlusButtonTest, FloatsAtThePagesCornerAboveEverythingElseOnIt)
+{
+    QWidget page;
+    page.resize(400, 300);
+    auto* stack = new QStackedLayout(&page); // switching pages raises the one shown
+    auto* waiting = new QWidget;
+    auto* list = new QWidget;
+    stack->addWidget(waiting);
+    stack->addWidget(list);
+    auto* plus = new RoundPlusButton(QStringLiteral("+"));
+    plus->floatOver(&page, 10, 20);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const auto onTop = [&] { return page.childAt(plus->geometry().center()) == plus; };
+
+    EXPECT_EQ(plus->geometry(), QRect(400 - 10 - 56, 300 - 20 - 56, 56, 56));
+    EXPECT_TRUE(onTop());
+    stack->setCurrentWidget(list);
+    EXPECT_TRUE(onTop()) << "after a page of the stack was raised";
+    list->raise();
+    EXPECT_TRUE(onTop()) << "after a child was raised";
+    auto* later = new QWidget(&page);
+    later->setGeometry(page.rect());
+    later->show();
+    EXPECT_TRUE(TestWindow::waitUntil(onTop)) << "after a child was added";
+
+    page.resize(600, 500);
+    EXPECT_EQ(plus->geometry(), QRect(600 - 10 - 56, 500 - 20 - 56, 56, 56));
+    EXPECT_TRUE(onTop());
+}
+
 TEST(CustomDropDownFieldTest, RequiresASelectionUnlessItsOwnValidatorDecides)
 {
     FormFixture f;
@@ -177,12 +252,34 @@ TEST(CustomDropDownFieldTest, RequiresASelectionUnlessItsOwnValidatorDecides)
 
 TEST(CustomDropDownFieldTest, ShowsValueUntilTheUserChooses)
 {
-    CustomDropDownField field({.hintText = "Mode of Payment", .items = {"Cash", "Bank Transfer"}, .value = "Bank Transfer"});
-    EXPECT_EQ(field.selection(), "Bank Transfer");
-    field.setValue("Unknown");
-    EXPECT_EQ(field.selection(), "") << "a value that is no item is no selection";
+    CustomDropDownField field({.hintText = "Mode of Payment", .items = {"Cash", "Bank Transfer"}, .value = "UPI"});
+    auto* box = findByAccessibleName<QComboBox>("Mode of Payment", &field);
+    EXPECT_EQ(field.selection(), "UPI") << "a stored value outside the items is shown";
+    struct Case {
+        std::optional<QString> value;
+        QString selection;
+        int entries;
+        std::optional<QString> message;
+    };
+    const std::vector<Case> cases = {
+        {"Bank Transfer", "Bank Transfer", 2, std::nullopt},
+        {"Cheque", "Cheque", 3, std::nullopt},
+        {"cash", "cash", 3, std::nullopt},
+        {"Cash", "Cash", 2, std::nullopt},
+        {"", "", 2, "Please select a Business Type"},
+        {"UPI", "UPI", 3, std::nullopt},
+        {std::nullopt, "", 2, "Please select a Business Type"},
+    };
+    for (const Case& c : cases) {
+        field.setValue(c.value);
+        EXPECT_EQ(field.selection(), c.selection) << c.value.value_or("(none)").toStdString();
+        EXPECT_EQ(box->count(), c.entries) << "the items and at most the stored value";
+        EXPECT_EQ(field.validate(), !c.message) << c.value.value_or("(none)").toStdString();
+        EXPECT_EQ(field.errorText(), c.message.value_or(QString())) << c.value.value_or("(none)").toStdString();
+    }
 
-    QTest::keyClick(findByAccessibleName<QComboBox>("Mode of Payment", &field), Qt::Key_Down);
+    field.setValue("UPI");
+    QTest::keyClick(box, Qt::Key_Home);
     field.setValue("Bank Transfer");
     EXPECT_EQ(field.selection(), "Cash") << "the user's choice outlives a new value";
 }

@@ -1,8 +1,9 @@
 // The product editor: its fields and validation messages, the GST switch and arithmetic,
-// the picture and barcode sources, and "Save" closing the screen at once.
+// the picture and barcode sources, and "Save" closing the screen once the product is stored.
 #include "controls/form_field.h"
 #include "controls/picture_area.h"
 #include "pages/create_product.h"
+#include "services/api_v1/http_client.h"
 #include "support/core/platform_recorders.h"
 #include "support/ui/find_widget.h"
 #include "support/ui/scripted_screen_test.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -200,13 +202,31 @@ TEST_F(CreateProductTest, PricesTypedBeforeTheSwitchComputeNothingUntilTheRateIs
     EXPECT_EQ(box("Base Selling Price")->text(), "100.00");
 }
 
+TEST_F(CreateProductTest, ADecimalRateDerivesTheFiguresAndIsSaved)
+{
+    switchGst();
+    type("Selling Price", "100");
+    type("Purchase Price", "59");
+    type("GST Rate (%)", "1.5");
+    EXPECT_EQ(box("Base Selling Price")->text(), "98.52");
+    EXPECT_EQ(box("Base Purchase Price")->text(), "58.13");
+    EXPECT_EQ(form().saleIGST, "1.48");
+    type("GST Rate (%)", "0.25");
+    EXPECT_EQ(box("Base Selling Price")->text(), "99.75");
+    EXPECT_EQ(form().saleCGST, "0.12");
+    save();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !server.received().isEmpty(); }));
+    EXPECT_TRUE(server.received().first().body.contains("name=\"GSTRate\"\r\n\r\n0.25\r\n"));
+}
+
 TEST_F(CreateProductTest, GstRateRulesApplyOnlyWhileTheSectionIsShown)
 {
     type("Selling Price", "100");
     switchGst();
     const std::vector<std::pair<QString, QString>> cases = {
         {"", "Enter Rate"},
-        {"5%", "Enter a whole number (digits only)"},
+        {"5%", "Enter a rate in digits, such as 18 or 0.25"},
+        {"1,5", "Enter a rate in digits, such as 18 or 0.25"},
         {"-100", "Enter a rate above -100"},
     };
     for (const auto& [rate, message] : cases) {
@@ -218,10 +238,10 @@ TEST_F(CreateProductTest, GstRateRulesApplyOnlyWhileTheSectionIsShown)
     switchGst(); // hidden: the empty rate no longer blocks
     type("GST Rate (%)", "");
     save();
-    EXPECT_FALSE(editor());
+    EXPECT_TRUE(TestWindow::waitUntil([&] { return !editor(); }));
 }
 
-TEST_F(CreateProductTest, SaveFillsAMissingPurchasePriceSendsTheFormAndClosesAtOnce)
+TEST_F(CreateProductTest, SaveFillsAMissingPurchasePriceSendsTheFormAndClosesOnceStored)
 {
     switchGst();
     type("Name", "Amul Butter");
@@ -230,7 +250,8 @@ TEST_F(CreateProductTest, SaveFillsAMissingPurchasePriceSendsTheFormAndClosesAtO
     type("GST Rate (%)", "18");
     type("Purchase Price", ""); // the purchase figures of 59 must not travel with a price of 0
     save();
-    EXPECT_FALSE(editor()) << "closed before any reply";
+    EXPECT_TRUE(editor()) << "open until the reply";
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !editor(); }));
     EXPECT_EQ(window.routes(), QStringList({"/"}));
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !server.received().isEmpty(); }));
     const QByteArray body = server.received().first().body;
@@ -240,6 +261,66 @@ TEST_F(CreateProductTest, SaveFillsAMissingPurchasePriceSendsTheFormAndClosesAtO
                              "name=\"purchaseIGST\"\r\n\r\n0.00\r\n", "name=\"baseSellingPrice\"\r\n\r\n100.00\r\n",
                              "name=\"condition\"\r\n\r\ntrue\r\n"})
         EXPECT_TRUE(body.contains(part)) << part << "\n" << body.toStdString();
+}
+
+TEST_F(CreateProductTest, ASaveThatIsNotStoredKeepsTheEditorOpenWithTheReasonAndEverythingTyped)
+{
+    struct Case {
+        const char* what;
+        ScriptedHttpServer::Answer answer;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {"refused", {.status = 400, .body = R"({"message":"GSTRate is required with the GST details"})"},
+         "GSTRate is required with the GST details"},
+        {"server failure without a message", {.status = 500}, ""},
+        {"no reply", {.silent = true}, ""},
+    };
+    using namespace std::chrono_literals;
+    api::HttpClient::shared().setTimeouts(5000ms, 500ms); // "no reply" ends in a time-out
+    const auto restoreTimeouts = qScopeGuard([] { api::HttpClient::shared().setTimeouts(5000ms, 50000ms); });
+    for (const Case& c : cases) {
+        server.answer("/api/v1/inventory/new", c.answer);
+        if (!editor())
+            window.navigator.push("/create-product");
+        switchGst();
+        switchGst(); // on and off: the form carries "condition" without a rate
+        type("Name", "Amul Butter");
+        type("Selling Price", "118");
+        type("Quantity", "12");
+        const auto sent = server.received().size();
+        save();
+        auto* reason = editor()->findChild<QLabel*>("saveRefusal");
+        ASSERT_TRUE(reason) << c.what;
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return reason->isVisible(); })) << c.what;
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(reason->text(), c.reason) << c.what;
+        }
+        EXPECT_FALSE(reason->text().isEmpty()) << c.what;
+        EXPECT_EQ(editor()->routeName(), "/create-product") << c.what;
+        EXPECT_EQ(box("Name")->text(), "Amul Butter") << c.what;
+        EXPECT_EQ(box("Selling Price")->text(), "118") << c.what;
+        EXPECT_EQ(box("Quantity")->text(), "12") << c.what;
+        EXPECT_EQ(form().name, "Amul Butter") << c.what;
+        EXPECT_EQ(server.received().size(), sent + 1) << c.what;
+
+        // The same form goes again and, once stored, the editor closes.
+        server.answer("/api/v1/inventory/new", {.status = 201, .body = R"({"message":"Product created"})"});
+        save();
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return !editor(); })) << c.what;
+        EXPECT_EQ(window.routes(), QStringList({"/"})) << c.what;
+        EXPECT_TRUE(server.received().last().body.contains("name=\"name\"\r\n\r\nAmul Butter\r\n")) << c.what;
+    }
+}
+
+TEST_F(CreateProductTest, ASecondSavePressDuringTheSaveSendsNothingMore)
+{
+    server.answer("/api/v1/inventory/new", {.status = 201, .body = R"({"message":"Product created"})", .delayMs = 300});
+    type("Selling Price", "10");
+    save();
+    save();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !editor(); }));
+    EXPECT_EQ(server.received().size(), 1);
 }
 
 TEST_F(CreateProductTest, ExpiryDateComesFromThePickerWithinTheNextThreeYears)

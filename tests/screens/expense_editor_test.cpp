@@ -25,6 +25,16 @@ protected:
     bool editorOpen() const { return window.top<CreateExpensePage>() != nullptr; }
     json sentBody(int index) const { return json::parse(server.received().at(index).body.toStdString()); }
 
+    // Opens the editor on the stored expense "e1", paid by `mode`, and waits until it is shown.
+    void openStored(const std::string& mode)
+    {
+        const json expense = {{"_id", "e1"}, {"header", "Rent"}, {"amount", 2500}, {"modeOfPayment", mode},
+                              {"createdAt", "2024-01-05T18:00:00Z"}};
+        server.answer("/api/v1/expense/e1", {200, QByteArray::fromStdString(json{{"expense", expense}}.dump())});
+        server.answer("/api/v1/update/expense/e1", {200, R"({"success":true})"});
+        open(QString("e1"));
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return box("Header")->text() == "Rent"; }));
+    }
     QCoro::Task<std::any> closing;
 };
 
@@ -84,11 +94,7 @@ TEST_F(ExpenseEditorTest, RefusedSaveShowsTheMessageOnceAndKeepsTheForm)
 
 TEST_F(ExpenseEditorTest, ExistingExpenseIsShownAndSavedUnderItsId)
 {
-    server.answer("/api/v1/expense/e1", {200, R"({"expense":{"_id":"e1","header":"Rent","amount":2500,
-        "modeOfPayment":"Bank Transfer","createdAt":"2024-01-05T18:00:00Z"}})"});
-    server.answer("/api/v1/update/expense/e1", {200, R"({"success":true})"});
-    open(QString("e1"));
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return box("Header")->text() == "Rent"; }));
+    openStored("Bank Transfer");
     EXPECT_EQ(box("Amount")->text(), "2500");
     EXPECT_EQ(box("Description")->text(), "");
     EXPECT_EQ(findByAccessibleName<QComboBox>("Mode of Payment")->currentText(), "Bank Transfer");
@@ -100,6 +106,16 @@ TEST_F(ExpenseEditorTest, ExistingExpenseIsShownAndSavedUnderItsId)
     EXPECT_EQ(sentBody(1)["id"], "e1");
     EXPECT_EQ(sentBody(1)["amount"], "25000");
     EXPECT_EQ(sentBody(1)["modeOfPayment"], "Bank Transfer");
+}
+
+TEST_F(ExpenseEditorTest, AStoredModeOutsideTheListIsShownAndKeptByAnUnchangedSave)
+{
+    openStored("UPI");
+    EXPECT_EQ(findByAccessibleName<QComboBox>("Mode of Payment", window.navigator.top())->currentText(), "UPI");
+    save();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !editorOpen(); }));
+    EXPECT_EQ(sentBody(1)["modeOfPayment"], "UPI");
+    EXPECT_TRUE(window.notices().empty());
 }
 
 TEST_F(ExpenseEditorTest, FailedLoadLeavesTheFormEmptyAndSavingCreates)

@@ -154,4 +154,35 @@ TEST(PictureAreaTest, StoredPictureWinsOverThePickedOneWhichWinsOverThePlacehold
     EXPECT_EQ(taps.count(), 2);
 }
 
+TEST(PictureAreaTest, APictureKeepsItsProportionsCentredOnTheArea)
+{
+    QTemporaryDir folder;
+    const struct {
+        QSize picture, area, drawn;
+    } cases[] = {
+        {{100, 300}, {600, 160}, {53, 160}},  // tall: bands left and right
+        {{1200, 900}, {600, 160}, {213, 160}},
+        {{800, 100}, {400, 160}, {400, 50}},  // wide: bands above and below
+        {{400, 160}, {400, 160}, {400, 160}}, // the area's own proportions fill it whole
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.filePath(QStringLiteral("%1x%2.png").arg(c.picture.width()).arg(c.picture.height()));
+        ASSERT_TRUE(busyPicture(c.picture).save(path));
+        PictureArea area;
+        area.resize(c.area);
+        area.setPicture(std::nullopt, path);
+        const QRect drawn = area.pictureRect();
+        EXPECT_EQ(drawn.size(), c.drawn) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_EQ(drawn.center(), area.rect().center()) << c.picture.width() << "x" << c.picture.height();
+        const QImage shown = area.grab().toImage();
+        const QPoint ground = drawn.left() > 4 ? QPoint(2, c.area.height() - 40) : QPoint(c.area.width() - 40, 2);
+        if (drawn.size() != c.area) {
+            EXPECT_EQ(shown.pixelColor(ground), QColor(0xEE, 0xEE, 0xEE)) << "the grey ground beside the picture";
+        }
+    }
+    PictureArea placeholder;
+    placeholder.resize(600, 160);
+    EXPECT_EQ(placeholder.pictureRect(), QRect(260, 40, 80, 80));
+}
+
 } // namespace

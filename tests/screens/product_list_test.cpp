@@ -1,10 +1,14 @@
 // The product list against a scripted server: replies that arrive out of order and pages that
 // cannot be read.
-#include "app/theme.h"
 #include "pages/search_product_list_screen.h"
+#include "app/fonts.h"
+#include "app/theme.h"
+#include "controls/round_plus_button.h"
+#include "controls/top_bar.h"
 #include "support/ui/product_grid_driver.h"
 #include "support/ui/scripted_screen_test.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -90,6 +94,14 @@ TEST_F(ProductListTest, APageWithABrokenProductLeavesTheGridAsItWasWithANoticeAn
     EXPECT_EQ(screen->page(), 2);
 }
 
+TEST_F(ProductListTest, TheNewProductButtonIsTheRoundPlusButton)
+{
+    auto* screen = open();
+    auto* add = findByAccessibleName<RoundPlusButton>("Add product", screen);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->size(), QSize(RoundPlusButton::diameter, RoundPlusButton::diameter));
+}
+
 TEST_F(ProductListTest, TheCardMenuShowsDeleteInRedAndDeleteWithTheLockOffRemovesTheCardAtOnce)
 {
     server.answer("/api/v1/pinstatus", {.body = "false"});
@@ -117,16 +129,28 @@ TEST_F(ProductListTest, TheCardMenuShowsDeleteInRedAndDeleteWithTheLockOffRemove
     EXPECT_TRUE(server.waitForRequest("/api/v1/del/inventory/p3"));
 }
 
-TEST_F(ProductListTest, TheTitleIsAFortyFifthOfTheWindowHeight)
+TEST_F(ProductListTest, TheTitleIsBoldAFortyFifthOfTheWindowHeightAndNeverSmallerThanOtherTitles)
 {
+    ASSERT_TRUE(registerAppFonts()); // as the program does when it starts
     auto* screen = open();
     const auto* title = findByAccessibleName<QLabel>("Product List", screen);
     ASSERT_NE(title, nullptr);
-    for (const int height : {800, 900, 450}) {
-        window.navigator.resize(1280, height);
-        ASSERT_TRUE(TestWindow::waitUntil([&] { return title->font().pixelSize() == height / 45; })) << height;
+    TopBar other(QStringLiteral("Expense"));
+    other.ensurePolished();
+    const int otherSize = findByAccessibleName<QLabel>("Expense", &other)->font().pixelSize();
+    ASSERT_GT(otherSize, 0);
+    const struct {
+        int windowHeight, titleSize;
+    } cases[] = {{1350, 30}, {1800, 40}, {900, otherSize}, {800, otherSize}, {450, otherSize}};
+    for (const auto& c : cases) {
+        window.navigator.resize(1280, c.windowHeight);
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return title->font().pixelSize() == c.titleSize; }))
+            << c.windowHeight << ": " << title->font().pixelSize();
+        EXPECT_GE(title->font().pixelSize(), otherSize) << c.windowHeight;
     }
     EXPECT_EQ(title->font().family(), "GilroyBold");
+    EXPECT_TRUE(QFontInfo(title->font()).bold()) << "drawn with the bold face";
+    EXPECT_EQ(QFontInfo(title->font()).family(), "Open Sans");
 }
 
 TEST_F(ProductListTest, ReadingAnotherPageKeepsTheStockFiguresOfUnitsPickedMeanwhile)
