@@ -37,8 +37,6 @@ GlobalServices& notices()
     return locator.get<GlobalServices>();
 }
 
-}
-
 } // namespace
 
 SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidget* parent)
