@@ -1,6 +1,7 @@
 #include "api.h"
 
 #include "db.h"
+#include "request_keys.h"
 #include "secrets.h"
 
 #include <QDateTime>
@@ -306,6 +307,22 @@ QString baseUrlOf(const HttpRequest& req)
     return (proto == "https" ? QStringLiteral("https://") : QStringLiteral("http://")) + host;
 }
 
+// The reply of `work`, with its refusals and failures turned into error replies.
+HttpResponse answer(const HttpRequest& req, const std::function<HttpResponse()>& work)
+{
+    try {
+        return work();
+    } catch (const ApiError& e) {
+        return errorReply(e.status, e.message);
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "database error on %s %s: %s\n", req.method.constData(), req.rawPath.constData(), e.what());
+        return errorReply(503, QStringLiteral("The database is not available; nothing was saved"));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error on %s %s: %s\n", req.method.constData(), req.rawPath.constData(), e.what());
+        return errorReply(500, QStringLiteral("Internal server error"));
+    }
+}
+
 } // namespace
 
 HttpResponse Router::dispatch(const HttpRequest& req) const
@@ -343,22 +360,19 @@ HttpResponse Router::dispatch(const HttpRequest& req) const
         return pathKnown ? errorReply(405, QStringLiteral("Method not allowed")) : errorReply(404, QStringLiteral("Not found"));
 
     Ctx ctx{req, args, std::nullopt, baseUrlOf(req)};
-    try {
-        if (match->signedIn) {
-            ctx.shop = shopForToken(req.cookie("token"));
-            if (!ctx.shop)
-                return errorReply(401, QStringLiteral("Please sign in"));
-        }
-        return match->handler(ctx);
-    } catch (const ApiError& e) {
-        return errorReply(e.status, e.message);
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "database error on %s %s: %s\n", req.method.constData(), req.rawPath.constData(), e.what());
-        return errorReply(503, QStringLiteral("The database is not available; nothing was saved"));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error on %s %s: %s\n", req.method.constData(), req.rawPath.constData(), e.what());
-        return errorReply(500, QStringLiteral("Internal server error"));
-    }
+    return answer(req, [&] {
+        if (!match->signedIn)
+            return match->handler(ctx);
+        ctx.shop = shopForToken(req.cookie("token"));
+        if (!ctx.shop)
+            return errorReply(401, QStringLiteral("Please sign in"));
+        const bool write = req.method == "POST" || req.method == "PUT" || req.method == "DELETE";
+        const std::optional<QString> key = write ? requestKey(req) : std::nullopt;
+        if (!key)
+            return match->handler(ctx);
+        return runOncePerKey(*ctx.shop, *key, req.method, u'/' + parts.join(u'/'),
+                             [&] { return answer(req, [&] { return match->handler(ctx); }); });
+    });
 }
 
 } // namespace kestrova

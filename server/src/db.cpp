@@ -29,7 +29,7 @@ struct Holder {
 };
 QThreadStorage<Holder*> g_holder;
 
-// Version 1 of the schema. {SEQ} is the engine's auto-increment key.
+// The schema, each statement safe to run again. {SEQ} is the engine's auto-increment key.
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS shops ("
     " seq {SEQ}, id TEXT NOT NULL UNIQUE, email TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL,"
@@ -83,7 +83,14 @@ const char* const kSchema[] = {
     " product_name TEXT, product_price BIGINT, product_image TEXT, quantity BIGINT, status TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS online_lines_order ON online_lines(order_id, line_no)",
     "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)",
+    // Version 2: the replies to signed-in writes by the request key the client sent.
+    "CREATE TABLE IF NOT EXISTS request_keys ("
+    " shop_id TEXT NOT NULL, request_key TEXT NOT NULL, method TEXT NOT NULL, path TEXT NOT NULL,"
+    " status INTEGER NOT NULL, content_type TEXT NOT NULL, body TEXT NOT NULL, created_ms BIGINT NOT NULL,"
+    " PRIMARY KEY (shop_id, request_key))",
+    "CREATE INDEX IF NOT EXISTS request_keys_age ON request_keys(created_ms)",
 };
+constexpr int kSchemaVersion = 2;
 
 } // namespace
 
@@ -136,7 +143,7 @@ Db& Db::current()
     Holder* h = g_holder.localData();
     if (!h->db)
         h->db = new Db;
-    if (h->db->broken_ && !h->db->inTx_) {
+    if (h->db->broken_ && h->db->writeDepth_ == 0) {
         delete h->db;
         h->db = new Db;
     }
@@ -274,6 +281,12 @@ void Db::execRaw(const QString& sql)
 
 void Db::beginWrite()
 {
+    // A write inside a write (a handler run under its request key) is a savepoint of the outer one.
+    if (writeDepth_ > 0) {
+        execRaw(QStringLiteral("SAVEPOINT nested_%1").arg(writeDepth_));
+        ++writeDepth_;
+        return;
+    }
     if (g_config.engine == Engine::Sqlite) {
         // SQLite has one writer at a time: the workers of this process queue here instead of
         // polling in SQLite's busy handler, which sleeps in steps and stretches the tail latency.
@@ -288,25 +301,37 @@ void Db::beginWrite()
     } else {
         execRaw(QStringLiteral("BEGIN"));
     }
-    inTx_ = true;
+    writeDepth_ = 1;
 }
 
 void Db::endWrite()
 {
-    inTx_ = false;
+    writeDepth_ = 0;
     if (g_config.engine == Engine::Sqlite)
         g_sqliteWriter.unlock();
 }
 
 void Db::commit()
 {
+    if (writeDepth_ > 1) {
+        execRaw(QStringLiteral("RELEASE SAVEPOINT nested_%1").arg(writeDepth_ - 1));
+        --writeDepth_;
+        return;
+    }
     execRaw(QStringLiteral("COMMIT")); // on failure the transaction stays open for the caller's rollback
     endWrite();
 }
 
 void Db::rollback()
 {
-    const bool open = inTx_;
+    if (writeDepth_ > 1) {
+        --writeDepth_;
+        const QString savepoint = QStringLiteral("nested_%1").arg(writeDepth_);
+        execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+        execRaw(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+        return;
+    }
+    const bool open = writeDepth_ > 0;
     try {
         execRaw(QStringLiteral("ROLLBACK"));
     } catch (...) {
@@ -328,14 +353,14 @@ void Db::migrate()
     // A schema in place is left alone: its DDL would lock tables that running servers write.
     const auto present = row(pg ? QStringLiteral("SELECT to_regclass('schema_version') IS NOT NULL")
                                 : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'"));
-    if (present && present->value(0).toBool() && row(QStringLiteral("SELECT version FROM schema_version WHERE version >= 1"))) {
+    if (present && present->value(0).toBool() && row(QStringLiteral("SELECT version FROM schema_version WHERE version >= ?"), {kSchemaVersion})) {
         tx.commit();
         return;
     }
     for (const char* statement : kSchema)
         execRaw(QString::fromLatin1(statement).replace(QLatin1String("{SEQ}"), seq));
-    if (!row(QStringLiteral("SELECT version FROM schema_version")))
-        exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (1)"));
+    if (exec(QStringLiteral("UPDATE schema_version SET version = ?"), {kSchemaVersion}) == 0)
+        exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {kSchemaVersion});
     tx.commit();
 }
 

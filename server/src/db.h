@@ -43,7 +43,7 @@ public:
     void beginWrite();
     void commit();
     void rollback();
-    bool inTransaction() const { return inTx_; }
+    bool inTransaction() const { return writeDepth_ > 0; }
 
     // Creates or upgrades the schema; safe to run from several processes at once.
     void migrate();
@@ -60,11 +60,12 @@ private:
     QString name_;
     QSqlDatabase db_;
     QHash<QString, QSqlQuery> cache_;
-    bool inTx_ = false;
+    int writeDepth_ = 0; // 0: no transaction; above 1: savepoints inside it
     bool broken_ = false;
 };
 
-// A write transaction: commits on commit(), rolls back when left without it.
+// A write transaction: commits on commit(), rolls back when left without it. Inside another
+// write transaction it is a savepoint of that one.
 class WriteTx {
 public:
     WriteTx() : db_(Db::current()) { db_.beginWrite(); }

@@ -96,9 +96,10 @@ QByteArray imageBytes(const char* format, int width, int height)
     return bytes;
 }
 
-Reply Client::send(const QByteArray& method, const QByteArray& path, const QByteArray& body, const QByteArray& contentType) const
+Reply Client::send(const QByteArray& method, const QByteArray& path, const QByteArray& body, const QByteArray& contentType,
+                   const Headers& extraHeaders) const
 {
-    QList<QPair<QByteArray, QByteArray>> headers;
+    Headers headers = extraHeaders;
     if (!token_.isEmpty())
         headers.append({"Cookie", "token=" + token_});
     if (!contentType.isEmpty())

@@ -46,7 +46,9 @@ public:
     Reply post(const QByteArray& path, const json& body) const { return send("POST", path, body.dump().c_str(), "application/json"); }
     Reply put(const QByteArray& path, const json& body) const { return send("PUT", path, body.dump().c_str(), "application/json"); }
     Reply del(const QByteArray& path) const { return send("DELETE", path); }
-    Reply send(const QByteArray& method, const QByteArray& path, const QByteArray& body = {}, const QByteArray& contentType = {}) const;
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    Reply send(const QByteArray& method, const QByteArray& path, const QByteArray& body = {}, const QByteArray& contentType = {},
+               const Headers& extraHeaders = {}) const;
     Reply form(const QByteArray& method, const QByteArray& path, const QList<Part>& parts) const;
 
     // Helpers that must succeed.
