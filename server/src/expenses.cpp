@@ -58,10 +58,12 @@ HttpResponse updateExpense(Ctx& ctx)
 {
     const QString id = ctx.id(0, QStringLiteral("Expense"));
     const ExpenseIn e = readExpense(ctx.body());
+    // Like a new expense, a changed one takes the server's time of this save as its createdAt.
+    const qint64 savedMs = nowMs();
     WriteTx tx;
-    if (tx.db().exec(QStringLiteral("UPDATE expenses SET header = ?, amount = ?, description = ?, mode = ?, v = v + 1, updated_ms = ?"
-                                    " WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                     {e.header, e.amount, nullable(e.description), nullable(e.mode), nowMs(), id, ctx.me().id}) != 1)
+    if (tx.db().exec(QStringLiteral("UPDATE expenses SET header = ?, amount = ?, description = ?, mode = ?, v = v + 1,"
+                                    " created_ms = ?, updated_ms = ? WHERE id = ? AND shop_id = ? AND deleted = 0"),
+                     {e.header, e.amount, nullable(e.description), nullable(e.mode), savedMs, savedMs, id, ctx.me().id}) != 1)
         fail(404, QStringLiteral("Expense not found"));
     tx.commit();
     return reply(200, json{{"success", true}, {"expense", loadExpense(ctx.me(), id)}});

@@ -122,10 +122,11 @@ ProductFields readFields(const json& f)
     bool withGst = false;
     if (auto c = f.find("condition"); c != f.end())
         withGst = (c->is_boolean() && c->get<bool>()) || (c->is_string() && c->get<std::string>() == "true");
-    if (withGst) {
+    // The editor's GST switch leaves "condition" true once touched: without a rate the product
+    // is stored without GST details. A rate that is not a number is still refused.
+    if (withGst)
         p.gstRate = in::numericText(f, "GSTRate");
-        if (!p.gstRate)
-            fail(400, QStringLiteral("GSTRate is required with the GST details"));
+    if (p.gstRate) {
         p.saleCGST = in::numericText(f, "saleCGST");
         p.saleSGST = in::numericText(f, "saleSGST");
         p.saleIGST = in::numericText(f, "saleIGST");
@@ -194,6 +195,7 @@ struct CachedProduct {
 };
 thread_local QHash<QString, CachedProduct> t_productTexts;
 constexpr qsizetype kProductTextsMax = 20'000;
+constexpr qint64 kWholeSearchMax = 500;
 
 HttpResponse listProducts(Ctx& ctx)
 {
@@ -202,8 +204,10 @@ HttpResponse listProducts(Ctx& ctx)
         if (ctx.req.hasQuery(key))
             q[key.toStdString()] = ctx.req.queryValue(key).toStdString();
     const qint64 page = in::integer(q, "page", 1, 1'000'000).value_or(1);
-    const qint64 limit = in::integer(q, "limit", 1, 100).value_or(20);
     const QString keyword = ctx.req.queryValue(QStringLiteral("keyword")).trimmed().left(100).toLower();
+    // A search without page and limit answers every match, up to a bound.
+    const bool wholeSearch = !keyword.isEmpty() && q.empty();
+    const qint64 limit = wholeSearch ? kWholeSearchMax : in::integer(q, "limit", 1, 100).value_or(20);
 
     QString where = QStringLiteral(" FROM products p WHERE p.shop_id = ? AND p.deleted = 0");
     QVariantList params{ctx.me().id};
