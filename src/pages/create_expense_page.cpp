@@ -110,6 +110,6 @@ void CreateExpensePage::_onState(const ExpenseState& state)
 {
     if (std::holds_alternative<ExpenseCreated>(state))
         closeScreen(true);
-    else if (const auto* error = std::get_if<ExpenseError>(&state))
+    else if (const auto* error = std::get_if<ExpenseError>(&state); error && !error->noticeShown)
         locator.get<GlobalServices>().errorSnackBar(error->message);
 }

@@ -18,6 +18,14 @@ QString saveFailureText(const std::exception& failure)
     return api::failureText(failure);
 }
 
+// A failure with no reply at all (the connection dropped, a time-out) has been told by the error
+// hook in the same words: the screen shows no second notice for it.
+ExpenseError saveError(const std::exception& failure)
+{
+    const auto* request = dynamic_cast<const api::RequestFailure*>(&failure);
+    return ExpenseError{saveFailureText(failure), request && !request->reply()};
+}
+
 } // namespace
 
 QCoro::Task<> ExpenseCubit::getExpense()
@@ -45,15 +53,19 @@ QCoro::Task<> ExpenseCubit::createExpense(ExpenseFormInput input)
     publish(ExpenseLoading{});
     try {
         ExpenseService service;
-        auto request = input.id ? service.updateExpense(input) : service.createExpense(input);
+        api::json form = input.toMap();
+        form.erase("createdAt"); // the moment of pressing Save: a retry of the same form differs only there
+        const api::ActionKey key = m_saveKey.keyFor(input.id.value_or(QString()), form);
+        auto request = input.id ? service.updateExpense(input, key) : service.createExpense(input, key);
         const api::Reply reply = co_await std::move(request);
         if (alive.expired() || publishRefusal(reply))
             co_return;
     } catch (const std::exception& failure) {
         if (!alive.expired())
-            publish(ExpenseError{saveFailureText(failure)});
+            publish(saveError(failure));
         co_return;
     }
+    m_saveKey.succeeded();
     publish(ExpenseCreated{});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "models/expense.h"
 #include "models/input/expense_input.h"
+#include "services/api_v1/action_key.h"
 #include "services/api_v1/reply.h"
 #include "state/cubit.h"
 
@@ -16,6 +17,7 @@ struct ExpenseListRender {
 };
 struct ExpenseError {
     QString message;
+    bool noticeShown = false; // the HTTP client's error hook has shown this message already
 };
 struct ExpenseCreated {};
 
@@ -30,7 +32,8 @@ public:
     // Loading, then the list; "Failed to get expenses" for a refused reply. A failed request or an
     // unreadable expense leaves the state at loading.
     QCoro::Task<> getExpense();
-    // Loading, then created or the error. Creates when `input` has no id, updates otherwise.
+    // Loading, then created or the error. Creates when `input` has no id, updates otherwise. Saving
+    // the same input again after a failure is a retry of the same save: the server stores it once.
     QCoro::Task<> createExpense(ExpenseFormInput input);
     // Deletes, then loads the list again; a refused reply publishes the error and stops there.
     QCoro::Task<> deleteExpense(Expense expense);
@@ -38,4 +41,6 @@ public:
 private:
     // A status above 300 (none counts as 400) publishes the web service's "message"; true then.
     bool publishRefusal(const api::Reply& reply);
+
+    api::RetryKey m_saveKey;
 };

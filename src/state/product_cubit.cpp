@@ -26,11 +26,11 @@ QString requestFailureText(const api::RequestFailure& failure)
 
 // A create without an id, else an update. Chosen outside any co_await: GCC 12 destroys the
 // temporaries of a conditional inside one twice, freeing the request's frame while it runs.
-QCoro::Task<api::Reply> sendForm(ProductFormInput form)
+QCoro::Task<api::Reply> sendForm(ProductFormInput form, api::ActionKey key)
 {
     if (form.id)
-        return ProductService().updateProduct(std::move(form));
-    return ProductService().createProduct(std::move(form));
+        return ProductService().updateProduct(std::move(form), std::move(key));
+    return ProductService().createProduct(std::move(form), std::move(key));
 }
 
 } // namespace
@@ -66,9 +66,13 @@ QCoro::Task<> ProductCubit::createProduct(ProductFormInput form)
     const auto alive = liveness();
     publish(ProductLoading{});
     try {
-        const api::Reply reply = co_await sendForm(std::move(form));
+        const api::json request{{"form", form.toMap()}, {"picture", form.pickedImage.value_or(QString()).toStdString()}};
+        const api::ActionKey key = m_saveKey.keyFor(form.id.value_or(QString()), request);
+        const api::Reply reply = co_await sendForm(std::move(form), key);
         if (alive.expired())
             co_return;
+        if (isSuccessStatus(reply))
+            m_saveKey.succeeded();
         publish(createOutcome(reply));
     } catch (const api::RequestFailure& failure) {
         if (!alive.expired())
