@@ -143,7 +143,7 @@ Db& Db::current()
     Holder* h = g_holder.localData();
     if (!h->db)
         h->db = new Db;
-    if (h->db->broken_ && h->db->writeDepth_ == 0) {
+    if (h->db->m_broken && h->db->m_writeDepth == 0) {
         delete h->db;
         h->db = new Db;
     }
@@ -161,35 +161,35 @@ void Db::closeCurrent()
 
 Db::Db()
 {
-    name_ = QStringLiteral("kestrova-%1").arg(g_counter.fetchAndAddRelaxed(1));
+    m_name = QStringLiteral("kestrova-%1").arg(g_counter.fetchAndAddRelaxed(1));
     open();
 }
 
 Db::~Db()
 {
-    cache_.clear();
-    db_.close();
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name_);
+    m_cache.clear();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
 }
 
 void Db::open()
 {
     if (g_config.engine == Engine::Sqlite) {
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db_.setDatabaseName(g_config.path);
-        db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        m_db.setDatabaseName(g_config.path);
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     } else {
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-        db_.setHostName(g_config.host);
-        db_.setPort(g_config.port);
-        db_.setDatabaseName(g_config.database);
-        db_.setUserName(g_config.user);
-        db_.setPassword(g_config.password);
-        db_.setConnectOptions(g_config.options);
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        m_db.setHostName(g_config.host);
+        m_db.setPort(g_config.port);
+        m_db.setDatabaseName(g_config.database);
+        m_db.setUserName(g_config.user);
+        m_db.setPassword(g_config.password);
+        m_db.setConnectOptions(g_config.options);
     }
-    if (!db_.open())
-        throw DbError(QStringLiteral("cannot open the database %1: %2").arg(describe(), db_.lastError().text()));
+    if (!m_db.open())
+        throw DbError(QStringLiteral("cannot open the database %1: %2").arg(describe(), m_db.lastError().text()));
     if (g_config.engine == Engine::Sqlite) {
         // WAL: readers never block the writer, and a killed process leaves a consistent file.
         // synchronous=FULL: a committed order survives a power cut too, not only a crash.
@@ -207,23 +207,23 @@ void Db::raise(const QSqlError& e, const QString& sql)
     const QString code = e.nativeErrorCode();
     const bool unique = code == QLatin1String("23505") || code == QLatin1String("2067") || code == QLatin1String("1555")
         || (code == QLatin1String("19") && e.databaseText().contains(QLatin1String("UNIQUE")));
-    if (e.type() == QSqlError::ConnectionError || !db_.isOpen())
-        broken_ = true;
-    if (g_config.engine == Engine::Postgres && !db_.isOpen())
-        broken_ = true;
+    if (e.type() == QSqlError::ConnectionError || !m_db.isOpen())
+        m_broken = true;
+    if (g_config.engine == Engine::Postgres && !m_db.isOpen())
+        m_broken = true;
     throw DbError(QStringLiteral("%1 [%2]").arg(e.text(), sql.left(80)), unique);
 }
 
 QSqlQuery& Db::prepared(const QString& sql)
 {
-    auto it = cache_.find(sql);
-    if (it != cache_.end())
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end())
         return *it;
-    QSqlQuery q(db_);
+    QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         raise(q.lastError(), sql);
-    return *cache_.insert(sql, q);
+    return *m_cache.insert(sql, q);
 }
 
 QSqlQuery& Db::run(const QString& sql, const QVariantList& params)
@@ -273,7 +273,7 @@ qlonglong Db::exec(const QString& sql, const QVariantList& params)
 
 void Db::execRaw(const QString& sql)
 {
-    QSqlQuery q(db_);
+    QSqlQuery q(m_db);
     if (!q.exec(sql))
         raise(q.lastError(), sql);
     q.finish();
@@ -282,9 +282,9 @@ void Db::execRaw(const QString& sql)
 void Db::beginWrite()
 {
     // A write inside a write (a handler run under its request key) is a savepoint of the outer one.
-    if (writeDepth_ > 0) {
-        execRaw(QStringLiteral("SAVEPOINT nested_%1").arg(writeDepth_));
-        ++writeDepth_;
+    if (m_writeDepth > 0) {
+        execRaw(QStringLiteral("SAVEPOINT nested_%1").arg(m_writeDepth));
+        ++m_writeDepth;
         return;
     }
     if (g_config.engine == Engine::Sqlite) {
@@ -301,21 +301,21 @@ void Db::beginWrite()
     } else {
         execRaw(QStringLiteral("BEGIN"));
     }
-    writeDepth_ = 1;
+    m_writeDepth = 1;
 }
 
 void Db::endWrite()
 {
-    writeDepth_ = 0;
+    m_writeDepth = 0;
     if (g_config.engine == Engine::Sqlite)
         g_sqliteWriter.unlock();
 }
 
 void Db::commit()
 {
-    if (writeDepth_ > 1) {
-        execRaw(QStringLiteral("RELEASE SAVEPOINT nested_%1").arg(writeDepth_ - 1));
-        --writeDepth_;
+    if (m_writeDepth > 1) {
+        execRaw(QStringLiteral("RELEASE SAVEPOINT nested_%1").arg(m_writeDepth - 1));
+        --m_writeDepth;
         return;
     }
     execRaw(QStringLiteral("COMMIT")); // on failure the transaction stays open for the caller's rollback
@@ -324,14 +324,14 @@ void Db::commit()
 
 void Db::rollback()
 {
-    if (writeDepth_ > 1) {
-        --writeDepth_;
-        const QString savepoint = QStringLiteral("nested_%1").arg(writeDepth_);
+    if (m_writeDepth > 1) {
+        --m_writeDepth;
+        const QString savepoint = QStringLiteral("nested_%1").arg(m_writeDepth);
         execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
         execRaw(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
         return;
     }
-    const bool open = writeDepth_ > 0;
+    const bool open = m_writeDepth > 0;
     try {
         execRaw(QStringLiteral("ROLLBACK"));
     } catch (...) {
