@@ -1,6 +1,9 @@
 #include "api.h"
 
+#include "columns.h"
 #include "db.h"
+#include "logging.h"
+#include "request_keys.h"
 #include "secrets.h"
 
 #include <QDateTime>
@@ -96,9 +99,9 @@ QVariant nullable(const std::optional<qint64>& n) { return n ? QVariant(qlonglon
 
 QString containsPattern(const QString& text)
 {
-    QString p = text;
-    p.replace(u'\\', QLatin1String("\\\\")).replace(u'%', QLatin1String("\\%")).replace(u'_', QLatin1String("\\_"));
-    return u'%' + p + u'%';
+    QString literal = text;
+    literal.replace(u'\\', QLatin1String("\\\\")).replace(u'%', QLatin1String("\\%")).replace(u'_', QLatin1String("\\_"));
+    return u'%' + literal + u'%';
 }
 
 json jtext(const QString& text) { return json(text.toStdString()); }
@@ -110,28 +113,39 @@ json jtextOrNull(const QVariant& value)
     return json(value.toString().toStdString());
 }
 
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
+QString qstr(const std::string& text) { return QString::fromStdString(text); }
 
-const char* const kShopColumns =
-    "h.id, h.email, h.business_name, h.business_type, h.phone, h.address, h.gstin, h.tax_file, h.pin_hash,"
-    " h.v, h.created_ms, h.updated_ms";
+namespace {
+enum class ShopColumn { Id, Email, BusinessName, BusinessType, Phone, Address, Gstin, TaxFile, PinHash, Version, CreatedMs, UpdatedMs };
+constexpr std::array kShopColumnNames{"id",      "email",    "business_name", "business_type", "phone",      "address",
+                                      "gstin",   "tax_file", "pin_hash",      "v",             "created_ms", "updated_ms"};
+static_assert(int(ShopColumn::UpdatedMs) + 1 == kShopColumnNames.size());
+} // namespace
 
-Shop shopFromRow(const QVariantList& r, int o)
+QString shopColumns()
 {
-    Shop s;
-    s.id = r[o + 0].toString();
-    s.email = r[o + 1].toString();
-    s.businessName = r[o + 2].toString();
-    s.businessType = r[o + 3].toString();
-    s.phone = r[o + 4].toString();
-    s.address = r[o + 5].toString();
-    s.gstin = r[o + 6].toString();
-    s.taxFile = r[o + 7].toString();
-    s.pinHash = r[o + 8].toString();
-    s.v = r[o + 9].toLongLong();
-    s.createdMs = r[o + 10].toLongLong();
-    s.updatedMs = r[o + 11].toLongLong();
-    return s;
+    static const QString list = selectList("h", kShopColumnNames);
+    return list;
+}
+
+Shop shopFromRow(const Row& row)
+{
+    using C = ShopColumn;
+    const RowColumns<C> column(row);
+    Shop shop;
+    shop.id = column[C::Id].toString();
+    shop.email = column[C::Email].toString();
+    shop.businessName = column[C::BusinessName].toString();
+    shop.businessType = column[C::BusinessType].toString();
+    shop.phone = column[C::Phone].toString();
+    shop.address = column[C::Address].toString();
+    shop.gstin = column[C::Gstin].toString();
+    shop.taxFile = column[C::TaxFile].toString();
+    shop.pinHash = column[C::PinHash].toString();
+    shop.v = column[C::Version].toLongLong();
+    shop.createdMs = column[C::CreatedMs].toLongLong();
+    shop.updatedMs = column[C::UpdatedMs].toLongLong();
+    return shop;
 }
 
 json Ctx::body() const
@@ -291,7 +305,7 @@ std::optional<QString> numericText(const json& o, const char* key, int maxLength
 
 void Router::add(const QByteArray& method, const QString& path, bool signedIn, RouteHandler handler)
 {
-    routes_.push_back({method, path.split(u'/', Qt::SkipEmptyParts), signedIn, std::move(handler)});
+    m_routes.push_back({method, path.split(u'/', Qt::SkipEmptyParts), signedIn, std::move(handler)});
 }
 
 namespace {
@@ -304,6 +318,22 @@ QString baseUrlOf(const HttpRequest& req)
         host = QStringLiteral("127.0.0.1");
     const QByteArray proto = req.header("x-forwarded-proto").toLower();
     return (proto == "https" ? QStringLiteral("https://") : QStringLiteral("http://")) + host;
+}
+
+// The reply of `work`, with its refusals and failures turned into error replies.
+HttpResponse answer(const HttpRequest& req, const std::function<HttpResponse()>& work)
+{
+    try {
+        return work();
+    } catch (const ApiError& e) {
+        return errorReply(e.status, e.message);
+    } catch (const DbError& e) {
+        qCWarning(lcDb, "database error on %s %s: %s", req.method.constData(), req.rawPath.constData(), e.what());
+        return errorReply(503, QStringLiteral("The database is not available; nothing was saved"));
+    } catch (const std::exception& e) {
+        qCCritical(lcHttp, "error on %s %s: %s", req.method.constData(), req.rawPath.constData(), e.what());
+        return errorReply(500, QStringLiteral("Internal server error"));
+    }
 }
 
 } // namespace
@@ -319,7 +349,7 @@ HttpResponse Router::dispatch(const HttpRequest& req) const
     const Route* match = nullptr;
     QStringList args;
     bool pathKnown = false;
-    for (const Route& r : routes_) {
+    for (const Route& r : m_routes) {
         if (r.parts.size() != parts.size())
             continue;
         QStringList a;
@@ -343,22 +373,19 @@ HttpResponse Router::dispatch(const HttpRequest& req) const
         return pathKnown ? errorReply(405, QStringLiteral("Method not allowed")) : errorReply(404, QStringLiteral("Not found"));
 
     Ctx ctx{req, args, std::nullopt, baseUrlOf(req)};
-    try {
-        if (match->signedIn) {
-            ctx.shop = shopForToken(req.cookie("token"));
-            if (!ctx.shop)
-                return errorReply(401, QStringLiteral("Please sign in"));
-        }
-        return match->handler(ctx);
-    } catch (const ApiError& e) {
-        return errorReply(e.status, e.message);
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "database error on %s %s: %s\n", req.method.constData(), req.rawPath.constData(), e.what());
-        return errorReply(503, QStringLiteral("The database is not available; nothing was saved"));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error on %s %s: %s\n", req.method.constData(), req.rawPath.constData(), e.what());
-        return errorReply(500, QStringLiteral("Internal server error"));
-    }
+    return answer(req, [&] {
+        if (!match->signedIn)
+            return match->handler(ctx);
+        ctx.signedInShop = shopForToken(req.cookie("token"));
+        if (!ctx.signedInShop)
+            return errorReply(401, QStringLiteral("Please sign in"));
+        const bool write = req.method == "POST" || req.method == "PUT" || req.method == "DELETE";
+        const std::optional<QString> key = write ? requestKey(req) : std::nullopt;
+        if (!key)
+            return match->handler(ctx);
+        return runOncePerKey(ctx.shop(), *key, req.method, u'/' + parts.join(u'/'),
+                             [&] { return answer(req, [&] { return match->handler(ctx); }); });
+    });
 }
 
 } // namespace kestrova

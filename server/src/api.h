@@ -48,17 +48,17 @@ struct Shop {
     QString id, email, businessName, businessType, phone, address, gstin, taxFile, pinHash;
     qint64 v = 0, createdMs = 0, updatedMs = 0;
 };
-extern const char* const kShopColumns; // the columns shopFromRow reads, in order
-Shop shopFromRow(const QVariantList& row, int offset = 0);
+QString shopColumns(); // the columns shopFromRow reads, alias h
+Shop shopFromRow(const QVariantList& row);
 
 // The request as the handlers see it.
 struct Ctx {
     const HttpRequest& req;
     const QStringList& args; // the values of the :id parts of the route, in order
-    std::optional<Shop> shop;
+    std::optional<Shop> signedInShop; // set before a signed-in route's handler runs
     QString baseUrl;         // scheme://host[:port] of this server as the client reached it
 
-    const Shop& me() const { return *shop; }
+    const Shop& shop() const { return *signedInShop; }
     json body() const;       // the JSON object of the body, else 400
     QString id(int i, const QString& what) const; // args[i] when it is an id, else 404 "<what> not found"
 };
@@ -91,7 +91,7 @@ private:
         bool signedIn;
         RouteHandler handler;
     };
-    std::vector<Route> routes_;
+    std::vector<Route> m_routes;
 };
 
 // Settings of a running server.
@@ -102,13 +102,13 @@ struct ServerSettings {
 const ServerSettings& settings();
 void setSettings(const ServerSettings& s);
 
-void registerAuthRoutes(Router& r);
-void registerProductRoutes(Router& r);
-void registerPartyRoutes(Router& r);
-void registerOrderRoutes(Router& r);
-void registerExpenseRoutes(Router& r);
-void registerReportRoutes(Router& r);
-void registerOnlineOrderRoutes(Router& r);
+void registerAuthRoutes(Router& router);
+void registerProductRoutes(Router& router);
+void registerPartyRoutes(Router& router);
+void registerOrderRoutes(Router& router);
+void registerExpenseRoutes(Router& router);
+void registerReportRoutes(Router& router);
+void registerOnlineOrderRoutes(Router& router);
 
 // Sessions.
 std::optional<Shop> shopForToken(const QByteArray& token);

@@ -31,11 +31,12 @@ QString reserveAttempt(const QString& shopId, const char* kind)
         db.row(QStringLiteral("SELECT id FROM shops WHERE id = ? FOR UPDATE"), {shopId});
     db.exec(QStringLiteral("DELETE FROM attempts WHERE shop_id = ? AND kind = ? AND at_ms <= ?"),
             {shopId, kind, now - kAttemptWindowMs});
-    const auto r = db.row(QStringLiteral("SELECT COUNT(*), MIN(at_ms) FROM attempts WHERE shop_id = ? AND kind = ?"),
-                          {shopId, kind});
-    if (r && (*r)[0].toLongLong() >= kMaxFailedAttempts) {
+    enum Recent { Count, Oldest }; // the columns of the SELECT just below
+    const auto recent = db.row(QStringLiteral("SELECT COUNT(*), MIN(at_ms) FROM attempts WHERE shop_id = ? AND kind = ?"),
+                               {shopId, kind});
+    if (recent && recent->value(Count).toLongLong() >= kMaxFailedAttempts) {
         tx.commit();
-        const qint64 wait = ((*r)[1].toLongLong() + kAttemptWindowMs - now) / 1000 + 1;
+        const qint64 wait = (recent->value(Oldest).toLongLong() + kAttemptWindowMs - now) / 1000 + 1;
         fail(429, QStringLiteral("Too many failed attempts; try again in %1 seconds").arg(wait));
     }
     const QString id = newId();
@@ -51,8 +52,8 @@ void releaseAttempt(const QString& attemptId)
 
 QString passwordHash(const QString& shopId)
 {
-    const auto r = Db::current().row(QStringLiteral("SELECT password_hash FROM shops WHERE id = ?"), {shopId});
-    return r ? (*r)[0].toString() : QString();
+    const auto shop = Db::current().row(QStringLiteral("SELECT password_hash FROM shops WHERE id = ?"), {shopId});
+    return shop ? shop->value(0).toString() : QString();
 }
 
 const QString& dummyHash()
@@ -119,9 +120,9 @@ HttpResponse login(Ctx& ctx)
     return tokenReply(issueToken(shop->id), json{{"success", true}, {"user", userJson(*shop)}});
 }
 
-HttpResponse me(Ctx& ctx) { return reply(200, json{{"success", true}, {"user", userJson(ctx.me())}}); }
+HttpResponse me(Ctx& ctx) { return reply(200, json{{"success", true}, {"user", userJson(ctx.shop())}}); }
 
-HttpResponse getToken(Ctx& ctx) { return tokenReply(issueToken(ctx.me().id), json{{"success", true}}); }
+HttpResponse getToken(Ctx& ctx) { return tokenReply(issueToken(ctx.shop().id), json{{"success", true}}); }
 
 HttpResponse updatePassword(Ctx& ctx)
 {
@@ -135,26 +136,26 @@ HttpResponse updatePassword(Ctx& ctx)
         fail(400, QStringLiteral("Password should have at least 8 characters"));
     if (newPassword != confirm)
         fail(400, QStringLiteral("Password not matched"));
-    const QString attempt = reserveAttempt(ctx.me().id, "login");
-    if (!verifySecret(passwordHash(ctx.me().id), oldPassword.toUtf8()))
+    const QString attempt = reserveAttempt(ctx.shop().id, "login");
+    if (!verifySecret(passwordHash(ctx.shop().id), oldPassword.toUtf8()))
         fail(403, QStringLiteral("The current password is wrong"));
     releaseAttempt(attempt);
     const QString hash = hashSecret(newPassword.toUtf8());
     const QString keep = digestHex(ctx.req.cookie("token"));
     WriteTx tx;
     tx.db().exec(QStringLiteral("UPDATE shops SET password_hash = ?, v = v + 1, updated_ms = ? WHERE id = ?"),
-                 {hash, nowMs(), ctx.me().id});
+                 {hash, nowMs(), ctx.shop().id});
     // Every other session of the shop ends with the old password.
-    tx.db().exec(QStringLiteral("DELETE FROM sessions WHERE shop_id = ? AND token_hash <> ?"), {ctx.me().id, keep});
+    tx.db().exec(QStringLiteral("DELETE FROM sessions WHERE shop_id = ? AND token_hash <> ?"), {ctx.shop().id, keep});
     tx.commit();
     return reply(200, json{{"success", true}, {"message", "Password changed"}});
 }
 
-HttpResponse pinStatus(Ctx& ctx) { return reply(200, json{{"status", !ctx.me().pinHash.isEmpty()}}); }
+HttpResponse pinStatus(Ctx& ctx) { return reply(200, json{{"status", !ctx.shop().pinHash.isEmpty()}}); }
 
 void requirePin(const Ctx& ctx)
 {
-    if (ctx.me().pinHash.isEmpty())
+    if (ctx.shop().pinHash.isEmpty())
         fail(400, QStringLiteral("No PIN is set"));
 }
 
@@ -163,8 +164,8 @@ HttpResponse verifyPin(Ctx& ctx)
     const json body = ctx.body();
     const QByteArray pin = pinText(body, "pin");
     requirePin(ctx);
-    const QString attempt = reserveAttempt(ctx.me().id, "pin");
-    if (!verifySecret(ctx.me().pinHash, pin))
+    const QString attempt = reserveAttempt(ctx.shop().id, "pin");
+    if (!verifySecret(ctx.shop().pinHash, pin))
         return reply(200, json{{"success", false}, {"message", "Incorrect pin"}});
     releaseAttempt(attempt);
     return reply(200, json{{"success", true}});
@@ -181,9 +182,9 @@ void storePin(const QString& shopId, const std::optional<QByteArray>& pin)
 HttpResponse setPin(Ctx& ctx)
 {
     const QByteArray pin = pinText(ctx.body(), "pin");
-    if (!ctx.me().pinHash.isEmpty())
+    if (!ctx.shop().pinHash.isEmpty())
         fail(409, QStringLiteral("A PIN is already set; change it instead"));
-    storePin(ctx.me().id, pin);
+    storePin(ctx.shop().id, pin);
     return reply(200, json{{"success", true}, {"message", "Pin lock has activated."}});
 }
 
@@ -193,11 +194,11 @@ HttpResponse editPin(Ctx& ctx)
     const QByteArray newPin = pinText(body, "newPin");
     const QByteArray oldPin = pinText(body, "oldPin");
     requirePin(ctx);
-    const QString attempt = reserveAttempt(ctx.me().id, "pin");
-    if (!verifySecret(ctx.me().pinHash, oldPin))
+    const QString attempt = reserveAttempt(ctx.shop().id, "pin");
+    if (!verifySecret(ctx.shop().pinHash, oldPin))
         fail(403, QStringLiteral("Incorrect pin"));
     releaseAttempt(attempt);
-    storePin(ctx.me().id, newPin);
+    storePin(ctx.shop().id, newPin);
     return reply(200, json{{"success", true}, {"message", "Pin lock has changed."}});
 }
 
@@ -205,11 +206,11 @@ HttpResponse deletePin(Ctx& ctx)
 {
     const QByteArray pin = pinText(ctx.body(), "pin");
     requirePin(ctx);
-    const QString attempt = reserveAttempt(ctx.me().id, "pin");
-    if (!verifySecret(ctx.me().pinHash, pin))
+    const QString attempt = reserveAttempt(ctx.shop().id, "pin");
+    if (!verifySecret(ctx.shop().pinHash, pin))
         fail(403, QStringLiteral("Incorrect pin"));
     releaseAttempt(attempt);
-    storePin(ctx.me().id, std::nullopt);
+    storePin(ctx.shop().id, std::nullopt);
     return reply(200, json{{"success", true}, {"message", "Pin lock has deleted."}});
 }
 
@@ -222,13 +223,13 @@ std::optional<Shop> shopForToken(const QByteArray& token)
     for (char c : token)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return std::nullopt;
-    const auto r = Db::current().row(
+    const auto shop = Db::current().row(
         QStringLiteral("SELECT %1 FROM sessions s JOIN shops h ON h.id = s.shop_id WHERE s.token_hash = ? AND s.expires_ms > ?")
-            .arg(QLatin1String(kShopColumns)),
+            .arg(shopColumns()),
         {digestHex(token), nowMs()});
-    if (!r)
+    if (!shop)
         return std::nullopt;
-    return shopFromRow(*r);
+    return shopFromRow(*shop);
 }
 
 QString issueToken(const QString& shopId)
@@ -245,19 +246,19 @@ QString issueToken(const QString& shopId)
 
 std::optional<Shop> shopByEmail(const QString& email)
 {
-    const auto r = Db::current().row(QStringLiteral("SELECT %1 FROM shops h WHERE h.email = ?").arg(QLatin1String(kShopColumns)),
-                                     {normalEmail(email)});
-    if (!r)
+    const auto shop = Db::current().row(QStringLiteral("SELECT %1 FROM shops h WHERE h.email = ?").arg(shopColumns()),
+                                        {normalEmail(email)});
+    if (!shop)
         return std::nullopt;
-    return shopFromRow(*r);
+    return shopFromRow(*shop);
 }
 
 std::optional<QString> demoShopEmail()
 {
-    const auto r = Db::current().row(QStringLiteral("SELECT email FROM shops WHERE is_demo = 1 ORDER BY seq LIMIT 1"));
-    if (!r)
+    const auto demo = Db::current().row(QStringLiteral("SELECT email FROM shops WHERE is_demo = 1 ORDER BY seq LIMIT 1"));
+    if (!demo)
         return std::nullopt;
-    return (*r)[0].toString();
+    return demo->value(0).toString();
 }
 
 QString createShop(const NewShop& s)
@@ -292,17 +293,17 @@ QString createShop(const NewShop& s)
     return id;
 }
 
-void registerAuthRoutes(Router& r)
+void registerAuthRoutes(Router& router)
 {
-    r.add("POST", "/login", false, login);
-    r.add("GET", "/me", true, me);
-    r.add("GET", "/get-token", true, getToken);
-    r.add("PUT", "/password/update", true, updatePassword);
-    r.add("GET", "/pinstatus", true, pinStatus);
-    r.add("POST", "/verifypin", true, verifyPin);
-    r.add("POST", "/getpin", true, setPin);
-    r.add("POST", "/editpin", true, editPin);
-    r.add("POST", "/deletepin", true, deletePin);
+    router.add("POST", "/login", false, login);
+    router.add("GET", "/me", true, me);
+    router.add("GET", "/get-token", true, getToken);
+    router.add("PUT", "/password/update", true, updatePassword);
+    router.add("GET", "/pinstatus", true, pinStatus);
+    router.add("POST", "/verifypin", true, verifyPin);
+    router.add("POST", "/getpin", true, setPin);
+    router.add("POST", "/editpin", true, editPin);
+    router.add("POST", "/deletepin", true, deletePin);
 }
 
 } // namespace kestrova

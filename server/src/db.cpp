@@ -29,7 +29,7 @@ struct Holder {
 };
 QThreadStorage<Holder*> g_holder;
 
-// Version 1 of the schema. {SEQ} is the engine's auto-increment key.
+// The schema, each statement safe to run again. {SEQ} is the engine's auto-increment key.
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS shops ("
     " seq {SEQ}, id TEXT NOT NULL UNIQUE, email TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL,"
@@ -83,7 +83,14 @@ const char* const kSchema[] = {
     " product_name TEXT, product_price BIGINT, product_image TEXT, quantity BIGINT, status TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS online_lines_order ON online_lines(order_id, line_no)",
     "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)",
+    // Version 2: the replies to signed-in writes by the request key the client sent.
+    "CREATE TABLE IF NOT EXISTS request_keys ("
+    " shop_id TEXT NOT NULL, request_key TEXT NOT NULL, method TEXT NOT NULL, path TEXT NOT NULL,"
+    " status INTEGER NOT NULL, content_type TEXT NOT NULL, body TEXT NOT NULL, created_ms BIGINT NOT NULL,"
+    " PRIMARY KEY (shop_id, request_key))",
+    "CREATE INDEX IF NOT EXISTS request_keys_age ON request_keys(created_ms)",
 };
+constexpr int kSchemaVersion = 2;
 
 } // namespace
 
@@ -136,7 +143,7 @@ Db& Db::current()
     Holder* h = g_holder.localData();
     if (!h->db)
         h->db = new Db;
-    if (h->db->broken_ && !h->db->inTx_) {
+    if (h->db->m_broken && h->db->m_writeDepth == 0) {
         delete h->db;
         h->db = new Db;
     }
@@ -154,35 +161,35 @@ void Db::closeCurrent()
 
 Db::Db()
 {
-    name_ = QStringLiteral("kestrova-%1").arg(g_counter.fetchAndAddRelaxed(1));
+    m_name = QStringLiteral("kestrova-%1").arg(g_counter.fetchAndAddRelaxed(1));
     open();
 }
 
 Db::~Db()
 {
-    cache_.clear();
-    db_.close();
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name_);
+    m_cache.clear();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
 }
 
 void Db::open()
 {
     if (g_config.engine == Engine::Sqlite) {
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db_.setDatabaseName(g_config.path);
-        db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        m_db.setDatabaseName(g_config.path);
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     } else {
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-        db_.setHostName(g_config.host);
-        db_.setPort(g_config.port);
-        db_.setDatabaseName(g_config.database);
-        db_.setUserName(g_config.user);
-        db_.setPassword(g_config.password);
-        db_.setConnectOptions(g_config.options);
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        m_db.setHostName(g_config.host);
+        m_db.setPort(g_config.port);
+        m_db.setDatabaseName(g_config.database);
+        m_db.setUserName(g_config.user);
+        m_db.setPassword(g_config.password);
+        m_db.setConnectOptions(g_config.options);
     }
-    if (!db_.open())
-        throw DbError(QStringLiteral("cannot open the database %1: %2").arg(describe(), db_.lastError().text()));
+    if (!m_db.open())
+        throw DbError(QStringLiteral("cannot open the database %1: %2").arg(describe(), m_db.lastError().text()));
     if (g_config.engine == Engine::Sqlite) {
         // WAL: readers never block the writer, and a killed process leaves a consistent file.
         // synchronous=FULL: a committed order survives a power cut too, not only a crash.
@@ -200,23 +207,23 @@ void Db::raise(const QSqlError& e, const QString& sql)
     const QString code = e.nativeErrorCode();
     const bool unique = code == QLatin1String("23505") || code == QLatin1String("2067") || code == QLatin1String("1555")
         || (code == QLatin1String("19") && e.databaseText().contains(QLatin1String("UNIQUE")));
-    if (e.type() == QSqlError::ConnectionError || !db_.isOpen())
-        broken_ = true;
-    if (g_config.engine == Engine::Postgres && !db_.isOpen())
-        broken_ = true;
+    if (e.type() == QSqlError::ConnectionError || !m_db.isOpen())
+        m_broken = true;
+    if (g_config.engine == Engine::Postgres && !m_db.isOpen())
+        m_broken = true;
     throw DbError(QStringLiteral("%1 [%2]").arg(e.text(), sql.left(80)), unique);
 }
 
 QSqlQuery& Db::prepared(const QString& sql)
 {
-    auto it = cache_.find(sql);
-    if (it != cache_.end())
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end())
         return *it;
-    QSqlQuery q(db_);
+    QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         raise(q.lastError(), sql);
-    return *cache_.insert(sql, q);
+    return *m_cache.insert(sql, q);
 }
 
 QSqlQuery& Db::run(const QString& sql, const QVariantList& params)
@@ -266,7 +273,7 @@ qlonglong Db::exec(const QString& sql, const QVariantList& params)
 
 void Db::execRaw(const QString& sql)
 {
-    QSqlQuery q(db_);
+    QSqlQuery q(m_db);
     if (!q.exec(sql))
         raise(q.lastError(), sql);
     q.finish();
@@ -274,6 +281,12 @@ void Db::execRaw(const QString& sql)
 
 void Db::beginWrite()
 {
+    // A write inside a write (a handler run under its request key) is a savepoint of the outer one.
+    if (m_writeDepth > 0) {
+        execRaw(QStringLiteral("SAVEPOINT nested_%1").arg(m_writeDepth));
+        ++m_writeDepth;
+        return;
+    }
     if (g_config.engine == Engine::Sqlite) {
         // SQLite has one writer at a time: the workers of this process queue here instead of
         // polling in SQLite's busy handler, which sleeps in steps and stretches the tail latency.
@@ -288,25 +301,37 @@ void Db::beginWrite()
     } else {
         execRaw(QStringLiteral("BEGIN"));
     }
-    inTx_ = true;
+    m_writeDepth = 1;
 }
 
 void Db::endWrite()
 {
-    inTx_ = false;
+    m_writeDepth = 0;
     if (g_config.engine == Engine::Sqlite)
         g_sqliteWriter.unlock();
 }
 
 void Db::commit()
 {
+    if (m_writeDepth > 1) {
+        execRaw(QStringLiteral("RELEASE SAVEPOINT nested_%1").arg(m_writeDepth - 1));
+        --m_writeDepth;
+        return;
+    }
     execRaw(QStringLiteral("COMMIT")); // on failure the transaction stays open for the caller's rollback
     endWrite();
 }
 
 void Db::rollback()
 {
-    const bool open = inTx_;
+    if (m_writeDepth > 1) {
+        --m_writeDepth;
+        const QString savepoint = QStringLiteral("nested_%1").arg(m_writeDepth);
+        execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+        execRaw(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+        return;
+    }
+    const bool open = m_writeDepth > 0;
     try {
         execRaw(QStringLiteral("ROLLBACK"));
     } catch (...) {
@@ -328,14 +353,14 @@ void Db::migrate()
     // A schema in place is left alone: its DDL would lock tables that running servers write.
     const auto present = row(pg ? QStringLiteral("SELECT to_regclass('schema_version') IS NOT NULL")
                                 : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'"));
-    if (present && present->value(0).toBool() && row(QStringLiteral("SELECT version FROM schema_version WHERE version >= 1"))) {
+    if (present && present->value(0).toBool() && row(QStringLiteral("SELECT version FROM schema_version WHERE version >= ?"), {kSchemaVersion})) {
         tx.commit();
         return;
     }
     for (const char* statement : kSchema)
         execRaw(QString::fromLatin1(statement).replace(QLatin1String("{SEQ}"), seq));
-    if (!row(QStringLiteral("SELECT version FROM schema_version")))
-        exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (1)"));
+    if (exec(QStringLiteral("UPDATE schema_version SET version = ?"), {kSchemaVersion}) == 0)
+        exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {kSchemaVersion});
     tx.commit();
 }
 

@@ -43,7 +43,7 @@ public:
     void beginWrite();
     void commit();
     void rollback();
-    bool inTransaction() const { return inTx_; }
+    bool inTransaction() const { return m_writeDepth > 0; }
 
     // Creates or upgrades the schema; safe to run from several processes at once.
     void migrate();
@@ -57,36 +57,37 @@ private:
     [[noreturn]] void raise(const QSqlError& e, const QString& sql);
     void endWrite();
 
-    QString name_;
-    QSqlDatabase db_;
-    QHash<QString, QSqlQuery> cache_;
-    bool inTx_ = false;
-    bool broken_ = false;
+    QString m_name;
+    QSqlDatabase m_db;
+    QHash<QString, QSqlQuery> m_cache;
+    int m_writeDepth = 0; // 0: no transaction; above 1: savepoints inside it
+    bool m_broken = false;
 };
 
-// A write transaction: commits on commit(), rolls back when left without it.
+// A write transaction: commits on commit(), rolls back when left without it. Inside another
+// write transaction it is a savepoint of that one.
 class WriteTx {
 public:
-    WriteTx() : db_(Db::current()) { db_.beginWrite(); }
+    WriteTx() : m_db(Db::current()) { m_db.beginWrite(); }
     ~WriteTx()
     {
-        if (!done_) {
+        if (!m_done) {
             try {
-                db_.rollback();
+                m_db.rollback();
             } catch (...) {
             }
         }
     }
     void commit()
     {
-        db_.commit();
-        done_ = true;
+        m_db.commit();
+        m_done = true;
     }
-    Db& db() { return db_; }
+    Db& db() { return m_db; }
 
 private:
-    Db& db_;
-    bool done_ = false;
+    Db& m_db;
+    bool m_done = false;
 };
 
 } // namespace kestrova

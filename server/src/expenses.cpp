@@ -1,5 +1,6 @@
 // The shop's running expenses.
 #include "api.h"
+#include "columns.h"
 #include "db.h"
 #include "records.h"
 #include "store.h"
@@ -8,7 +9,15 @@ namespace kestrova {
 
 namespace {
 
-const char* const kExpenseColumns = "e.id, e.header, e.amount, e.description, e.mode, e.v, e.created_ms, e.updated_ms";
+enum class ExpenseColumn { Id, Header, Amount, Description, Mode, Version, CreatedMs, UpdatedMs };
+constexpr std::array kExpenseColumnNames{"id", "header", "amount", "description", "mode", "v", "created_ms", "updated_ms"};
+static_assert(int(ExpenseColumn::UpdatedMs) + 1 == kExpenseColumnNames.size());
+
+QString expenseColumns() // alias e
+{
+    static const QString list = selectList("e", kExpenseColumnNames);
+    return list;
+}
 
 struct ExpenseIn {
     QString header;
@@ -18,53 +27,55 @@ struct ExpenseIn {
 
 ExpenseIn readExpense(const json& body)
 {
-    ExpenseIn e;
-    e.header = in::requiredText(body, "header", 200);
-    e.amount = in::requiredInteger(body, "amount", 0, 1'000'000'000'000);
-    e.description = in::text(body, "description", 2000);
-    e.mode = in::text(body, "modeOfPayment", 40);
-    return e;
+    ExpenseIn expense;
+    expense.header = in::requiredText(body, "header", 200);
+    expense.amount = in::requiredInteger(body, "amount", 0, 1'000'000'000'000);
+    expense.description = in::text(body, "description", 2000);
+    expense.mode = in::text(body, "modeOfPayment", 40);
+    return expense;
 }
 
 json loadExpense(const Shop& shop, const QString& id)
 {
-    const auto r = Db::current().row(
-        QStringLiteral("SELECT %1 FROM expenses e WHERE e.id = ? AND e.shop_id = ? AND e.deleted = 0").arg(QLatin1String(kExpenseColumns)),
+    const auto row = Db::current().row(
+        QStringLiteral("SELECT %1 FROM expenses e WHERE e.id = ? AND e.shop_id = ? AND e.deleted = 0").arg(expenseColumns()),
         {id, shop.id});
-    if (!r)
+    if (!row)
         fail(404, QStringLiteral("Expense not found"));
-    return expenseJson(*r);
+    return expenseJson(*row);
 }
 
 HttpResponse allExpenses(Ctx& ctx)
 {
     return reply(200, json{{"success", true},
-                           {"allExpense", expenses(ctx.me(), QStringLiteral("1 = 1"), {}, QStringLiteral("e.created_ms DESC, e.seq DESC"))}});
+                           {"allExpense", expenses(ctx.shop(), QStringLiteral("1 = 1"), {}, QStringLiteral("e.created_ms DESC, e.seq DESC"))}});
 }
 
 HttpResponse oneExpense(Ctx& ctx)
 {
-    return reply(200, json{{"success", true}, {"expense", loadExpense(ctx.me(), ctx.id(0, QStringLiteral("Expense")))}});
+    return reply(200, json{{"success", true}, {"expense", loadExpense(ctx.shop(), ctx.id(0, QStringLiteral("Expense")))}});
 }
 
 HttpResponse addExpense(Ctx& ctx)
 {
-    const ExpenseIn e = readExpense(ctx.body());
-    const QString id = insertExpense(ctx.me().id, e.header, e.amount, e.description, e.mode, nowMs());
-    return reply(201, json{{"success", true}, {"expense", loadExpense(ctx.me(), id)}});
+    const ExpenseIn expense = readExpense(ctx.body());
+    const QString id = insertExpense(ctx.shop().id, expense.header, expense.amount, expense.description, expense.mode, nowMs());
+    return reply(201, json{{"success", true}, {"expense", loadExpense(ctx.shop(), id)}});
 }
 
 HttpResponse updateExpense(Ctx& ctx)
 {
     const QString id = ctx.id(0, QStringLiteral("Expense"));
-    const ExpenseIn e = readExpense(ctx.body());
+    const ExpenseIn expense = readExpense(ctx.body());
+    // Like a new expense, a changed one takes the server's time of this save as its createdAt.
+    const qint64 savedMs = nowMs();
     WriteTx tx;
-    if (tx.db().exec(QStringLiteral("UPDATE expenses SET header = ?, amount = ?, description = ?, mode = ?, v = v + 1, updated_ms = ?"
-                                    " WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                     {e.header, e.amount, nullable(e.description), nullable(e.mode), nowMs(), id, ctx.me().id}) != 1)
+    if (tx.db().exec(QStringLiteral("UPDATE expenses SET header = ?, amount = ?, description = ?, mode = ?, v = v + 1,"
+                                    " created_ms = ?, updated_ms = ? WHERE id = ? AND shop_id = ? AND deleted = 0"),
+                     {expense.header, expense.amount, nullable(expense.description), nullable(expense.mode), savedMs, savedMs, id, ctx.shop().id}) != 1)
         fail(404, QStringLiteral("Expense not found"));
     tx.commit();
-    return reply(200, json{{"success", true}, {"expense", loadExpense(ctx.me(), id)}});
+    return reply(200, json{{"success", true}, {"expense", loadExpense(ctx.shop(), id)}});
 }
 
 HttpResponse deleteExpense(Ctx& ctx)
@@ -72,7 +83,7 @@ HttpResponse deleteExpense(Ctx& ctx)
     const QString id = ctx.id(0, QStringLiteral("Expense"));
     WriteTx tx;
     if (tx.db().exec(QStringLiteral("UPDATE expenses SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                     {nowMs(), id, ctx.me().id}) != 1)
+                     {nowMs(), id, ctx.shop().id}) != 1)
         fail(404, QStringLiteral("Expense not found"));
     tx.commit();
     return reply(200, json{{"success", true}, {"message", "Expense deleted"}});
@@ -80,18 +91,20 @@ HttpResponse deleteExpense(Ctx& ctx)
 
 } // namespace
 
-json expenseJson(const Row& r)
+json expenseJson(const Row& row)
 {
-    json e;
-    e["_id"] = jtext(r[0].toString());
-    e["header"] = jtext(r[1].toString());
-    e["amount"] = r[2].toLongLong();
-    e["description"] = jtextOrNull(r[3]);
-    e["modeOfPayment"] = jtextOrNull(r[4]);
-    e["createdAt"] = jtext(isoTime(r[6].toLongLong()));
-    e["updatedAt"] = jtext(isoTime(r[7].toLongLong()));
-    e["__v"] = r[5].toLongLong();
-    return e;
+    using C = ExpenseColumn;
+    const RowColumns<C> column(row);
+    json expense;
+    expense["_id"] = jtext(column[C::Id].toString());
+    expense["header"] = jtext(column[C::Header].toString());
+    expense["amount"] = column[C::Amount].toLongLong();
+    expense["description"] = jtextOrNull(column[C::Description]);
+    expense["modeOfPayment"] = jtextOrNull(column[C::Mode]);
+    expense["createdAt"] = jtext(isoTime(column[C::CreatedMs].toLongLong()));
+    expense["updatedAt"] = jtext(isoTime(column[C::UpdatedMs].toLongLong()));
+    expense["__v"] = column[C::Version].toLongLong();
+    return expense;
 }
 
 json expenses(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy)
@@ -99,10 +112,10 @@ json expenses(const Shop& shop, const QString& where, const QVariantList& params
     QVariantList all{shop.id};
     all += params;
     json list = json::array();
-    for (const Row& r : Db::current().rows(QStringLiteral("SELECT %1 FROM expenses e WHERE e.shop_id = ? AND e.deleted = 0 AND (%2) ORDER BY %3")
-                                               .arg(QLatin1String(kExpenseColumns), where, orderBy),
+    for (const Row& row : Db::current().rows(QStringLiteral("SELECT %1 FROM expenses e WHERE e.shop_id = ? AND e.deleted = 0 AND (%2) ORDER BY %3")
+                                               .arg(expenseColumns(), where, orderBy),
                                            all))
-        list.push_back(expenseJson(r));
+        list.push_back(expenseJson(row));
     return list;
 }
 
@@ -118,13 +131,13 @@ QString insertExpense(const QString& shopId, const QString& header, qint64 amoun
     return id;
 }
 
-void registerExpenseRoutes(Router& r)
+void registerExpenseRoutes(Router& router)
 {
-    r.add("GET", "/expense/all", true, allExpenses);
-    r.add("GET", "/expense/:id", true, oneExpense);
-    r.add("POST", "/add/expense", true, addExpense);
-    r.add("PUT", "/update/expense/:id", true, updateExpense);
-    r.add("DELETE", "/del/expense/:id", true, deleteExpense);
+    router.add("GET", "/expense/all", true, allExpenses);
+    router.add("GET", "/expense/:id", true, oneExpense);
+    router.add("POST", "/add/expense", true, addExpense);
+    router.add("PUT", "/update/expense/:id", true, updateExpense);
+    router.add("DELETE", "/del/expense/:id", true, deleteExpense);
 }
 
 } // namespace kestrova

@@ -64,78 +64,78 @@ class HttpConnection : public QObject {
 public:
     HttpConnection(QTcpSocket* socket, const HttpHandler& handler, const HttpErrorBody& errorBody,
                    const HttpLimits& limits)
-        : socket_(socket), handler_(handler), errorBody_(errorBody), limits_(limits)
+        : m_socket(socket), m_handler(handler), m_errorBody(errorBody), m_limits(limits)
     {
-        socket_->setParent(this);
-        idle_.setSingleShot(true);
-        idle_.setInterval(limits_.idleTimeoutMs);
-        connect(&idle_, &QTimer::timeout, this, [this] { socket_->abort(); });
+        m_socket->setParent(this);
+        m_idle.setSingleShot(true);
+        m_idle.setInterval(m_limits.idleTimeoutMs);
+        connect(&m_idle, &QTimer::timeout, this, [this] { m_socket->abort(); });
         // Headers that trickle in byte by byte would hold a connection for ever.
-        head_.setSingleShot(true);
-        head_.setInterval(limits_.headTimeoutMs);
-        connect(&head_, &QTimer::timeout, this, [this] { fail(408, QStringLiteral("The request headers took too long")); });
-        connect(socket_, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
-        connect(socket_, &QTcpSocket::disconnected, this, [this] { deleteLater(); });
-        connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
-            if (closing_ && socket_->bytesToWrite() == 0)
-                socket_->disconnectFromHost();
+        m_head.setSingleShot(true);
+        m_head.setInterval(m_limits.headTimeoutMs);
+        connect(&m_head, &QTimer::timeout, this, [this] { fail(408, QStringLiteral("The request headers took too long")); });
+        connect(m_socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
+        connect(m_socket, &QTcpSocket::disconnected, this, [this] { deleteLater(); });
+        connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+            if (m_closing && m_socket->bytesToWrite() == 0)
+                m_socket->disconnectFromHost();
         });
-        idle_.start();
+        m_idle.start();
         onReadyRead();
     }
 
 private:
     void onReadyRead()
     {
-        if (closing_)
+        if (m_closing)
             return;
-        buffer_.append(socket_->readAll());
-        idle_.start();
-        while (!closing_ && step()) {
+        m_buffer.append(m_socket->readAll());
+        m_idle.start();
+        while (!m_closing && step()) {
         }
-        if (closing_ || headDone_ || buffer_.isEmpty())
-            head_.stop();
-        else if (!head_.isActive())
-            head_.start();
+        if (m_closing || m_headDone || m_buffer.isEmpty())
+            m_head.stop();
+        else if (!m_head.isActive())
+            m_head.start();
     }
 
     // Parses and answers at most one request from the buffer; true when another may follow.
     bool step()
     {
-        if (!headDone_) {
-            const qsizetype end = buffer_.indexOf("\r\n\r\n");
+        if (!m_headDone) {
+            const qsizetype end = m_buffer.indexOf("\r\n\r\n");
             if (end < 0) {
-                if (buffer_.size() > limits_.maxHeaderBytes)
+                if (m_buffer.size() > m_limits.maxHeaderBytes)
                     fail(431, QStringLiteral("Request headers are too large"));
                 return false;
             }
-            if (end > limits_.maxHeaderBytes) {
+            if (end > m_limits.maxHeaderBytes) {
                 fail(431, QStringLiteral("Request headers are too large"));
                 return false;
             }
-            if (!parseHead(buffer_.left(end)))
+            if (!parseHead(m_buffer.left(end)))
                 return false;
-            buffer_.remove(0, end + 4);
-            headDone_ = true;
-            if (bodyLength_ > 0 && request_.header("expect").toLower() == "100-continue")
-                socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
+            m_buffer.remove(0, end + 4);
+            m_headDone = true;
+            if (m_bodyLength > 0 && m_request.header("expect").toLower() == "100-continue")
+                m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
         }
-        if (buffer_.size() < bodyLength_)
+        if (m_buffer.size() < m_bodyLength)
             return false;
-        request_.body = buffer_.left(bodyLength_);
-        buffer_.remove(0, bodyLength_);
-        headDone_ = false;
+        m_request.body = m_buffer.left(m_bodyLength);
+        m_buffer.remove(0, m_bodyLength);
+        m_headDone = false;
 
-        HttpRequest request = std::move(request_);
-        request_ = HttpRequest{};
+        HttpRequest request = std::move(m_request);
+        m_request = HttpRequest{};
         HttpResponse response;
         try {
-            response = handler_(request);
+            response = m_handler(request);
         } catch (...) {
-            response = errorBody_(500, QStringLiteral("Internal server error"));
+            response = m_errorBody(500, QStringLiteral("Internal server error"));
         }
-        send(response, keepAlive_);
-        return !closing_;
+        send(response, m_keepAlive);
+        return !m_closing;
     }
 
     bool parseHead(const QByteArray& head)
@@ -146,9 +146,9 @@ private:
             fail(400, QStringLiteral("Malformed request line"));
             return false;
         }
-        request_ = HttpRequest{};
-        request_.method = requestLine[0];
-        request_.target = requestLine[1];
+        m_request = HttpRequest{};
+        m_request.method = requestLine[0];
+        m_request.target = requestLine[1];
         for (int i = 1; i < lines.size(); ++i) {
             const QByteArray line = lines[i].trimmed();
             if (line.isEmpty())
@@ -160,38 +160,38 @@ private:
             }
             const QByteArray name = line.left(colon).trimmed().toLower();
             const QByteArray value = line.mid(colon + 1).trimmed();
-            if (request_.headers.contains(name)) {
+            if (m_request.headers.contains(name)) {
                 if (name == "content-length" || name == "host") {
                     fail(400, QStringLiteral("Repeated header"));
                     return false;
                 }
-                request_.headers[name] += (name == "cookie" ? "; " : ", ") + value;
+                m_request.headers[name] += (name == "cookie" ? "; " : ", ") + value;
             } else {
-                request_.headers.insert(name, value);
+                m_request.headers.insert(name, value);
             }
         }
-        if (!request_.target.startsWith('/')) {
+        if (!m_request.target.startsWith('/')) {
             fail(400, QStringLiteral("Malformed request target"));
             return false;
         }
-        const qsizetype q = request_.target.indexOf('?');
-        request_.rawPath = q < 0 ? request_.target : request_.target.left(q);
+        const qsizetype q = m_request.target.indexOf('?');
+        m_request.rawPath = q < 0 ? m_request.target : m_request.target.left(q);
         if (q >= 0)
-            request_.query = QUrlQuery(QString::fromUtf8(request_.target.mid(q + 1)));
-        for (const QByteArray& seg : request_.rawPath.split('/').mid(1))
-            request_.segments.append(QUrl::fromPercentEncoding(seg));
+            m_request.query = QUrlQuery(QString::fromUtf8(m_request.target.mid(q + 1)));
+        for (const QByteArray& seg : m_request.rawPath.split('/').mid(1))
+            m_request.segments.append(QUrl::fromPercentEncoding(seg));
 
         const bool http10 = requestLine[2] == "HTTP/1.0";
-        const QByteArray connection = request_.header("connection").toLower();
-        keepAlive_ = http10 ? connection.contains("keep-alive") : !connection.contains("close");
+        const QByteArray connection = m_request.header("connection").toLower();
+        m_keepAlive = http10 ? connection.contains("keep-alive") : !connection.contains("close");
 
-        if (!request_.header("transfer-encoding").isEmpty()) {
+        if (!m_request.header("transfer-encoding").isEmpty()) {
             fail(411, QStringLiteral("Send the body with a Content-Length"));
             return false;
         }
-        bodyLength_ = 0;
-        if (request_.headers.contains("content-length")) {
-            const QByteArray text = request_.header("content-length");
+        m_bodyLength = 0;
+        if (m_request.headers.contains("content-length")) {
+            const QByteArray text = m_request.header("content-length");
             bool ok = !text.isEmpty() && text.size() <= 15;
             for (char c : text)
                 ok = ok && c >= '0' && c <= '9';
@@ -199,10 +199,10 @@ private:
                 fail(400, QStringLiteral("Malformed Content-Length"));
                 return false;
             }
-            bodyLength_ = text.toLongLong();
+            m_bodyLength = text.toLongLong();
         }
-        const qsizetype limit = limits_.maxBody ? limits_.maxBody(request_.method, request_.rawPath) : 1 << 20;
-        if (bodyLength_ > limit) {
+        const qsizetype limit = m_limits.maxBody ? m_limits.maxBody(m_request.method, m_request.rawPath) : 1 << 20;
+        if (m_bodyLength > limit) {
             fail(413, QStringLiteral("The request body is too large (at most %1 bytes)").arg(limit));
             return false;
         }
@@ -211,7 +211,7 @@ private:
 
     void fail(int status, const QString& message)
     {
-        send(errorBody_(status, message), false);
+        send(m_errorBody(status, message), false);
     }
 
     void send(const HttpResponse& r, bool keepAlive)
@@ -228,33 +228,33 @@ private:
             out += "Connection: close\r\n";
         out += "\r\n";
         out += r.body;
-        socket_->write(out);
+        m_socket->write(out);
         if (!keepAlive) {
-            closing_ = true;
-            buffer_.clear();
-            if (socket_->bytesToWrite() == 0)
-                socket_->disconnectFromHost();
+            m_closing = true;
+            m_buffer.clear();
+            if (m_socket->bytesToWrite() == 0)
+                m_socket->disconnectFromHost();
         }
     }
 
-    QTcpSocket* socket_;
-    const HttpHandler& handler_;
-    const HttpErrorBody& errorBody_;
-    const HttpLimits& limits_;
-    QTimer idle_;
-    QTimer head_;
-    QByteArray buffer_;
-    HttpRequest request_;
-    bool headDone_ = false;
-    bool keepAlive_ = true;
-    bool closing_ = false;
-    qsizetype bodyLength_ = 0;
+    QTcpSocket* m_socket;
+    const HttpHandler& m_handler;
+    const HttpErrorBody& m_errorBody;
+    const HttpLimits& m_limits;
+    QTimer m_idle;
+    QTimer m_head;
+    QByteArray m_buffer;
+    HttpRequest m_request;
+    bool m_headDone = false;
+    bool m_keepAlive = true;
+    bool m_closing = false;
+    qsizetype m_bodyLength = 0;
 };
 
 class HttpWorker : public QObject {
 public:
     HttpWorker(HttpHandler handler, HttpErrorBody errorBody, HttpLimits limits)
-        : handler_(std::move(handler)), errorBody_(std::move(errorBody)), limits_(std::move(limits))
+        : m_handler(std::move(handler)), m_errorBody(std::move(errorBody)), m_limits(std::move(limits))
     {
     }
 
@@ -266,13 +266,13 @@ public:
             return;
         }
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        new HttpConnection(socket, handler_, errorBody_, limits_);
+        new HttpConnection(socket, m_handler, m_errorBody, m_limits);
     }
 
 private:
-    HttpHandler handler_;
-    HttpErrorBody errorBody_;
-    HttpLimits limits_;
+    HttpHandler m_handler;
+    HttpErrorBody m_errorBody;
+    HttpLimits m_limits;
 };
 
 HttpServer::HttpServer(int workerCount, std::function<void()> threadStart, std::function<void()> threadStop,
@@ -294,15 +294,15 @@ HttpServer::HttpServer(int workerCount, std::function<void()> threadStart, std::
             delete worker;
         });
         thread->start();
-        workers_.push_back(worker);
-        threads_.push_back(std::move(thread));
+        m_workers.push_back(worker);
+        m_threads.push_back(std::move(thread));
     }
 }
 
 HttpServer::~HttpServer()
 {
     close();
-    for (auto& thread : threads_) {
+    for (auto& thread : m_threads) {
         thread->quit();
         thread->wait();
     }
@@ -310,7 +310,7 @@ HttpServer::~HttpServer()
 
 void HttpServer::incomingConnection(qintptr descriptor)
 {
-    HttpWorker* worker = workers_[next_++ % workers_.size()];
+    HttpWorker* worker = m_workers[m_next++ % m_workers.size()];
     QMetaObject::invokeMethod(worker, [worker, descriptor] { worker->adopt(descriptor); }, Qt::QueuedConnection);
 }
 

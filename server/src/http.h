@@ -70,9 +70,9 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
-    std::vector<std::unique_ptr<QThread>> threads_;
-    std::vector<HttpWorker*> workers_;
-    size_t next_ = 0;
+    std::vector<std::unique_ptr<QThread>> m_threads;
+    std::vector<HttpWorker*> m_workers;
+    size_t m_next = 0;
 };
 
 } // namespace kestrova

@@ -3,6 +3,7 @@
 #include "db.h"
 #include "demo.h"
 #include "http.h"
+#include "logging.h"
 #include "secrets.h"
 #include "service.h"
 #include "store.h"
@@ -77,7 +78,7 @@ int openDatabase(const QString& spec)
         Db::configure(spec);
         Db::current().migrate();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "kestrova-server: %s\n", e.what());
+        qCCritical(lcDb, "%s", e.what());
         return 1;
     }
     return 0;
@@ -121,7 +122,7 @@ int serve(QCoreApplication& app, const QMap<QString, QString>& o)
         s.dataDir = QDir::current().absoluteFilePath(QStringLiteral("kestrova-files"));
     }
     if (!QDir().mkpath(s.dataDir + QStringLiteral("/uploads"))) {
-        std::fprintf(stderr, "kestrova-server: cannot create the data directory %s\n", s.dataDir.toLocal8Bit().constData());
+        qCCritical(lcServer, "cannot create the data directory %s", qUtf8Printable(s.dataDir));
         return 1;
     }
     setSettings(s);
@@ -135,13 +136,12 @@ int serve(QCoreApplication& app, const QMap<QString, QString>& o)
             try {
                 Db::current();
             } catch (const std::exception& e) {
-                std::fprintf(stderr, "kestrova-server: %s\n", e.what());
+                qCCritical(lcDb, "%s", e.what());
             }
         },
         [] { Db::closeCurrent(); }, handleRequest, httpErrorBody, serviceLimits());
     if (!server.listen(address, quint16(port))) {
-        std::fprintf(stderr, "kestrova-server: cannot listen on %s: %s\n", listen.toLocal8Bit().constData(),
-                     server.errorString().toLocal8Bit().constData());
+        qCCritical(lcServer, "cannot listen on %s: %s", qUtf8Printable(listen), qUtf8Printable(server.errorString()));
         return 1;
     }
     const QString shown = address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + host + u']' : host;
@@ -229,7 +229,7 @@ int demoCommand(const QMap<QString, QString>& o)
         std::fprintf(stderr, "kestrova-server: %s\n", e.message.toLocal8Bit().constData());
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "kestrova-server: %s\n", e.what());
+        qCCritical(lcDb, "%s", e.what());
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 // Orders that customers placed online, with accept and reject of a whole order.
 #include "api.h"
+#include "columns.h"
 #include "db.h"
 #include "records.h"
 #include "store.h"
@@ -11,56 +12,69 @@ namespace kestrova {
 
 namespace {
 
+enum class OnlineLineColumn { OrderId, Id, ProductId, ProductName, ProductPrice, ProductImage, Quantity, Status };
+constexpr std::array kOnlineLineColumnNames{"order_id", "id", "product_id", "product_name", "product_price", "product_image", "quantity", "status"};
+static_assert(int(OnlineLineColumn::Status) + 1 == kOnlineLineColumnNames.size());
+
+enum class OnlineOrderColumn { Id, Consumer, AddressJson, Version, CreatedMs, UpdatedMs };
+constexpr std::array kOnlineOrderColumnNames{"id", "consumer", "address_json", "v", "created_ms", "updated_ms"};
+static_assert(int(OnlineOrderColumn::UpdatedMs) + 1 == kOnlineOrderColumnNames.size());
+
 json onlineOrders(const Shop& shop, const QString& baseUrl)
 {
     Db& db = Db::current();
     QHash<QString, json> items;
-    for (const Row& r : db.rows(QStringLiteral("SELECT l.order_id, l.id, l.product_id, l.product_name, l.product_price, l.product_image,"
-                                               " l.quantity, l.status FROM online_lines l JOIN online_orders o ON o.id = l.order_id"
-                                               " WHERE o.shop_id = ? ORDER BY l.order_id, l.line_no"),
-                                {shop.id})) {
+    for (const Row& row : db.rows(QStringLiteral("SELECT %1 FROM online_lines l JOIN online_orders o ON o.id = l.order_id"
+                                                 " WHERE o.shop_id = ? ORDER BY l.order_id, l.line_no")
+                                      .arg(selectList("l", kOnlineLineColumnNames)),
+                                  {shop.id})) {
+        using C = OnlineLineColumn;
+        const RowColumns<C> line(row);
+        auto wholeOrNull = [](const QVariant& value) { return value.isNull() ? json(nullptr) : json(value.toLongLong()); };
         json item;
-        item["_id"] = jtext(r[1].toString());
-        item["productId"] = jtextOrNull(r[2]);
-        item["productName"] = jtextOrNull(r[3]);
-        item["productPrice"] = r[4].isNull() ? json(nullptr) : json(r[4].toLongLong());
-        item["productImage"] = r[5].isNull() ? json(nullptr) : jtext(imageUrl(baseUrl, r[5]));
-        item["quantity"] = r[6].isNull() ? json(nullptr) : json(r[6].toLongLong());
-        item["status"] = jtext(r[7].toString());
+        item["_id"] = jtext(line[C::Id].toString());
+        item["productId"] = jtextOrNull(line[C::ProductId]);
+        item["productName"] = jtextOrNull(line[C::ProductName]);
+        item["productPrice"] = wholeOrNull(line[C::ProductPrice]);
+        item["productImage"] = line[C::ProductImage].isNull() ? json(nullptr) : jtext(imageUrl(baseUrl, line[C::ProductImage]));
+        item["quantity"] = wholeOrNull(line[C::Quantity]);
+        item["status"] = jtext(line[C::Status].toString());
         item["sellerId"] = jtext(shop.id);
         item["sellerName"] = jtext(shop.businessName);
-        json& list = items[r[0].toString()];
+        json& list = items[line[C::OrderId].toString()];
         if (list.is_null())
             list = json::array();
         list.push_back(std::move(item));
     }
     json out = json::array();
-    for (const Row& r : db.rows(QStringLiteral("SELECT o.id, o.consumer, o.address_json, o.v, o.created_ms, o.updated_ms"
-                                               " FROM online_orders o WHERE o.shop_id = ? ORDER BY o.seq"),
-                                {shop.id})) {
-        json o;
-        o["_id"] = jtext(r[0].toString());
-        if (!r[2].isNull())
-            o["addresses"] = json::parse(r[2].toString().toStdString());
-        const json list = items.value(r[0].toString());
-        o["items"] = list.is_null() ? json::array() : list;
-        o["consumer"] = jtextOrNull(r[1]);
-        o["createdAt"] = jtext(isoTime(r[4].toLongLong()));
-        o["updatedAt"] = jtext(isoTime(r[5].toLongLong()));
-        o["__v"] = r[3].toLongLong();
-        out.push_back(std::move(o));
+    for (const Row& row : db.rows(QStringLiteral("SELECT %1 FROM online_orders o WHERE o.shop_id = ? ORDER BY o.seq")
+                                      .arg(selectList("o", kOnlineOrderColumnNames)),
+                                  {shop.id})) {
+        using C = OnlineOrderColumn;
+        const RowColumns<C> stored(row);
+        json order;
+        order["_id"] = jtext(stored[C::Id].toString());
+        if (!stored[C::AddressJson].isNull())
+            order["addresses"] = json::parse(stored[C::AddressJson].toString().toStdString());
+        const json list = items.value(stored[C::Id].toString());
+        order["items"] = list.is_null() ? json::array() : list;
+        order["consumer"] = jtextOrNull(stored[C::Consumer]);
+        order["createdAt"] = jtext(isoTime(stored[C::CreatedMs].toLongLong()));
+        order["updatedAt"] = jtext(isoTime(stored[C::UpdatedMs].toLongLong()));
+        order["__v"] = stored[C::Version].toLongLong();
+        out.push_back(std::move(order));
     }
     return out;
 }
 
-HttpResponse myOrders(Ctx& ctx) { return reply(200, onlineOrders(ctx.me(), ctx.baseUrl)); }
+HttpResponse myOrders(Ctx& ctx) { return reply(200, onlineOrders(ctx.shop(), ctx.baseUrl)); }
 
 HttpResponse setStatus(Ctx& ctx, const QString& status)
 {
     const QString id = ctx.id(0, QStringLiteral("Order"));
     WriteTx tx;
     Db& db = tx.db();
-    if (!db.row(QStringLiteral("SELECT id FROM online_orders WHERE id = ? AND shop_id = ?"), {id, ctx.me().id}))
+    if (!db.row(QStringLiteral("SELECT id FROM online_orders WHERE id = ? AND shop_id = ?"), {id, ctx.shop().id}))
         fail(404, QStringLiteral("Order not found"));
     if (db.row(QStringLiteral("SELECT id FROM online_lines WHERE order_id = ? AND status <> 'pending' LIMIT 1"), {id}))
         fail(409, QStringLiteral("Only a pending order can be accepted or rejected"));
@@ -68,7 +82,7 @@ HttpResponse setStatus(Ctx& ctx, const QString& status)
     db.exec(QStringLiteral("UPDATE online_lines SET status = ? WHERE order_id = ?"), {status, id});
     db.exec(QStringLiteral("UPDATE online_orders SET v = v + 1, updated_ms = ? WHERE id = ?"), {now, id});
     tx.commit();
-    return reply(200, onlineOrders(ctx.me(), ctx.baseUrl));
+    return reply(200, onlineOrders(ctx.shop(), ctx.baseUrl));
 }
 
 std::optional<json> readAddress(const json& body)
@@ -111,8 +125,8 @@ HttpResponse placeOnline(Ctx& ctx)
         l.quantity = in::requiredInteger(item, "quantity", 1, 10'000);
         lines.push_back(l);
     }
-    const QString id = placeOnlineOrder(ctx.me(), consumer, address, lines, QStringLiteral("pending"), nowMs());
-    for (const json& o : onlineOrders(ctx.me(), ctx.baseUrl))
+    const QString id = placeOnlineOrder(ctx.shop(), consumer, address, lines, QStringLiteral("pending"), nowMs());
+    for (const json& o : onlineOrders(ctx.shop(), ctx.baseUrl))
         if (o["_id"] == id.toStdString())
             return reply(201, json{{"success", true}, {"order", o}});
     fail(500, QStringLiteral("The order was not stored"));
@@ -129,25 +143,27 @@ QString placeOnlineOrder(const Shop& shop, const std::optional<QString>& consume
     db.exec(QStringLiteral("INSERT INTO online_orders (id, shop_id, consumer, address_json, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?)"),
             {id, shop.id, nullable(consumer), nullable(address ? std::optional(qstr(address->dump())) : std::nullopt), atMs, atMs});
     int lineNo = 0;
-    for (const OnlineLineIn& l : lines) {
-        const auto p = db.row(QStringLiteral("SELECT name, selling_price, image FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                              {l.productId, shop.id});
-        if (!p)
-            fail(400, QStringLiteral("Unknown product %1").arg(l.productId));
+    for (const OnlineLineIn& line : lines) {
+        enum Product { Name, SellingPrice, Image }; // the columns of the SELECT just below
+        const auto product = db.row(QStringLiteral("SELECT name, selling_price, image FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"),
+                                    {line.productId, shop.id});
+        if (!product)
+            fail(400, QStringLiteral("Unknown product %1").arg(line.productId));
         db.exec(QStringLiteral("INSERT INTO online_lines (id, order_id, line_no, product_id, product_name, product_price, product_image,"
                                " quantity, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {newId(), id, lineNo++, l.productId, (*p)[0], qlonglong(std::llround((*p)[1].toDouble())), (*p)[2], l.quantity, status});
+                {newId(), id, lineNo++, line.productId, product->value(Name), qlonglong(std::llround(product->value(SellingPrice).toDouble())),
+                 product->value(Image), line.quantity, status});
     }
     tx.commit();
     return id;
 }
 
-void registerOnlineOrderRoutes(Router& r)
+void registerOnlineOrderRoutes(Router& router)
 {
-    r.add("GET", "/myorders", true, myOrders);
-    r.add("GET", "/myorders/acceptall/:id", true, [](Ctx& c) { return setStatus(c, QStringLiteral("confirmed")); });
-    r.add("GET", "/myorders/rejectall/:id", true, [](Ctx& c) { return setStatus(c, QStringLiteral("rejected")); });
-    r.add("POST", "/myorders/new", true, placeOnline);
+    router.add("GET", "/myorders", true, myOrders);
+    router.add("GET", "/myorders/acceptall/:id", true, [](Ctx& ctx) { return setStatus(ctx, QStringLiteral("confirmed")); });
+    router.add("GET", "/myorders/rejectall/:id", true, [](Ctx& ctx) { return setStatus(ctx, QStringLiteral("rejected")); });
+    router.add("POST", "/myorders/new", true, placeOnline);
 }
 
 } // namespace kestrova

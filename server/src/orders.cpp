@@ -1,6 +1,7 @@
 // Sale and purchase orders, credit entries, corrections and deletions, and the credit
 // histories. Every write moves stock and balances in the same transaction as the order.
 #include "api.h"
+#include "columns.h"
 #include "db.h"
 #include "records.h"
 #include "secrets.h"
@@ -24,22 +25,34 @@ qint64 balanceEffect(const QString& mode, qint64 total)
 
 namespace {
 
-const char* const kOrderColumns =
-    "o.id, o.kind, o.entry, o.mode, o.invoice_num, o.total, o.reciver_name, o.business_name, o.business_address, o.gst,"
-    " o.v, o.created_ms, o.updated_ms, o.party_id";
-constexpr int kOrderColumnCount = 14;
+enum class OrderColumn {
+    Id, Kind, Entry, Mode, InvoiceNum, Total, ReciverName, BusinessName, BusinessAddress, Gst, Version, CreatedMs, UpdatedMs, PartyId
+};
+constexpr std::array kOrderColumnNames{"id",  "kind", "entry", "mode",       "invoice_num", "total",      "reciver_name", "business_name",
+                                       "business_address", "gst", "v",   "created_ms", "updated_ms",  "party_id"};
+constexpr int kOrderColumnCount = int(kOrderColumnNames.size());
+static_assert(int(OrderColumn::PartyId) + 1 == kOrderColumnCount);
 
-json lineJson(const Row& r, const QString& baseUrl)
+// An order line, followed in its row by the columns of its product (absent when the product is gone).
+enum class LineColumn { OrderId, Price, Quantity, SaleCgst, SaleSgst, BaseSellingPrice, SaleIgst };
+constexpr std::array kLineColumnNames{"order_id", "price", "quantity", "sale_cgst", "sale_sgst", "base_selling_price", "sale_igst"};
+constexpr int kLineColumnCount = int(kLineColumnNames.size());
+static_assert(int(LineColumn::SaleIgst) + 1 == kLineColumnCount);
+
+json lineJson(const Row& row, const QString& baseUrl)
 {
-    json l;
-    l["product"] = r[7].isNull() ? json(nullptr) : productJson(r, 7, baseUrl);
-    l["quantity"] = r[2].toLongLong();
-    l["price"] = r[1].toLongLong();
-    l["saleCGST"] = jtextOrNull(r[3]);
-    l["saleSGST"] = jtextOrNull(r[4]);
-    l["baseSellingPrice"] = jtextOrNull(r[5]);
-    l["saleIGST"] = jtextOrNull(r[6]);
-    return l;
+    using C = LineColumn;
+    const RowColumns<C> column(row);
+    const bool withProduct = !RowColumns<ProductColumn>(row, kLineColumnCount)[ProductColumn::Id].isNull();
+    json line;
+    line["product"] = withProduct ? productJson(row, kLineColumnCount, baseUrl) : json(nullptr);
+    line["quantity"] = column[C::Quantity].toLongLong();
+    line["price"] = column[C::Price].toLongLong();
+    line["saleCGST"] = jtextOrNull(column[C::SaleCgst]);
+    line["saleSGST"] = jtextOrNull(column[C::SaleSgst]);
+    line["baseSellingPrice"] = jtextOrNull(column[C::BaseSellingPrice]);
+    line["saleIGST"] = jtextOrNull(column[C::SaleIgst]);
+    return line;
 }
 
 QString kindOf(const QString& segment)
@@ -55,10 +68,10 @@ QString partyTypeFor(const QString& kind)
 // The party of a new order or entry: of this shop, not deleted, of the kind's type.
 void checkParty(Db& db, const Shop& shop, const QString& partyId, const QString& kind)
 {
-    const auto r = db.row(QStringLiteral("SELECT type FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"), {partyId, shop.id});
-    if (!r)
+    const auto party = db.row(QStringLiteral("SELECT type FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"), {partyId, shop.id});
+    if (!party)
         fail(400, QStringLiteral("Unknown party"));
-    if ((*r)[0].toString() != partyTypeFor(kind))
+    if (party->value(0).toString() != partyTypeFor(kind)) // the one column: type
         fail(400, QStringLiteral("The party of a %1 must be a %2").arg(kind, partyTypeFor(kind)));
 }
 
@@ -150,10 +163,10 @@ QString orderDigest(const OrderIn& o)
 HttpResponse newOrder(Ctx& ctx, const QString& kind)
 {
     const OrderIn order = readOrder(ctx.body(), kind);
-    const PlacedOrder placed = placeOrder(ctx.me(), order, nowMs());
+    const PlacedOrder placed = placeOrder(ctx.shop(), order, nowMs());
     json body{{"success", true},
               {"message", placed.created ? "Order was created successfully" : "This order was saved before"},
-              {"order", loadOrder(ctx.me(), placed.id, ctx.baseUrl)}};
+              {"order", loadOrder(ctx.shop(), placed.id, ctx.baseUrl)}};
     return reply(placed.created ? 201 : 200, body);
 }
 
@@ -161,9 +174,9 @@ HttpResponse history(Ctx& ctx)
 {
     const QString kind = kindOf(ctx.req.segments.value(2));
     const QString partyId = ctx.id(0, QStringLiteral("Party"));
-    if (!Db::current().row(QStringLiteral("SELECT id FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"), {partyId, ctx.me().id}))
+    if (!Db::current().row(QStringLiteral("SELECT id FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"), {partyId, ctx.shop().id}))
         fail(404, QStringLiteral("Party not found"));
-    const json list = loadOrders(ctx.me(), QStringLiteral("o.party_id = ? AND o.kind = ? AND o.deleted = 0"), {partyId, kind},
+    const json list = loadOrders(ctx.shop(), QStringLiteral("o.party_id = ? AND o.kind = ? AND o.deleted = 0"), {partyId, kind},
                                  QStringLiteral("o.created_ms, o.seq"), ctx.baseUrl);
     return reply(200, json{{"success", true}, {"data", list}});
 }
@@ -181,8 +194,8 @@ HttpResponse newEntry(Ctx& ctx)
         amount = in::integer(body, "total", 1, 1'000'000'000'000);
     if (!amount)
         fail(400, QStringLiteral("amount is required"));
-    const QString id = addCreditEntry(ctx.me(), kind, partyId, mode, *amount, nowMs());
-    return reply(201, json{{"success", true}, {"order", loadOrder(ctx.me(), id, ctx.baseUrl)}});
+    const QString id = addCreditEntry(ctx.shop(), kind, partyId, mode, *amount, nowMs());
+    return reply(201, json{{"success", true}, {"order", loadOrder(ctx.shop(), id, ctx.baseUrl)}});
 }
 
 struct StoredOrder {
@@ -194,11 +207,13 @@ struct StoredOrder {
 // An order of this shop and kind that is not deleted, else 404.
 StoredOrder storedOrder(Db& db, const Shop& shop, const QString& id, const QString& kind)
 {
-    const auto r = db.row(QStringLiteral("SELECT mode, total, party_id FROM orders WHERE id = ? AND shop_id = ? AND kind = ? AND deleted = 0"),
-                          {id, shop.id, kind});
-    if (!r)
+    enum Column { Mode, Total, PartyId }; // the columns of the SELECT just below
+    const auto order = db.row(QStringLiteral("SELECT mode, total, party_id FROM orders WHERE id = ? AND shop_id = ? AND kind = ? AND deleted = 0"),
+                              {id, shop.id, kind});
+    if (!order)
         fail(404, QStringLiteral("Order not found"));
-    return {(*r)[0].toString(), (*r)[1].toLongLong(), (*r)[2].isNull() ? std::nullopt : std::optional((*r)[2].toString())};
+    const QVariant party = order->value(PartyId);
+    return {order->value(Mode).toString(), order->value(Total).toLongLong(), party.isNull() ? std::nullopt : std::optional(party.toString())};
 }
 
 HttpResponse correctOrder(Ctx& ctx)
@@ -209,11 +224,11 @@ HttpResponse correctOrder(Ctx& ctx)
     const qint64 now = nowMs();
     WriteTx tx;
     Db& db = tx.db();
-    const StoredOrder o = storedOrder(db, ctx.me(), id, kind);
+    const StoredOrder o = storedOrder(db, ctx.shop(), id, kind);
     db.exec(QStringLiteral("UPDATE orders SET total = ?, v = v + 1, updated_ms = ? WHERE id = ?"), {total, now, id});
     moveBalance(db, o.party, balanceEffect(o.mode, total) - balanceEffect(o.mode, o.total), now);
     tx.commit();
-    return reply(200, json{{"success", true}, {"order", loadOrder(ctx.me(), id, ctx.baseUrl)}});
+    return reply(200, json{{"success", true}, {"order", loadOrder(ctx.shop(), id, ctx.baseUrl)}});
 }
 
 HttpResponse deleteOrder(Ctx& ctx)
@@ -223,7 +238,7 @@ HttpResponse deleteOrder(Ctx& ctx)
     const qint64 now = nowMs();
     WriteTx tx;
     Db& db = tx.db();
-    const StoredOrder o = storedOrder(db, ctx.me(), id, kind);
+    const StoredOrder o = storedOrder(db, ctx.shop(), id, kind);
     // Kept as deleted (its invoice number stays taken); its stock and balance effects are undone.
     db.exec(QStringLiteral("UPDATE orders SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ?"), {now, id});
     // Stock before balance, in the same order as a new order takes its locks.
@@ -241,44 +256,46 @@ json loadOrders(const Shop& shop, const QString& where, const QVariantList& para
     QVariantList all{shop.id};
     all += params;
     QHash<QString, json> lines;
-    for (const Row& r : db.rows(QStringLiteral("SELECT l.order_id, l.price, l.quantity, l.sale_cgst, l.sale_sgst, l.base_selling_price,"
-                                               " l.sale_igst, %1 FROM order_lines l JOIN orders o ON o.id = l.order_id"
-                                               " LEFT JOIN products p ON p.id = l.product_id"
-                                               " WHERE o.shop_id = ? AND (%2) ORDER BY l.order_id, l.line_no")
-                                    .arg(QLatin1String(kProductColumns), where),
-                                all)) {
-        json& list = lines[r[0].toString()];
+    for (const Row& row : db.rows(QStringLiteral("SELECT %1, %2 FROM order_lines l JOIN orders o ON o.id = l.order_id"
+                                                 " LEFT JOIN products p ON p.id = l.product_id"
+                                                 " WHERE o.shop_id = ? AND (%3) ORDER BY l.order_id, l.line_no")
+                                      .arg(selectList("l", kLineColumnNames), productColumns(), where),
+                                  all)) {
+        json& list = lines[RowColumns<LineColumn>(row)[LineColumn::OrderId].toString()];
         if (list.is_null())
             list = json::array();
-        list.push_back(lineJson(r, baseUrl));
+        list.push_back(lineJson(row, baseUrl));
     }
     const json user{{"_id", shop.id.toStdString()}, {"businessName", shop.businessName.toStdString()}, {"taxFile", shop.taxFile.toStdString()}};
     json out = json::array();
-    for (const Row& r : db.rows(QStringLiteral("SELECT %1, %2 FROM orders o LEFT JOIN parties y ON y.id = o.party_id"
-                                               " WHERE o.shop_id = ? AND (%3) ORDER BY %4")
-                                    .arg(QLatin1String(kOrderColumns), QLatin1String(kPartyColumns), where, orderBy),
-                                all)) {
-        json o;
-        const QString id = r[0].toString();
-        o["_id"] = jtext(id);
+    for (const Row& row : db.rows(QStringLiteral("SELECT %1, %2 FROM orders o LEFT JOIN parties y ON y.id = o.party_id"
+                                                 " WHERE o.shop_id = ? AND (%3) ORDER BY %4")
+                                      .arg(selectList("o", kOrderColumnNames), partyColumns(), where, orderBy),
+                                  all)) {
+        using C = OrderColumn;
+        const RowColumns<C> column(row);
+        const bool withParty = !RowColumns<PartyColumn>(row, kOrderColumnCount)[PartyColumn::Id].isNull();
+        json order;
+        const QString id = column[C::Id].toString();
+        order["_id"] = jtext(id);
         json items = lines.value(id);
-        o["orderItems"] = items.is_null() ? json::array() : items;
-        o["modeOfPayment"] = jtext(r[3].toString());
-        o["party"] = r[kOrderColumnCount].isNull() ? json(nullptr) : partyJson(r, kOrderColumnCount);
-        o["user"] = user;
-        o["type"] = jtext(r[1].toString());
-        o["invoiceNum"] = jtextOrNull(r[4]);
-        o["total"] = r[5].toLongLong();
-        if (r[1].toString() == QLatin1String("sale") && r[2].toInt() == 0) {
-            o["reciverName"] = jtextOrNull(r[6]);
-            o["businessName"] = jtextOrNull(r[7]);
-            o["businessAddress"] = jtextOrNull(r[8]);
-            o["gst"] = jtextOrNull(r[9]);
+        order["orderItems"] = items.is_null() ? json::array() : items;
+        order["modeOfPayment"] = jtext(column[C::Mode].toString());
+        order["party"] = withParty ? partyJson(row, kOrderColumnCount) : json(nullptr);
+        order["user"] = user;
+        order["type"] = jtext(column[C::Kind].toString());
+        order["invoiceNum"] = jtextOrNull(column[C::InvoiceNum]);
+        order["total"] = column[C::Total].toLongLong();
+        if (column[C::Kind].toString() == QLatin1String("sale") && column[C::Entry].toInt() == 0) {
+            order["reciverName"] = jtextOrNull(column[C::ReciverName]);
+            order["businessName"] = jtextOrNull(column[C::BusinessName]);
+            order["businessAddress"] = jtextOrNull(column[C::BusinessAddress]);
+            order["gst"] = jtextOrNull(column[C::Gst]);
         }
-        o["createdAt"] = jtext(isoTime(r[11].toLongLong()));
-        o["updatedAt"] = jtext(isoTime(r[12].toLongLong()));
-        o["__v"] = r[10].toLongLong();
-        out.push_back(std::move(o));
+        order["createdAt"] = jtext(isoTime(column[C::CreatedMs].toLongLong()));
+        order["updatedAt"] = jtext(isoTime(column[C::UpdatedMs].toLongLong()));
+        order["__v"] = column[C::Version].toLongLong();
+        out.push_back(std::move(order));
     }
     return out;
 }
@@ -298,13 +315,14 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
         try {
             WriteTx tx;
             Db& db = tx.db();
+            enum Existing { Id, RequestHash }; // the columns of the SELECT just below
             const auto existing = db.row(QStringLiteral("SELECT id, request_hash FROM orders WHERE shop_id = ? AND kind = ? AND invoice_num = ?"),
                                          {shop.id, order.kind, order.invoiceNum});
             if (existing) {
                 tx.commit();
-                if ((*existing)[1].toString() != digest)
+                if (existing->value(RequestHash).toString() != digest)
                     fail(409, QStringLiteral("Invoice number %1 belongs to another %2 order").arg(order.invoiceNum, order.kind));
-                return {(*existing)[0].toString(), false};
+                return {existing->value(Id).toString(), false};
             }
             if (order.party)
                 checkParty(db, shop, *order.party, order.kind);
@@ -360,18 +378,18 @@ QString addCreditEntry(const Shop& shop, const QString& kind, const QString& par
     return id;
 }
 
-void registerOrderRoutes(Router& r)
+void registerOrderRoutes(Router& router)
 {
-    r.add("POST", "/salesOrder/new", true, [](Ctx& c) { return newOrder(c, QStringLiteral("sale")); });
-    r.add("POST", "/purchaseOrder/new", true, [](Ctx& c) { return newOrder(c, QStringLiteral("purchase")); });
-    r.add("GET", "/sales/credit-history/:id", true, history);
-    r.add("GET", "/purchase/credit-history/:id", true, history);
-    r.add("POST", "/sales/credit-history/:id", true, newEntry);
-    r.add("POST", "/purchase/credit-history/:id", true, newEntry);
-    r.add("PUT", "/upd/salesOrder/:id", true, correctOrder);
-    r.add("PUT", "/upd/purchaseOrder/:id", true, correctOrder);
-    r.add("DELETE", "/salesOrder/:id", true, deleteOrder);
-    r.add("DELETE", "/purchaseOrder/:id", true, deleteOrder);
+    router.add("POST", "/salesOrder/new", true, [](Ctx& ctx) { return newOrder(ctx, QStringLiteral("sale")); });
+    router.add("POST", "/purchaseOrder/new", true, [](Ctx& ctx) { return newOrder(ctx, QStringLiteral("purchase")); });
+    router.add("GET", "/sales/credit-history/:id", true, history);
+    router.add("GET", "/purchase/credit-history/:id", true, history);
+    router.add("POST", "/sales/credit-history/:id", true, newEntry);
+    router.add("POST", "/purchase/credit-history/:id", true, newEntry);
+    router.add("PUT", "/upd/salesOrder/:id", true, correctOrder);
+    router.add("PUT", "/upd/purchaseOrder/:id", true, correctOrder);
+    router.add("DELETE", "/salesOrder/:id", true, deleteOrder);
+    router.add("DELETE", "/purchaseOrder/:id", true, deleteOrder);
 }
 
 } // namespace kestrova

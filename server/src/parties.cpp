@@ -6,21 +6,27 @@
 
 namespace kestrova {
 
-const char* const kPartyColumns = "y.id, y.name, y.phone, y.address, y.type, y.balance, y.v, y.created_ms, y.updated_ms, y.deleted";
-
-json partyJson(const Row& r, int o)
+QString partyColumns()
 {
-    json p;
-    p["_id"] = jtext(r[o + 0].toString());
-    p["name"] = jtext(r[o + 1].toString());
-    p["phoneNumber"] = jtextOrNull(r[o + 2]);
-    p["address"] = jtextOrNull(r[o + 3]);
-    p["type"] = jtext(r[o + 4].toString());
-    p["balance"] = r[o + 5].toLongLong();
-    p["createdAt"] = jtext(isoTime(r[o + 7].toLongLong()));
-    p["updatedAt"] = jtext(isoTime(r[o + 8].toLongLong()));
-    p["__v"] = r[o + 6].toLongLong();
-    return p;
+    static const QString list = selectList("y", kPartyColumnNames);
+    return list;
+}
+
+json partyJson(const Row& row, int offset)
+{
+    using C = PartyColumn;
+    const RowColumns<C> column(row, offset);
+    json party;
+    party["_id"] = jtext(column[C::Id].toString());
+    party["name"] = jtext(column[C::Name].toString());
+    party["phoneNumber"] = jtextOrNull(column[C::Phone]);
+    party["address"] = jtextOrNull(column[C::Address]);
+    party["type"] = jtext(column[C::Type].toString());
+    party["balance"] = column[C::Balance].toLongLong();
+    party["createdAt"] = jtext(isoTime(column[C::CreatedMs].toLongLong()));
+    party["updatedAt"] = jtext(isoTime(column[C::UpdatedMs].toLongLong()));
+    party["__v"] = column[C::Version].toLongLong();
+    return party;
 }
 
 namespace {
@@ -47,29 +53,28 @@ std::optional<QString> readPhone(const json& body)
 
 NewParty readParty(const json& body)
 {
-    NewParty p;
-    p.name = in::requiredText(body, "name", 200);
-    p.type = readType(body);
-    p.phone = readPhone(body);
-    p.address = in::text(body, "address", 500);
-    if (p.address && p.address->trimmed().isEmpty())
-        p.address.reset();
-    return p;
+    NewParty party;
+    party.name = in::requiredText(body, "name", 200);
+    party.type = readType(body);
+    party.phone = readPhone(body);
+    party.address = in::text(body, "address", 500);
+    if (party.address && party.address->trimmed().isEmpty())
+        party.address.reset();
+    return party;
 }
 
 json loadParty(const Shop& shop, const QString& id)
 {
-    const auto r = Db::current().row(
-        QStringLiteral("SELECT %1 FROM parties y WHERE y.id = ? AND y.shop_id = ? AND y.deleted = 0").arg(QLatin1String(kPartyColumns)),
-        {id, shop.id});
-    if (!r)
+    const auto row = Db::current().row(
+        QStringLiteral("SELECT %1 FROM parties y WHERE y.id = ? AND y.shop_id = ? AND y.deleted = 0").arg(partyColumns()), {id, shop.id});
+    if (!row)
         fail(404, QStringLiteral("Party not found"));
-    return partyJson(*r, 0);
+    return partyJson(*row, 0);
 }
 
 json listParties(const Shop& shop, const QString& type, const QString& search, qint64 limit)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM parties y WHERE y.shop_id = ? AND y.deleted = 0").arg(QLatin1String(kPartyColumns));
+    QString sql = QStringLiteral("SELECT %1 FROM parties y WHERE y.shop_id = ? AND y.deleted = 0").arg(partyColumns());
     QVariantList params{shop.id};
     if (!type.isEmpty()) {
         sql += QStringLiteral(" AND y.type = ?");
@@ -85,34 +90,34 @@ json listParties(const Shop& shop, const QString& type, const QString& search, q
         params << limit;
     }
     json list = json::array();
-    for (const Row& r : Db::current().rows(sql, params))
-        list.push_back(partyJson(r, 0));
+    for (const Row& row : Db::current().rows(sql, params))
+        list.push_back(partyJson(row, 0));
     return list;
 }
 
 HttpResponse createParty(Ctx& ctx)
 {
-    const NewParty p = readParty(ctx.body());
-    const QString id = insertParty(ctx.me().id, p, nowMs());
-    return reply(201, json{{"success", true}, {"party", loadParty(ctx.me(), id)}});
+    const NewParty party = readParty(ctx.body());
+    const QString id = insertParty(ctx.shop().id, party, nowMs());
+    return reply(201, json{{"success", true}, {"party", loadParty(ctx.shop(), id)}});
 }
 
 HttpResponse updateParty(Ctx& ctx)
 {
     const QString id = ctx.id(0, QStringLiteral("Party"));
-    const NewParty p = readParty(ctx.body());
+    const NewParty party = readParty(ctx.body());
     WriteTx tx;
-    const auto old = tx.db().row(QStringLiteral("SELECT type FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"), {id, ctx.me().id});
+    const auto old = tx.db().row(QStringLiteral("SELECT type FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"), {id, ctx.shop().id});
     if (!old)
         fail(404, QStringLiteral("Party not found"));
-    if ((*old)[0].toString() != p.type
+    if (old->value(0).toString() != party.type // the one column: type
         && tx.db().row(QStringLiteral("SELECT id FROM orders WHERE party_id = ? AND deleted = 0 LIMIT 1"), {id}))
         fail(409, QStringLiteral("A party with credit history cannot change between customer and supplier"));
     tx.db().exec(QStringLiteral("UPDATE parties SET name = ?, name_key = ?, phone = ?, address = ?, type = ?, v = v + 1, updated_ms = ?"
                                 " WHERE id = ? AND shop_id = ?"),
-                 {p.name, p.name.toLower(), nullable(p.phone), nullable(p.address), p.type, nowMs(), id, ctx.me().id});
+                 {party.name, party.name.toLower(), nullable(party.phone), nullable(party.address), party.type, nowMs(), id, ctx.shop().id});
     tx.commit();
-    return reply(200, json{{"success", true}, {"party", loadParty(ctx.me(), id)}});
+    return reply(200, json{{"success", true}, {"party", loadParty(ctx.shop(), id)}});
 }
 
 HttpResponse deleteParty(Ctx& ctx)
@@ -121,7 +126,7 @@ HttpResponse deleteParty(Ctx& ctx)
     WriteTx tx;
     // Kept as deleted: its orders stay in the reports with its name.
     if (tx.db().exec(QStringLiteral("UPDATE parties SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                     {nowMs(), id, ctx.me().id}) != 1)
+                     {nowMs(), id, ctx.shop().id}) != 1)
         fail(404, QStringLiteral("Party not found"));
     tx.commit();
     return reply(200, json{{"success", true}, {"message", "Party deleted"}});
@@ -137,47 +142,47 @@ HttpResponse searchParties(Ctx& ctx)
     if (!type.isEmpty() && type != QLatin1String("customer") && type != QLatin1String("supplier"))
         fail(400, QStringLiteral("type must be customer or supplier"));
     const QString search = ctx.req.queryValue(QStringLiteral("searchQuery")).trimmed().left(100);
-    return reply(200, json{{"success", true}, {"allParty", listParties(ctx.me(), type, search, limit)}});
+    return reply(200, json{{"success", true}, {"allParty", listParties(ctx.shop(), type, search, limit)}});
 }
 
 HttpResponse saleParties(Ctx& ctx)
 {
-    return reply(200, json{{"success", true}, {"data", listParties(ctx.me(), QStringLiteral("customer"), {}, 0)}});
+    return reply(200, json{{"success", true}, {"data", listParties(ctx.shop(), QStringLiteral("customer"), {}, 0)}});
 }
 
 HttpResponse purchaseParties(Ctx& ctx)
 {
-    return reply(200, json{{"success", true}, {"data", listParties(ctx.me(), QStringLiteral("supplier"), {}, 0)}});
+    return reply(200, json{{"success", true}, {"data", listParties(ctx.shop(), QStringLiteral("supplier"), {}, 0)}});
 }
 
 HttpResponse oneParty(Ctx& ctx)
 {
-    return reply(200, json{{"success", true}, {"data", loadParty(ctx.me(), ctx.id(0, QStringLiteral("Party")))}});
+    return reply(200, json{{"success", true}, {"data", loadParty(ctx.shop(), ctx.id(0, QStringLiteral("Party")))}});
 }
 
 } // namespace
 
-QString insertParty(const QString& shopId, const NewParty& p, qint64 atMs)
+QString insertParty(const QString& shopId, const NewParty& party, qint64 atMs)
 {
     const QString id = newId();
     WriteTx tx;
     tx.db().exec(QStringLiteral("INSERT INTO parties (id, shop_id, name, name_key, phone, address, type, created_ms, updated_ms)"
                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {id, shopId, p.name, p.name.toLower(), nullable(p.phone), nullable(p.address), p.type, atMs, atMs});
+                 {id, shopId, party.name, party.name.toLower(), nullable(party.phone), nullable(party.address), party.type, atMs, atMs});
     tx.commit();
     return id;
 }
 
-void registerPartyRoutes(Router& r)
+void registerPartyRoutes(Router& router)
 {
-    r.add("POST", "/party/new", true, createParty);
-    r.add("PUT", "/update/party/:id", true, updateParty);
-    r.add("DELETE", "/del/party/:id", true, deleteParty);
-    r.add("GET", "/party/search", true, searchParties);
-    r.add("GET", "/party/sale/credit", true, saleParties);
-    r.add("GET", "/party/purchase/credit", true, purchaseParties);
-    r.add("GET", "/party/sale/credit/:id", true, oneParty);
-    r.add("GET", "/party/purchase/credit/:id", true, oneParty);
+    router.add("POST", "/party/new", true, createParty);
+    router.add("PUT", "/update/party/:id", true, updateParty);
+    router.add("DELETE", "/del/party/:id", true, deleteParty);
+    router.add("GET", "/party/search", true, searchParties);
+    router.add("GET", "/party/sale/credit", true, saleParties);
+    router.add("GET", "/party/purchase/credit", true, purchaseParties);
+    router.add("GET", "/party/sale/credit/:id", true, oneParty);
+    router.add("GET", "/party/purchase/credit/:id", true, oneParty);
 }
 
 } // namespace kestrova

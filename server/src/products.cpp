@@ -15,43 +15,48 @@
 
 namespace kestrova {
 
-const char* const kProductColumns =
-    "p.id, p.shop_id, p.name, p.selling_price, p.purchase_price, p.bar_code, p.quantity, p.image, p.gst_rate,"
-    " p.sale_cgst, p.sale_sgst, p.sale_igst, p.base_selling_price, p.purchase_cgst, p.purchase_sgst, p.purchase_igst,"
-    " p.base_purchase_price, p.seller_name, p.batch_number, p.expiry_date, p.v, p.created_ms, p.updated_ms";
+QString productColumns()
+{
+    static const QString list = selectList("p", kProductColumnNames);
+    return list;
+}
 
 QString imageUrl(const QString& baseUrl, const QVariant& imageName)
 {
     return baseUrl + QStringLiteral("/uploads/") + imageName.toString();
 }
 
-json productJson(const Row& r, int o, const QString& baseUrl)
+json productJson(const Row& row, int offset, const QString& baseUrl)
 {
-    json p;
-    p["_id"] = jtext(r[o + 0].toString());
-    p["name"] = jtext(r[o + 2].toString());
-    p["sellingPrice"] = r[o + 3].toDouble();
-    p["purchasePrice"] = r[o + 4].isNull() ? json(nullptr) : json(r[o + 4].toDouble());
-    p["barCode"] = jtextOrNull(r[o + 5]);
-    p["quantity"] = r[o + 6].isNull() ? json(nullptr) : json(r[o + 6].toLongLong());
-    p["user"] = jtext(r[o + 1].toString());
-    p["image"] = r[o + 7].isNull() ? json(nullptr) : jtext(imageUrl(baseUrl, r[o + 7]));
-    p["GSTRate"] = jtextOrNull(r[o + 8]);
-    p["saleCGST"] = jtextOrNull(r[o + 9]);
-    p["saleSGST"] = jtextOrNull(r[o + 10]);
-    p["saleIGST"] = jtextOrNull(r[o + 11]);
-    p["baseSellingPrice"] = jtextOrNull(r[o + 12]);
-    p["purchaseCGST"] = jtextOrNull(r[o + 13]);
-    p["purchaseSGST"] = jtextOrNull(r[o + 14]);
-    p["purchaseIGST"] = jtextOrNull(r[o + 15]);
-    p["basePurchasePrice"] = jtextOrNull(r[o + 16]);
-    p["sellerName"] = jtextOrNull(r[o + 17]);
-    p["batchNumber"] = jtextOrNull(r[o + 18]);
-    p["expiryDate"] = r[o + 19].isNull() ? json(nullptr) : jtext(r[o + 19].toString() + QStringLiteral("T00:00:00.000Z"));
-    p["createdAt"] = jtext(isoTime(r[o + 21].toLongLong()));
-    p["updatedAt"] = jtext(isoTime(r[o + 22].toLongLong()));
-    p["__v"] = r[o + 20].toLongLong();
-    return p;
+    using C = ProductColumn;
+    const RowColumns<C> column(row, offset);
+    auto numberOrNull = [](const QVariant& value) { return value.isNull() ? json(nullptr) : json(value.toDouble()); };
+    json product;
+    product["_id"] = jtext(column[C::Id].toString());
+    product["name"] = jtext(column[C::Name].toString());
+    product["sellingPrice"] = column[C::SellingPrice].toDouble();
+    product["purchasePrice"] = numberOrNull(column[C::PurchasePrice]);
+    product["barCode"] = jtextOrNull(column[C::BarCode]);
+    product["quantity"] = column[C::Quantity].isNull() ? json(nullptr) : json(column[C::Quantity].toLongLong());
+    product["user"] = jtext(column[C::ShopId].toString());
+    product["image"] = column[C::Image].isNull() ? json(nullptr) : jtext(imageUrl(baseUrl, column[C::Image]));
+    product["GSTRate"] = jtextOrNull(column[C::GstRate]);
+    product["saleCGST"] = jtextOrNull(column[C::SaleCgst]);
+    product["saleSGST"] = jtextOrNull(column[C::SaleSgst]);
+    product["saleIGST"] = jtextOrNull(column[C::SaleIgst]);
+    product["baseSellingPrice"] = jtextOrNull(column[C::BaseSellingPrice]);
+    product["purchaseCGST"] = jtextOrNull(column[C::PurchaseCgst]);
+    product["purchaseSGST"] = jtextOrNull(column[C::PurchaseSgst]);
+    product["purchaseIGST"] = jtextOrNull(column[C::PurchaseIgst]);
+    product["basePurchasePrice"] = jtextOrNull(column[C::BasePurchasePrice]);
+    product["sellerName"] = jtextOrNull(column[C::SellerName]);
+    product["batchNumber"] = jtextOrNull(column[C::BatchNumber]);
+    product["expiryDate"] = column[C::ExpiryDate].isNull() ? json(nullptr)
+                                                          : jtext(column[C::ExpiryDate].toString() + QStringLiteral("T00:00:00.000Z"));
+    product["createdAt"] = jtext(isoTime(column[C::CreatedMs].toLongLong()));
+    product["updatedAt"] = jtext(isoTime(column[C::UpdatedMs].toLongLong()));
+    product["__v"] = column[C::Version].toLongLong();
+    return product;
 }
 
 namespace {
@@ -94,48 +99,49 @@ ProductForm readForm(const Ctx& ctx)
     return form;
 }
 
-std::optional<QString> expiryDate(const json& f)
+std::optional<QString> expiryDate(const json& form)
 {
-    const auto text = in::text(f, "expiryDate", 40);
+    const auto text = in::text(form, "expiryDate", 40);
     if (!text)
         return std::nullopt;
-    const QDate d = QDate::fromString(text->left(10), Qt::ISODate);
-    if (text->size() < 10 || !d.isValid())
+    const QDate date = QDate::fromString(text->left(10), Qt::ISODate);
+    if (text->size() < 10 || !date.isValid())
         fail(400, QStringLiteral("expiryDate must be a date (YYYY-MM-DD)"));
-    return d.toString(Qt::ISODate);
+    return date.toString(Qt::ISODate);
 }
 
-ProductFields readFields(const json& f)
+ProductFields readFields(const json& form)
 {
-    ProductFields p;
-    p.name = in::requiredText(f, "name", 200);
-    const auto selling = in::number(f, "sellingPrice", 0, 1e9);
+    ProductFields fields;
+    fields.name = in::requiredText(form, "name", 200);
+    const auto selling = in::number(form, "sellingPrice", 0, 1e9);
     if (!selling)
         fail(400, QStringLiteral("sellingPrice is required"));
-    p.sellingPrice = *selling;
-    p.purchasePrice = in::number(f, "purchasePrice", 0, 1e9);
-    p.barCode = in::text(f, "barCode", 100);
-    p.quantity = in::integer(f, "quantity", -1'000'000'000, 1'000'000'000);
-    p.batchNumber = in::text(f, "batchNumber", 100);
-    p.sellerName = in::text(f, "sellerName", 200);
-    p.expiryDate = expiryDate(f);
+    fields.sellingPrice = *selling;
+    fields.purchasePrice = in::number(form, "purchasePrice", 0, 1e9);
+    fields.barCode = in::text(form, "barCode", 100);
+    fields.quantity = in::integer(form, "quantity", -1'000'000'000, 1'000'000'000);
+    fields.batchNumber = in::text(form, "batchNumber", 100);
+    fields.sellerName = in::text(form, "sellerName", 200);
+    fields.expiryDate = expiryDate(form);
     bool withGst = false;
-    if (auto c = f.find("condition"); c != f.end())
-        withGst = (c->is_boolean() && c->get<bool>()) || (c->is_string() && c->get<std::string>() == "true");
-    if (withGst) {
-        p.gstRate = in::numericText(f, "GSTRate");
-        if (!p.gstRate)
-            fail(400, QStringLiteral("GSTRate is required with the GST details"));
-        p.saleCGST = in::numericText(f, "saleCGST");
-        p.saleSGST = in::numericText(f, "saleSGST");
-        p.saleIGST = in::numericText(f, "saleIGST");
-        p.baseSellingPrice = in::numericText(f, "baseSellingPrice");
-        p.purchaseCGST = in::numericText(f, "purchaseCGST");
-        p.purchaseSGST = in::numericText(f, "purchaseSGST");
-        p.purchaseIGST = in::numericText(f, "purchaseIGST");
-        p.basePurchasePrice = in::numericText(f, "basePurchasePrice");
+    if (auto condition = form.find("condition"); condition != form.end())
+        withGst = (condition->is_boolean() && condition->get<bool>()) || (condition->is_string() && condition->get<std::string>() == "true");
+    // The editor's GST switch leaves "condition" true once touched: without a rate the product
+    // is stored without GST details. A rate that is not a number is still refused.
+    if (withGst)
+        fields.gstRate = in::numericText(form, "GSTRate");
+    if (fields.gstRate) {
+        fields.saleCGST = in::numericText(form, "saleCGST");
+        fields.saleSGST = in::numericText(form, "saleSGST");
+        fields.saleIGST = in::numericText(form, "saleIGST");
+        fields.baseSellingPrice = in::numericText(form, "baseSellingPrice");
+        fields.purchaseCGST = in::numericText(form, "purchaseCGST");
+        fields.purchaseSGST = in::numericText(form, "purchaseSGST");
+        fields.purchaseIGST = in::numericText(form, "purchaseIGST");
+        fields.basePurchasePrice = in::numericText(form, "basePurchasePrice");
     }
-    return p;
+    return fields;
 }
 
 // Checks that the bytes are a whole picture of a known kind and keeps them under the data
@@ -176,12 +182,11 @@ void removeImage(const QString& name)
 
 json loadProduct(const Shop& shop, const QString& id, const QString& baseUrl)
 {
-    const auto r = Db::current().row(
-        QStringLiteral("SELECT %1 FROM products p WHERE p.id = ? AND p.shop_id = ? AND p.deleted = 0").arg(QLatin1String(kProductColumns)),
-        {id, shop.id});
-    if (!r)
+    const auto row = Db::current().row(
+        QStringLiteral("SELECT %1 FROM products p WHERE p.id = ? AND p.shop_id = ? AND p.deleted = 0").arg(productColumns()), {id, shop.id});
+    if (!row)
         fail(404, QStringLiteral("Product not found"));
-    return productJson(*r, 0, baseUrl);
+    return productJson(*row, 0, baseUrl);
 }
 
 // The JSON text of products, per worker thread, by id; valid while the product's revision (__v,
@@ -194,19 +199,22 @@ struct CachedProduct {
 };
 thread_local QHash<QString, CachedProduct> t_productTexts;
 constexpr qsizetype kProductTextsMax = 20'000;
+constexpr qint64 kWholeSearchMax = 500;
 
 HttpResponse listProducts(Ctx& ctx)
 {
-    json q = json::object();
+    json paging = json::object();
     for (const QString& key : {QStringLiteral("page"), QStringLiteral("limit")})
         if (ctx.req.hasQuery(key))
-            q[key.toStdString()] = ctx.req.queryValue(key).toStdString();
-    const qint64 page = in::integer(q, "page", 1, 1'000'000).value_or(1);
-    const qint64 limit = in::integer(q, "limit", 1, 100).value_or(20);
+            paging[key.toStdString()] = ctx.req.queryValue(key).toStdString();
+    const qint64 page = in::integer(paging, "page", 1, 1'000'000).value_or(1);
     const QString keyword = ctx.req.queryValue(QStringLiteral("keyword")).trimmed().left(100).toLower();
+    // A search without page and limit answers every match, up to a bound.
+    const bool wholeSearch = !keyword.isEmpty() && paging.empty();
+    const qint64 limit = wholeSearch ? kWholeSearchMax : in::integer(paging, "limit", 1, 100).value_or(20);
 
     QString where = QStringLiteral(" FROM products p WHERE p.shop_id = ? AND p.deleted = 0");
-    QVariantList params{ctx.me().id};
+    QVariantList params{ctx.shop().id};
     if (!keyword.isEmpty()) {
         where += QStringLiteral(" AND p.name_key LIKE ? ESCAPE '\\'");
         params << containsPattern(keyword);
@@ -224,9 +232,10 @@ HttpResponse listProducts(Ctx& ctx)
     Db& db = Db::current();
     std::vector<const std::string*> hits;
     bool allHit = true;
-    for (const Row& r : db.rows(QStringLiteral("SELECT p.id, p.v") + where, params)) {
-        const auto it = t_productTexts.constFind(r[0].toString());
-        if (it == t_productTexts.cend() || it->v != r[1].toLongLong() || it->baseUrl != ctx.baseUrl) {
+    enum Revision { Id, Version }; // the columns of the SELECT just below
+    for (const Row& revision : db.rows(QStringLiteral("SELECT p.id, p.v") + where, params)) {
+        const auto it = t_productTexts.constFind(revision[Id].toString());
+        if (it == t_productTexts.cend() || it->v != revision[Version].toLongLong() || it->baseUrl != ctx.baseUrl) {
             allHit = false;
             break;
         }
@@ -238,21 +247,23 @@ HttpResponse listProducts(Ctx& ctx)
     } else {
         if (t_productTexts.size() > kProductTextsMax)
             t_productTexts.clear();
-        for (const Row& r : db.rows(QStringLiteral("SELECT %1").arg(QLatin1String(kProductColumns)) + where, params)) {
-            CachedProduct& c = t_productTexts[r[0].toString()];
-            c = {r[20].toLongLong(), ctx.baseUrl, productJson(r, 0, ctx.baseUrl).dump(-1, ' ', false, json::error_handler_t::replace)};
-            append(c.text);
+        for (const Row& row : db.rows(QStringLiteral("SELECT %1").arg(productColumns()) + where, params)) {
+            const RowColumns<ProductColumn> column(row);
+            CachedProduct& cached = t_productTexts[column[ProductColumn::Id].toString()];
+            cached = {column[ProductColumn::Version].toLongLong(), ctx.baseUrl,
+                      productJson(row, 0, ctx.baseUrl).dump(-1, ' ', false, json::error_handler_t::replace)};
+            append(cached.text);
         }
     }
     body += "]}";
-    HttpResponse r = HttpResponse::text(200, "application/json", QByteArray::fromStdString(body));
-    r.addHeader("Cache-Control", "no-store");
-    return r;
+    HttpResponse response = HttpResponse::text(200, "application/json", QByteArray::fromStdString(body));
+    response.addHeader("Cache-Control", "no-store");
+    return response;
 }
 
 HttpResponse getProduct(Ctx& ctx)
 {
-    return reply(200, json{{"success", true}, {"inventory", loadProduct(ctx.me(), ctx.id(0, QStringLiteral("Product")), ctx.baseUrl)}});
+    return reply(200, json{{"success", true}, {"inventory", loadProduct(ctx.shop(), ctx.id(0, QStringLiteral("Product")), ctx.baseUrl)}});
 }
 
 HttpResponse createProduct(Ctx& ctx)
@@ -262,29 +273,29 @@ HttpResponse createProduct(Ctx& ctx)
     const std::optional<QString> image = form.image ? std::optional(storeImage(*form.image)) : std::nullopt;
     QString id;
     try {
-        id = insertProduct(ctx.me().id, fields, image, nowMs());
+        id = insertProduct(ctx.shop().id, fields, image, nowMs());
     } catch (...) {
         if (image)
             removeImage(*image);
         throw;
     }
-    return reply(201, json{{"success", true}, {"inventory", loadProduct(ctx.me(), id, ctx.baseUrl)}});
+    return reply(201, json{{"success", true}, {"inventory", loadProduct(ctx.shop(), id, ctx.baseUrl)}});
 }
 
 HttpResponse updateProduct(Ctx& ctx)
 {
     const QString id = ctx.id(0, QStringLiteral("Product"));
     const ProductForm form = readForm(ctx);
-    const ProductFields p = readFields(form.fields);
+    const ProductFields fields = readFields(form.fields);
     const std::optional<QString> image = form.image ? std::optional(storeImage(*form.image)) : std::nullopt;
     QString oldImage;
     try {
         WriteTx tx;
         const auto old = tx.db().row(QStringLiteral("SELECT image FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                                     {id, ctx.me().id});
+                                     {id, ctx.shop().id});
         if (!old)
             fail(404, QStringLiteral("Product not found"));
-        oldImage = (*old)[0].toString();
+        oldImage = old->value(0).toString(); // the one column: image
         // The editor does not load the expiry date, batch or seller back: an update without them keeps them.
         tx.db().exec(QStringLiteral(
             "UPDATE products SET name = ?, name_key = ?, selling_price = ?, purchase_price = ?, bar_code = ?, quantity = ?,"
@@ -293,10 +304,10 @@ HttpResponse updateProduct(Ctx& ctx)
             " expiry_date = COALESCE(?, expiry_date), batch_number = COALESCE(?, batch_number),"
             " seller_name = COALESCE(?, seller_name), image = COALESCE(?, image), v = v + 1, updated_ms = ?"
             " WHERE id = ? AND shop_id = ?"),
-            {p.name, p.name.toLower(), p.sellingPrice, nullable(p.purchasePrice), nullable(p.barCode), nullable(p.quantity), nullable(p.gstRate),
-             nullable(p.saleCGST), nullable(p.saleSGST), nullable(p.saleIGST), nullable(p.baseSellingPrice), nullable(p.purchaseCGST),
-             nullable(p.purchaseSGST), nullable(p.purchaseIGST), nullable(p.basePurchasePrice), nullable(p.expiryDate), nullable(p.batchNumber),
-             nullable(p.sellerName), nullable(image), nowMs(), id, ctx.me().id});
+            {fields.name, fields.name.toLower(), fields.sellingPrice, nullable(fields.purchasePrice), nullable(fields.barCode), nullable(fields.quantity), nullable(fields.gstRate),
+             nullable(fields.saleCGST), nullable(fields.saleSGST), nullable(fields.saleIGST), nullable(fields.baseSellingPrice), nullable(fields.purchaseCGST),
+             nullable(fields.purchaseSGST), nullable(fields.purchaseIGST), nullable(fields.basePurchasePrice), nullable(fields.expiryDate), nullable(fields.batchNumber),
+             nullable(fields.sellerName), nullable(image), nowMs(), id, ctx.shop().id});
         tx.commit();
     } catch (...) {
         if (image)
@@ -305,7 +316,7 @@ HttpResponse updateProduct(Ctx& ctx)
     }
     if (image)
         removeImage(oldImage);
-    return reply(200, json{{"success", true}, {"inventory", loadProduct(ctx.me(), id, ctx.baseUrl)}});
+    return reply(200, json{{"success", true}, {"inventory", loadProduct(ctx.shop(), id, ctx.baseUrl)}});
 }
 
 HttpResponse deleteProduct(Ctx& ctx)
@@ -314,7 +325,7 @@ HttpResponse deleteProduct(Ctx& ctx)
     WriteTx tx;
     // Kept as deleted: the orders that sold or bought it still show it.
     if (tx.db().exec(QStringLiteral("UPDATE products SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                     {nowMs(), id, ctx.me().id}) != 1)
+                     {nowMs(), id, ctx.shop().id}) != 1)
         fail(404, QStringLiteral("Product not found"));
     tx.commit();
     return reply(200, json{{"success", true}, {"message", "Product deleted"}});
@@ -322,7 +333,7 @@ HttpResponse deleteProduct(Ctx& ctx)
 
 } // namespace
 
-QString insertProduct(const QString& shopId, const ProductFields& p, std::optional<QString> image, qint64 atMs)
+QString insertProduct(const QString& shopId, const ProductFields& fields, std::optional<QString> image, qint64 atMs)
 {
     const QString id = newId();
     WriteTx tx;
@@ -331,21 +342,21 @@ QString insertProduct(const QString& shopId, const ProductFields& p, std::option
         " gst_rate, sale_cgst, sale_sgst, sale_igst, base_selling_price, purchase_cgst, purchase_sgst, purchase_igst,"
         " base_purchase_price, seller_name, batch_number, expiry_date, created_ms, updated_ms)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {id, shopId, p.name, p.name.toLower(), p.sellingPrice, nullable(p.purchasePrice), nullable(p.barCode), nullable(p.quantity), nullable(image),
-         nullable(p.gstRate), nullable(p.saleCGST), nullable(p.saleSGST), nullable(p.saleIGST), nullable(p.baseSellingPrice), nullable(p.purchaseCGST),
-         nullable(p.purchaseSGST), nullable(p.purchaseIGST), nullable(p.basePurchasePrice), nullable(p.sellerName), nullable(p.batchNumber),
-         nullable(p.expiryDate), atMs, atMs});
+        {id, shopId, fields.name, fields.name.toLower(), fields.sellingPrice, nullable(fields.purchasePrice), nullable(fields.barCode), nullable(fields.quantity), nullable(image),
+         nullable(fields.gstRate), nullable(fields.saleCGST), nullable(fields.saleSGST), nullable(fields.saleIGST), nullable(fields.baseSellingPrice), nullable(fields.purchaseCGST),
+         nullable(fields.purchaseSGST), nullable(fields.purchaseIGST), nullable(fields.basePurchasePrice), nullable(fields.sellerName), nullable(fields.batchNumber),
+         nullable(fields.expiryDate), atMs, atMs});
     tx.commit();
     return id;
 }
 
-void registerProductRoutes(Router& r)
+void registerProductRoutes(Router& router)
 {
-    r.add("GET", "/inventory/me", true, listProducts);
-    r.add("GET", "/inventory/:id", true, getProduct);
-    r.add("POST", "/inventory/new", true, createProduct);
-    r.add("PUT", "/update/inventory/:id", true, updateProduct);
-    r.add("DELETE", "/del/inventory/:id", true, deleteProduct);
+    router.add("GET", "/inventory/me", true, listProducts);
+    router.add("GET", "/inventory/:id", true, getProduct);
+    router.add("POST", "/inventory/new", true, createProduct);
+    router.add("PUT", "/update/inventory/:id", true, updateProduct);
+    router.add("DELETE", "/del/inventory/:id", true, deleteProduct);
 }
 
 } // namespace kestrova

@@ -1,18 +1,32 @@
 #pragma once
 // The JSON forms of stored records, with the columns each reader expects.
 #include "api.h"
+#include "columns.h"
 #include "db.h"
 
 namespace kestrova {
 
-extern const char* const kProductColumns; // alias p
-constexpr int kProductColumnCount = 23;
-json productJson(const Row& r, int offset, const QString& baseUrl);
+enum class ProductColumn {
+    Id, ShopId, Name, SellingPrice, PurchasePrice, BarCode, Quantity, Image, GstRate, SaleCgst, SaleSgst, SaleIgst,
+    BaseSellingPrice, PurchaseCgst, PurchaseSgst, PurchaseIgst, BasePurchasePrice, SellerName, BatchNumber, ExpiryDate,
+    Version, CreatedMs, UpdatedMs
+};
+constexpr std::array kProductColumnNames{
+    "id", "shop_id", "name", "selling_price", "purchase_price", "bar_code", "quantity", "image", "gst_rate", "sale_cgst", "sale_sgst",
+    "sale_igst", "base_selling_price", "purchase_cgst", "purchase_sgst", "purchase_igst", "base_purchase_price", "seller_name",
+    "batch_number", "expiry_date", "v", "created_ms", "updated_ms"};
+constexpr int kProductColumnCount = int(kProductColumnNames.size());
+static_assert(int(ProductColumn::UpdatedMs) + 1 == kProductColumnCount);
+QString productColumns(); // alias p
+json productJson(const Row& row, int offset, const QString& baseUrl);
 QString imageUrl(const QString& baseUrl, const QVariant& imageName);
 
-extern const char* const kPartyColumns; // alias y
-constexpr int kPartyColumnCount = 10;
-json partyJson(const Row& r, int offset);
+enum class PartyColumn { Id, Name, Phone, Address, Type, Balance, Version, CreatedMs, UpdatedMs, Deleted };
+constexpr std::array kPartyColumnNames{"id", "name", "phone", "address", "type", "balance", "v", "created_ms", "updated_ms", "deleted"};
+constexpr int kPartyColumnCount = int(kPartyColumnNames.size());
+static_assert(int(PartyColumn::Deleted) + 1 == kPartyColumnCount);
+QString partyColumns(); // alias y
+json partyJson(const Row& row, int offset);
 
 // Orders (sales, purchases and credit entries) chosen by a WHERE clause over the alias o,
 // in the order of ORDER BY, each with its lines (and their products), party and user.
@@ -20,7 +34,7 @@ json loadOrders(const Shop& shop, const QString& where, const QVariantList& para
                 const QString& baseUrl);
 json loadOrder(const Shop& shop, const QString& id, const QString& baseUrl);
 
-json expenseJson(const Row& r);
+json expenseJson(const Row& row);
 // The shop's expenses (alias e) chosen by a WHERE clause, in the order of ORDER BY.
 json expenses(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy);
 } // namespace kestrova

@@ -26,8 +26,8 @@ HttpResponse report(Ctx& ctx)
     if (type == QLatin1String("report") || type == QLatin1String("stock")) {
         json list = json::array();
         for (const Row& r : Db::current().rows(
-                 QStringLiteral("SELECT %1 FROM products p WHERE p.shop_id = ? AND p.deleted = 0 ORDER BY p.seq").arg(QLatin1String(kProductColumns)),
-                 {ctx.me().id}))
+                 QStringLiteral("SELECT %1 FROM products p WHERE p.shop_id = ? AND p.deleted = 0 ORDER BY p.seq").arg(productColumns()),
+                 {ctx.shop().id}))
             list.push_back(productJson(r, 0, ctx.baseUrl));
         return reply(200, json{{"success", true}, {"inventories", std::move(list)}});
     }
@@ -36,12 +36,12 @@ HttpResponse report(Ctx& ctx)
     const qint64 from = bound(ctx, QStringLiteral("start_date"), 0);
     const qint64 to = bound(ctx, QStringLiteral("end_date"), std::numeric_limits<qint64>::max() / 2);
     if (type == QLatin1String("sale") || type == QLatin1String("purchase")) {
-        const json list = loadOrders(ctx.me(), QStringLiteral("o.kind = ? AND o.entry = 0 AND o.deleted = 0 AND o.created_ms >= ? AND o.created_ms <= ?"),
+        const json list = loadOrders(ctx.shop(), QStringLiteral("o.kind = ? AND o.entry = 0 AND o.deleted = 0 AND o.created_ms >= ? AND o.created_ms <= ?"),
                                      {type, from, to}, QStringLiteral("o.created_ms, o.seq"), ctx.baseUrl);
         return reply(200, json{{"success", true}, {type == QLatin1String("sale") ? "sales" : "purchase", list}});
     }
     if (type == QLatin1String("expense")) {
-        const json list = expenses(ctx.me(), QStringLiteral("e.created_ms >= ? AND e.created_ms <= ?"), {from, to},
+        const json list = expenses(ctx.shop(), QStringLiteral("e.created_ms >= ? AND e.created_ms <= ?"), {from, to},
                                    QStringLiteral("e.created_ms, e.seq"));
         return reply(200, json{{"success", true}, {"expense", list}});
     }
@@ -50,9 +50,9 @@ HttpResponse report(Ctx& ctx)
 
 } // namespace
 
-void registerReportRoutes(Router& r)
+void registerReportRoutes(Router& router)
 {
-    r.add("GET", "/report", true, report);
+    router.add("GET", "/report", true, report);
 }
 
 } // namespace kestrova

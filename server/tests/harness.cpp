@@ -96,14 +96,15 @@ QByteArray imageBytes(const char* format, int width, int height)
     return bytes;
 }
 
-Reply Client::send(const QByteArray& method, const QByteArray& path, const QByteArray& body, const QByteArray& contentType) const
+Reply Client::send(const QByteArray& method, const QByteArray& path, const QByteArray& body, const QByteArray& contentType,
+                   const Headers& extraHeaders) const
 {
-    QList<QPair<QByteArray, QByteArray>> headers;
-    if (!token_.isEmpty())
-        headers.append({"Cookie", "token=" + token_});
+    Headers headers = extraHeaders;
+    if (!m_token.isEmpty())
+        headers.append({"Cookie", "token=" + m_token});
     if (!contentType.isEmpty())
         headers.append({"Content-Type", contentType});
-    return request(port_, method, "/api/v1" + path, body, headers);
+    return request(m_port, method, "/api/v1" + path, body, headers);
 }
 
 Reply Client::form(const QByteArray& method, const QByteArray& path, const QList<Part>& parts) const
@@ -134,12 +135,12 @@ TestServer::TestServer()
 {
     const QByteArray url = qgetenv("KESTROVA_TEST_DATABASE_URL");
     if (!url.isEmpty()) {
-        postgres_ = true;
-        dbSpec_ = QString::fromUtf8(url);
+        m_postgres = true;
+        m_dbSpec = QString::fromUtf8(url);
     }
-    dir_ = std::make_unique<QTemporaryDir>();
-    if (!postgres_)
-        dbSpec_ = dir_->filePath(QStringLiteral("shop.db"));
+    m_dir = std::make_unique<QTemporaryDir>();
+    if (!m_postgres)
+        m_dbSpec = m_dir->filePath(QStringLiteral("shop.db"));
     start();
 }
 
@@ -147,39 +148,39 @@ TestServer::~TestServer() { stop(); }
 
 void TestServer::start()
 {
-    process_ = std::make_unique<QProcess>();
-    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_->start(QStringLiteral(KESTROVA_SERVER_BINARY),
-                    {QStringLiteral("serve"), QStringLiteral("--db"), dbSpec_, QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                     QStringLiteral("--data-dir"), dir_->filePath(QStringLiteral("files"))});
-    if (!process_->waitForStarted(10000))
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->start(QStringLiteral(KESTROVA_SERVER_BINARY),
+                    {QStringLiteral("serve"), QStringLiteral("--db"), m_dbSpec, QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                     QStringLiteral("--data-dir"), m_dir->filePath(QStringLiteral("files"))});
+    if (!m_process->waitForStarted(10000))
         throw std::runtime_error("the server did not start");
     QByteArray line;
-    while (!line.contains('\n') && process_->waitForReadyRead(15000))
-        line += process_->readAllStandardOutput();
+    while (!line.contains('\n') && m_process->waitForReadyRead(15000))
+        line += m_process->readAllStandardOutput();
     const QByteArray first = line.left(line.indexOf('\n'));
     if (!first.startsWith("listening on http://127.0.0.1:"))
-        throw std::runtime_error(("unexpected first line: " + first + process_->readAllStandardError()).toStdString());
-    port_ = quint16(first.mid(first.lastIndexOf(':') + 1).toUInt());
+        throw std::runtime_error(("unexpected first line: " + first + m_process->readAllStandardError()).toStdString());
+    m_port = quint16(first.mid(first.lastIndexOf(':') + 1).toUInt());
 }
 
 void TestServer::kill()
 {
-    if (process_) {
-        process_->kill();
-        process_->waitForFinished(10000);
-        process_.reset();
+    if (m_process) {
+        m_process->kill();
+        m_process->waitForFinished(10000);
+        m_process.reset();
     }
 }
 
 void TestServer::stop()
 {
-    if (process_) {
-        process_->terminate();
-        if (!process_->waitForFinished(10000))
-            process_->kill();
-        process_->waitForFinished(5000);
-        process_.reset();
+    if (m_process) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(10000))
+            m_process->kill();
+        m_process->waitForFinished(5000);
+        m_process.reset();
     }
 }
 
@@ -203,7 +204,7 @@ Client TestServer::newShop(const QString& businessName, const QString& taxFile)
     const QString email = QStringLiteral("owner-%1@shop.test").arg(QString::fromLatin1(uniqueSuffix()));
     const QString password = QStringLiteral("correct horse %1").arg(QString::fromLatin1(uniqueSuffix().left(4)));
     QByteArray err;
-    const int rc = run({QStringLiteral("create-shop"), QStringLiteral("--db"), dbSpec_, QStringLiteral("--email"), email,
+    const int rc = run({QStringLiteral("create-shop"), QStringLiteral("--db"), m_dbSpec, QStringLiteral("--email"), email,
                         QStringLiteral("--business-name"), businessName, QStringLiteral("--phone"), QStringLiteral("9812345678"),
                         QStringLiteral("--tax-file"), taxFile},
                        password.toUtf8() + '\n', nullptr, &err);
@@ -214,12 +215,12 @@ Client TestServer::newShop(const QString& businessName, const QString& taxFile)
 
 Client TestServer::signIn(const QString& email, const QString& password)
 {
-    const Reply r = request(port_, "POST", "/api/v1/login",
+    const Reply r = request(m_port, "POST", "/api/v1/login",
                             json{{"email", email.toStdString()}, {"password", password.toStdString()}}.dump().c_str(),
                             {{"Content-Type", "application/json"}});
     if (r.status != 200)
         throw std::runtime_error("sign-in failed: " + std::string(r.body.constData()));
-    Client c(port_, QByteArray::fromStdString(r.data["token"].get<std::string>()));
+    Client c(m_port, QByteArray::fromStdString(r.data["token"].get<std::string>()));
     c.email = email;
     c.password = password;
     return c;

@@ -41,35 +41,37 @@ QByteArray imageBytes(const char* format, int width, int height); // as Qt write
 
 class Client {
 public:
-    Client(quint16 port, QByteArray token = {}) : port_(port), token_(std::move(token)) {}
+    Client(quint16 port, QByteArray token = {}) : m_port(port), m_token(std::move(token)) {}
     Reply get(const QByteArray& path) const { return send("GET", path); }
     Reply post(const QByteArray& path, const json& body) const { return send("POST", path, body.dump().c_str(), "application/json"); }
     Reply put(const QByteArray& path, const json& body) const { return send("PUT", path, body.dump().c_str(), "application/json"); }
     Reply del(const QByteArray& path) const { return send("DELETE", path); }
-    Reply send(const QByteArray& method, const QByteArray& path, const QByteArray& body = {}, const QByteArray& contentType = {}) const;
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    Reply send(const QByteArray& method, const QByteArray& path, const QByteArray& body = {}, const QByteArray& contentType = {},
+               const Headers& extraHeaders = {}) const;
     Reply form(const QByteArray& method, const QByteArray& path, const QList<Part>& parts) const;
 
     // Helpers that must succeed.
     json product(const QString& name, double price, qint64 quantity) const;
     json party(const QString& name, const char* type) const;
 
-    const QByteArray& token() const { return token_; }
-    quint16 port() const { return port_; }
+    const QByteArray& token() const { return m_token; }
+    quint16 port() const { return m_port; }
     QString email, password;
 
 private:
-    quint16 port_;
-    QByteArray token_;
+    quint16 m_port;
+    QByteArray m_token;
 };
 
 class TestServer {
 public:
     TestServer();
     ~TestServer();
-    quint16 port() const { return port_; }
-    QString dbSpec() const { return dbSpec_; }
-    bool postgres() const { return postgres_; }
-    QString sqlitePath() const { return postgres_ ? QString() : dbSpec_; }
+    quint16 port() const { return m_port; }
+    QString dbSpec() const { return m_dbSpec; }
+    bool postgres() const { return m_postgres; }
+    QString sqlitePath() const { return m_postgres ? QString() : m_dbSpec; }
 
     // A new shop with a unique e-mail, signed in.
     Client newShop(const QString& businessName = QStringLiteral("Test Shop"), const QString& taxFile = QStringLiteral("monthly"));
@@ -82,11 +84,11 @@ public:
     void stop();      // SIGTERM and wait
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString dbSpec_;
-    bool postgres_ = false;
-    std::unique_ptr<QProcess> process_;
-    quint16 port_ = 0;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_dbSpec;
+    bool m_postgres = false;
+    std::unique_ptr<QProcess> m_process;
+    quint16 m_port = 0;
 };
 
 QByteArray uniqueSuffix();

@@ -230,7 +230,6 @@ TEST_F(InventoryTest, FormFieldsOfTheWrongKindAreRefused)
         {{"name", "A", {}}, {"sellingPrice", "nan", {}}},
         {{"name", "A", {}}, {"sellingPrice", "10", {}}, {"quantity", "2.5", {}}},
         {{"name", "A", {}}, {"sellingPrice", "10", {}}, {"expiryDate", "31/03/2025", {}}},
-        {{"name", "A", {}}, {"sellingPrice", "10", {}}, {"condition", "true", {}}},  // GST on without a rate
         {{"name", "A", {}}, {"sellingPrice", "10", {}}, {"condition", "true", {}}, {"GSTRate", "18%", {}}},
     };
     for (const auto& f : forms) {
@@ -240,6 +239,60 @@ TEST_F(InventoryTest, FormFieldsOfTheWrongKindAreRefused)
     }
     EXPECT_EQ(shop.send("POST", "/inventory/new", "--x\r\nbroken", "multipart/form-data; boundary=x").status, 400);
     EXPECT_TRUE(shop.get("/inventory/me").data["inventories"].empty());
+}
+
+TEST_F(InventoryTest, GstSwitchedOnWithoutARateStoresTheProductWithoutGstDetails)
+{
+    Client shop = server.newShop();
+    const QList<Part> gstFigures = {{"saleCGST", "0.90", {}}, {"saleSGST", "0.90", {}}, {"baseSellingPrice", "18.20", {}},
+                                    {"purchaseIGST", "1.50", {}}};
+    const QList<QList<Part>> rates = {{}, {{"GSTRate", "", {}}}, {{"GSTRate", "null", {}}}};
+    for (const QList<Part>& rate : rates) {
+        const Reply created = shop.form("POST", "/inventory/new",
+                                        QList<Part>{{"name", "Tea", {}}, {"sellingPrice", "20", {}}, {"condition", "true", {}}} + rate + gstFigures);
+        ASSERT_EQ(created.status, 201) << created.body.constData();
+        const json& p = created.data["inventory"];
+        for (const char* key : {"GSTRate", "saleCGST", "saleSGST", "saleIGST", "baseSellingPrice", "purchaseCGST", "purchaseSGST",
+                                "purchaseIGST", "basePurchasePrice"})
+            EXPECT_TRUE(p[key].is_null()) << key << " in " << created.body.constData();
+        EXPECT_EQ(p["sellingPrice"], 20);
+    }
+    // The same form as JSON, and an update, take the same rule.
+    const Reply fromJson = shop.post("/inventory/new", {{"name", "Cake"}, {"sellingPrice", 50}, {"condition", true}, {"GSTRate", nullptr}});
+    ASSERT_EQ(fromJson.status, 201) << fromJson.body.constData();
+    EXPECT_TRUE(fromJson.data["inventory"]["GSTRate"].is_null());
+    const QByteArray id = QByteArray::fromStdString(fromJson.data["inventory"]["_id"]);
+    const Reply updated = shop.form("PUT", "/update/inventory/" + id,
+                                    {{"name", "Cake", {}}, {"sellingPrice", "55", {}}, {"condition", "true", {}}, {"id", id, {}}});
+    ASSERT_EQ(updated.status, 200) << updated.body.constData();
+    EXPECT_TRUE(updated.data["inventory"]["GSTRate"].is_null());
+    EXPECT_EQ(shop.get("/inventory/me").data["inventories"].size(), 4u);
+}
+
+TEST_F(InventoryTest, AKeywordSearchWithoutPageOrLimitAnswersEveryMatchUpTo500)
+{
+    Client shop = server.newShop();
+    std::vector<std::string> parle;
+    for (int i = 0; i < 502; ++i) {
+        const std::string name = i < 501 ? "Parle " + std::to_string(i) : "Marie";
+        ASSERT_EQ(shop.post("/inventory/new", {{"name", name}, {"sellingPrice", 10}}).status, 201);
+        if (i < 501)
+            parle.push_back(name);
+    }
+    auto names = [&](const QByteArray& query) {
+        std::vector<std::string> found;
+        const Reply page = shop.get("/inventory/me?" + query);
+        for (const json& p : page.data["inventories"])
+            found.push_back(p["name"]);
+        return found;
+    };
+    const std::vector<std::string> firstFiveHundred(parle.begin(), parle.begin() + 500);
+    EXPECT_EQ(names("keyword=parle"), firstFiveHundred); // in creation order, at most 500
+    EXPECT_EQ(shop.get("/inventory/me?keyword=parle").data["limit"], 500);
+    EXPECT_EQ(names("keyword=parle&limit=10"), std::vector<std::string>(parle.begin(), parle.begin() + 10));
+    EXPECT_EQ(names("keyword=parle&page=2"), std::vector<std::string>(parle.begin() + 20, parle.begin() + 40));
+    EXPECT_EQ(names("").size(), 20u); // the list without a keyword keeps its pages
+    EXPECT_EQ(names("keyword=marie"), std::vector<std::string>{"Marie"});
 }
 
 } // namespace

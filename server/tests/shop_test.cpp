@@ -1,7 +1,9 @@
 // Expenses, online orders, shop isolation, bad input, the web pages and the command line.
 #include "harness.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QThread>
 #include <QTcpSocket>
 #include <set>
 #include <gtest/gtest.h>
@@ -46,6 +48,27 @@ TEST_F(ShopTest, ExpensesAreRecordedListedChangedAndDeleted)
     EXPECT_EQ(shop.get("/expense/all").data["allExpense"].size(), 1u);
     for (const char* bad : {"12.5", "-3", "abc", ""})
         EXPECT_EQ(shop.post("/add/expense", expenseBody("X", bad)).status, 400) << bad;
+}
+
+TEST_F(ShopTest, AChangedExpenseCarriesTheTimeOfItsLastSaveAndListsFirst)
+{
+    const Reply rent = shop.post("/add/expense", expenseBody("Rent", "18000"));
+    ASSERT_EQ(rent.status, 201);
+    ASSERT_EQ(shop.post("/add/expense", expenseBody("Tea", "40")).status, 201);
+    const json first = rent.data["expense"];
+    EXPECT_EQ(first["createdAt"], first["updatedAt"]); // the client's createdAt is not taken: the server's clock is
+    const qint64 firstSave = QDateTime::fromString(QString::fromStdString(first["createdAt"]), Qt::ISODateWithMs).toMSecsSinceEpoch();
+    while (QDateTime::currentMSecsSinceEpoch() <= firstSave) // the next save must fall on a later millisecond
+        QThread::yieldCurrentThread();
+
+    const Reply changed = shop.put("/update/expense/" + id(first), expenseBody("Rent", "18500"));
+    ASSERT_EQ(changed.status, 200);
+    const json& e = changed.data["expense"];
+    EXPECT_GT(e["createdAt"].get<std::string>(), first["createdAt"].get<std::string>());
+    EXPECT_EQ(e["createdAt"], e["updatedAt"]);
+    const Reply all = shop.get("/expense/all");
+    EXPECT_EQ(all.data["allExpense"][0]["header"], "Rent"); // newest save first
+    EXPECT_EQ(all.data["allExpense"][0]["createdAt"], e["createdAt"]);
 }
 
 TEST_F(ShopTest, OnlineOrdersArriveAsABareArrayAndAcceptOrRejectSetsEveryLine)

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/input/expense_input.h"
+#include "services/api_v1/action_key.h"
 #include "services/api_v1/reply.h"
 
 #include <QString>
@@ -13,10 +14,10 @@ public:
     QCoro::Task<api::Reply> getAllExpense();
     // GET "/expense/<id>": "expense" holds the one expense.
     QCoro::Task<api::Reply> getExpenseById(QString id);
-    // POST "/add/expense".
-    QCoro::Task<api::Reply> createExpense(ExpenseFormInput input);
-    // PUT "/update/expense/<input.id>".
-    QCoro::Task<api::Reply> updateExpense(ExpenseFormInput input);
+    // POST "/add/expense"; `key` when the request retries an earlier one.
+    QCoro::Task<api::Reply> createExpense(ExpenseFormInput input, std::optional<api::ActionKey> key = std::nullopt);
+    // PUT "/update/expense/<input.id>"; `key` when the request retries an earlier one.
+    QCoro::Task<api::Reply> updateExpense(ExpenseFormInput input, std::optional<api::ActionKey> key = std::nullopt);
     // DELETE "/del/expense/<id>".
     QCoro::Task<api::Reply> deleteExpense(QString id);
 };

@@ -18,18 +18,18 @@ QCoro::Task<api::Reply> ProductService::getProduct(QString id)
     co_return co_await ApiV1Service().getRequest(path);
 }
 
-QCoro::Task<api::Reply> ProductService::createProduct(ProductFormInput form)
+QCoro::Task<api::Reply> ProductService::createProduct(ProductFormInput form, std::optional<api::ActionKey> key)
 {
     const QString path = QStringLiteral("/inventory/new");
     api::FormData body = form.toFormData();
-    co_return co_await ApiV1Service().postRequest(path, std::nullopt, std::move(body));
+    co_return co_await ApiV1Service().postRequest(path, std::nullopt, std::move(body), std::move(key));
 }
 
-QCoro::Task<api::Reply> ProductService::updateProduct(ProductFormInput form)
+QCoro::Task<api::Reply> ProductService::updateProduct(ProductFormInput form, std::optional<api::ActionKey> key)
 {
     const QString path = QStringLiteral("/update/inventory/") + api::pathSegment(form.id.value_or(QString()));
     api::FormData body = form.toFormData();
-    co_return co_await ApiV1Service().putRequest(path, std::nullopt, std::move(body));
+    co_return co_await ApiV1Service().putRequest(path, std::nullopt, std::move(body), std::move(key));
 }
 
 QCoro::Task<api::Reply> ProductService::deleteProduct(ProductRef product)

@@ -1,6 +1,7 @@
 #pragma once
 #include "models/input/product_input.h"
 #include "models/product.h"
+#include "services/api_v1/action_key.h"
 #include "services/api_v1/reply.h"
 
 #include <qcoro/qcorotask.h>
@@ -15,9 +16,10 @@ public:
     // GET "/inventory/" + id; the reply's "inventory".
     QCoro::Task<api::Reply> getProduct(QString id);
     // POST "/inventory/new" with the multipart form. Throws PictureUnreadable before sending.
-    QCoro::Task<api::Reply> createProduct(ProductFormInput form);
+    // `key` when the request retries an earlier one, as for the update.
+    QCoro::Task<api::Reply> createProduct(ProductFormInput form, std::optional<api::ActionKey> key = std::nullopt);
     // PUT "/update/inventory/" + the form's id with the multipart form.
-    QCoro::Task<api::Reply> updateProduct(ProductFormInput form);
+    QCoro::Task<api::Reply> updateProduct(ProductFormInput form, std::optional<api::ActionKey> key = std::nullopt);
     // DELETE "/del/inventory/" + the product's id.
     QCoro::Task<api::Reply> deleteProduct(ProductRef product);
 };

@@ -30,7 +30,10 @@ QCoro::Task<> ExpenseCubit::createExpense(ExpenseFormInput input)
     publish(ExpenseLoading{});
     try {
         ExpenseService service;
-        auto request = input.id ? service.updateExpense(input) : service.createExpense(input);
+        api::json form = input.toMap();
+        form.erase("createdAt"); // the moment of pressing Save: a retry of the same form differs only there
+        const api::ActionKey key = m_saveKey.keyFor(input.id.value_or(QString()), form);
+        auto request = input.id ? service.updateExpense(input, key) : service.createExpense(input, key);
         api::requireSuccess(co_await std::move(request));
     } catch (const std::exception& failure) {
         api::showFailure(failure);
@@ -38,8 +41,10 @@ QCoro::Task<> ExpenseCubit::createExpense(ExpenseFormInput input)
             publish(ExpenseError{api::messageOf(failure)});
         co_return;
     }
-    if (!alive.expired())
-        publish(ExpenseCreated{});
+    if (alive.expired())
+        co_return;
+    m_saveKey.succeeded();
+    publish(ExpenseCreated{});
 }
 
 QCoro::Task<> ExpenseCubit::deleteExpense(Expense expense)

@@ -1,6 +1,7 @@
 #pragma once
 #include "models/expense.h"
 #include "models/input/expense_input.h"
+#include "services/api_v1/action_key.h"
 #include "services/api_v1/reply.h"
 #include "state/cubit.h"
 
@@ -30,8 +31,12 @@ public:
     // Loading, then the list; "Failed to get expenses" for a refused reply. A failed request or an
     // unreadable expense leaves the state at loading.
     QCoro::Task<> getExpense();
-    // Loading, then created or the error. Creates when `input` has no id, updates otherwise.
+    // Loading, then created or the error. Creates when `input` has no id, updates otherwise. Saving
+    // the same input again after a failure is a retry of the same save: the server stores it once.
     QCoro::Task<> createExpense(ExpenseFormInput input);
     // Deletes, then loads the list again; a failure publishes the error first.
     QCoro::Task<> deleteExpense(Expense expense);
+
+private:
+    api::RetryKey m_saveKey;
 };

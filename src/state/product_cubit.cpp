@@ -7,11 +7,11 @@ namespace {
 
 // A create without an id, else an update. Chosen outside any co_await: GCC 12 destroys the
 // temporaries of a conditional inside one twice, freeing the request's frame while it runs.
-QCoro::Task<api::Reply> sendForm(ProductFormInput form)
+QCoro::Task<api::Reply> sendForm(ProductFormInput form, api::ActionKey key)
 {
     if (form.id)
-        return ProductService().updateProduct(std::move(form));
-    return ProductService().createProduct(std::move(form));
+        return ProductService().updateProduct(std::move(form), std::move(key));
+    return ProductService().createProduct(std::move(form), std::move(key));
 }
 
 } // namespace
@@ -37,17 +37,19 @@ QCoro::Task<> ProductCubit::createProduct(ProductFormInput form)
     const auto alive = liveness();
     publish(ProductLoading{});
     try {
-        api::requireSuccess(co_await sendForm(std::move(form)));
+        const api::json request{{"form", form.toMap()}, {"picture", form.pickedImage.value_or(QString()).toStdString()}};
+        const api::ActionKey key = m_saveKey.keyFor(form.id.value_or(QString()), request);
+        api::requireSuccess(co_await sendForm(std::move(form), key));
     } catch (const std::exception& failure) {
-        // A form that could not be sent (an unreadable picture) has no notice yet: the user learns
-        // here that the product was not saved, also when the editor has closed.
-        api::showFailure(failure);
+        api::showFailure(failure); // a form that could not be sent (an unreadable picture) has no notice yet
         if (!alive.expired())
             publish(ProductsError{api::messageOf(failure)});
         co_return;
     }
-    if (!alive.expired())
-        publish(ProductCreated{});
+    if (alive.expired())
+        co_return;
+    m_saveKey.succeeded();
+    publish(ProductCreated{});
 }
 
 QCoro::Task<> ProductCubit::deleteProduct(ProductRef product, int page)

@@ -1,6 +1,7 @@
 #pragma once
 #include "models/input/product_input.h"
 #include "models/product.h"
+#include "services/api_v1/action_key.h"
 #include "services/api_v1/reply.h"
 #include "state/cubit.h"
 
@@ -31,10 +32,14 @@ public:
 
     // Loading, then one page of products or the error.
     QCoro::Task<> getProducts(int page);
-    // Creates the product when the form has no id, updates it otherwise.
+    // Creates the product when the form has no id, updates it otherwise. Sending the same form
+    // again after a failure is a retry of the same save: the server stores it at most once.
     QCoro::Task<> createProduct(ProductFormInput form);
     // Deletes the product, then reads `page` again.
     QCoro::Task<> deleteProduct(ProductRef product, int page);
     // The editor's signal that it opened.
     void gst() { publish(gstincludeoptionenable{}); }
+
+private:
+    api::RetryKey m_saveKey;
 };

@@ -4,7 +4,9 @@
 #include "pages/expense_page.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/expense_service.h"
+#include "services/service_settings.h"
 #include "support/core/await_task.h"
+#include "support/core/reply_dropping_proxy.h"
 #include "support/core/shop_server.h"
 #include "support/ui/find_widget.h"
 #include "support/ui/pin_dialog_driver.h"
@@ -176,4 +178,37 @@ TEST_F(ExpenseEndToEnd, AWrongPinLandsOnTheHomeScreenWithIncorrectPin)
     ASSERT_TRUE(TestWindow::waitUntil([&] { return window.routes() == QStringList({"/home"}); }));
     EXPECT_EQ(window.notices(), (std::vector<std::pair<NoticeKind, QString>>{{NoticeKind::error, "Incorrect pin"}}));
     EXPECT_EQ(headersOnServer(), QStringList({"Rent"}));
+}
+
+TEST_F(ExpenseEndToEnd, ASaveWhoseReplyIsLostIsStoredOnceAndSavingAgainGetsTheStoredReply)
+{
+    openList();
+    ASSERT_TRUE(listShows({}));
+    QTest::mouseClick(findByAccessibleName<QPushButton>("+", window.navigator.top()), Qt::LeftButton);
+    ASSERT_TRUE(editorOpen());
+    QTest::keyClicks(box("Header"), "Rent");
+    QTest::keyClicks(box("Amount"), "2500");
+    QTest::keyClick(findByAccessibleName<QComboBox>("Mode of Payment", window.navigator.top()), Qt::Key_Down);
+
+    ReplyDroppingProxy proxy(QUrl(server.rootUrl()).port());
+    settings::setApiRootUrl(proxy.rootUrl());
+    save();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
+    EXPECT_EQ(window.noticeTexts(),
+              std::vector<QString>{"The connection closed before the server answered. Trying again is safe: nothing is stored twice."});
+    EXPECT_TRUE(editorOpen());
+    EXPECT_EQ(box("Amount")->text(), "2500");
+    // The network layer may send the request again on a new connection: every copy carries the one key.
+    ASSERT_FALSE(proxy.forwarded().isEmpty());
+    const QByteArray key = proxy.forwarded().first().headers.value("idempotency-key");
+    EXPECT_FALSE(key.isEmpty());
+    for (const auto& copy : proxy.forwarded())
+        EXPECT_EQ(copy.headers.value("idempotency-key"), key);
+
+    settings::setApiRootUrl(server.rootUrl());
+    EXPECT_EQ(headersOnServer(), QStringList({"Rent"}));
+    save(); // the user tries again over a working connection: the stored reply closes the editor
+    ASSERT_TRUE(listShows({"Rent"}));
+    EXPECT_EQ(headersOnServer(), QStringList({"Rent"}));
+    EXPECT_EQ(window.noticeTexts().size(), 1u);
 }

@@ -115,6 +115,8 @@ QString describe(const QNetworkReply& reply, const ReplyWatch& watch, std::chron
     }
     if (status)
         return QStringLiteral("The request failed with status code %1").arg(*status);
+    if (reply.error() == QNetworkReply::RemoteHostClosedError && reply.operation() != QNetworkAccessManager::GetOperation)
+        return QStringLiteral("The connection closed before the server answered. Trying again is safe: nothing is stored twice.");
     return reply.errorString();
 }
 
@@ -148,9 +150,13 @@ void HttpClient::fail(std::optional<Reply> reply, QString description)
     throw failure;
 }
 
-QCoro::Task<Reply> HttpClient::send(QByteArray method, QUrl url, RequestBody body)
+QCoro::Task<Reply> HttpClient::send(QByteArray method, QUrl url, RequestBody body, std::optional<ActionKey> key)
 {
     QNetworkRequest request(url);
+    // The network layer resends a request whose connection closes before any reply, and Qt offers no
+    // attribute against it: the key makes the server answer such a copy with the first reply.
+    if (method != "GET")
+        request.setRawHeader("Idempotency-Key", key.value_or(ActionKey::fresh()).text());
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setRawHeader("Accept", "application/json");

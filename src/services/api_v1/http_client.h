@@ -1,5 +1,6 @@
 #pragma once
 #include "models/input/form_data.h"
+#include "services/api_v1/action_key.h"
 #include "services/api_v1/reply.h"
 #include "services/api_v1/request_hook.h"
 
@@ -21,7 +22,9 @@ public:
     static HttpClient& shared();
 
     // Completes with the reply of a 2xx status; otherwise runs the error hooks and throws RequestFailure.
-    QCoro::Task<Reply> send(QByteArray method, QUrl url, RequestBody body = {});
+    // Never sends a request again by itself. A write (any method but GET) carries "Idempotency-Key":
+    // `key`, or a new key when the request is an action of its own.
+    QCoro::Task<Reply> send(QByteArray method, QUrl url, RequestBody body = {}, std::optional<ActionKey> key = {});
 
     void removeHooks() { m_hooks.clear(); }
     void addHook(std::shared_ptr<RequestHook> hook) { m_hooks.push_back(std::move(hook)); }

@@ -48,13 +48,11 @@ bool ScriptedHttpServer::waitForRequest(const QByteArray& target, int millisecon
     return waitUntil([&] { return receivedTargets().contains(QString::fromUtf8(target)); }, milliseconds);
 }
 
-void ScriptedHttpServer::serve(QTcpSocket* socket)
+std::optional<std::pair<ScriptedHttpServer::Received, qsizetype>> ScriptedHttpServer::readRequest(const QByteArray& buffer)
 {
-    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
-    socket->setProperty("buffer", buffer);
     const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0)
-        return;
+        return std::nullopt;
     Received request;
     const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
     const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
@@ -67,8 +65,19 @@ void ScriptedHttpServer::serve(QTcpSocket* socket)
     }
     const qsizetype length = request.headers.value("content-length", "0").toLongLong();
     if (buffer.size() < headerEnd + 4 + length)
-        return;
+        return std::nullopt;
     request.body = buffer.mid(headerEnd + 4, length);
+    return std::pair(std::move(request), headerEnd + 4 + length);
+}
+
+void ScriptedHttpServer::serve(QTcpSocket* socket)
+{
+    const QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
+    socket->setProperty("buffer", buffer);
+    const auto whole = readRequest(buffer);
+    if (!whole)
+        return;
+    const Received& request = whole->first;
     socket->setProperty("buffer", QByteArray());
     m_received.append(request);
 

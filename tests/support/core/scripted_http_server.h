@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
+#include <optional>
+#include <utility>
 
 // A tiny HTTP/1.1 server with canned answers per path, recording every request it receives.
 class ScriptedHttpServer : public QObject {
@@ -22,6 +24,9 @@ public:
         QMap<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
     };
+
+    // The whole request at the front of `buffer` and its length in bytes, or none while it is incomplete.
+    static std::optional<std::pair<Received, qsizetype>> readRequest(const QByteArray& buffer);
 
     ScriptedHttpServer();
     // Answers requests whose target (path and query as sent) equals `path`, else those whose path

@@ -1,0 +1,35 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace api {
+
+// The key of one user action, sent as "Idempotency-Key" with the action's write: the server stores
+// the action at most once however often the request reaches it (the network layer resends a request
+// whose connection dropped before the reply; a user presses Save again after a failure).
+class ActionKey {
+public:
+    static ActionKey fresh();
+    const QByteArray& text() const { return m_text; }
+    friend bool operator==(const ActionKey&, const ActionKey&) = default;
+
+private:
+    explicit ActionKey(QByteArray text) : m_text(std::move(text)) {}
+    QByteArray m_text;
+};
+
+// The key a state holder keeps for its save: the same request sent again (a deliberate retry) gets
+// the same key; any other request is a new action with a new key. Forget it once a save succeeded.
+class RetryKey {
+public:
+    ActionKey keyFor(const QString& path, const nlohmann::ordered_json& request);
+    void succeeded() { m_key.reset(); }
+
+private:
+    std::optional<ActionKey> m_key;
+    QByteArray m_digest;
+};
+
+} // namespace api

@@ -1,0 +1,23 @@
+#pragma once
+#include "support/core/scripted_http_server.h"
+
+#include <QList>
+#include <QString>
+#include <QTcpServer>
+
+// Stands between the client and a real server: each request is forwarded, and once the server has
+// answered, the client's connection is dropped without the reply (a write stored, its answer lost).
+class ReplyDroppingProxy : public QObject {
+public:
+    explicit ReplyDroppingProxy(quint16 serverPort);
+    QString rootUrl() const;
+    // The requests forwarded to the server, in order.
+    const QList<ScriptedHttpServer::Received>& forwarded() const { return m_forwarded; }
+
+private:
+    void serve(QTcpSocket* client);
+
+    QTcpServer m_listener;
+    quint16 m_serverPort;
+    QList<ScriptedHttpServer::Received> m_forwarded;
+};
