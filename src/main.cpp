@@ -2,6 +2,7 @@
 #include "app/first_frame_probe.h"
 #include "app/fonts.h"
 #include "app/my_app.h"
+#include "conventions/pinned_locale.h"
 #include "services/locator.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    conventions::pinLocale();
     registerAppFonts();
     applyTheme();
     setupLocator();

@@ -1,8 +1,10 @@
 // One main for every client test runner: a QApplication on the offscreen platform
 // and a private temporary directory, so the cookie store of one test never meets another's.
+#include "conventions/pinned_locale.h"
 #include "services/locator.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -12,7 +14,17 @@ int main(int argc, char** argv)
     qputenv("TMPDIR", tmp.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tests run as on a German desktop (Qt reads the machine's locale once), so that whatever
+    // follows the machine's locale instead of the pinned one shows; programs the tests start keep ours.
+    const QByteArray machineLocale = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "de_DE.UTF-8");
     QApplication app(argc, argv);
+    (void)QLocale::system();
+    if (machineLocale.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", machineLocale);
+    conventions::pinLocale();
     setupLocator();
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
