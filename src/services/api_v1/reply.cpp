@@ -10,4 +10,10 @@ QString failureText(const std::exception& failure)
     return text.isEmpty() ? QStringLiteral("Something went wrong") : text;
 }
 
+bool isSessionRefusal(const std::exception& failure)
+{
+    const auto* request = dynamic_cast<const RequestFailure*>(&failure);
+    return request && request->reply() && request->reply()->status() == 401;
+}
+
 } // namespace api

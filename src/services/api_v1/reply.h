@@ -35,4 +35,7 @@ private:
 // a read error's message, or a generic text.
 QString failureText(const std::exception& failure);
 
+// Whether the web service refused the session itself (401): the stored token no longer works.
+bool isSessionRefusal(const std::exception& failure);
+
 } // namespace api
