@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QStyle>
 #include <algorithm>
 
 TopBar::TopBar(const QString& title, QWidget* parent)
@@ -13,7 +12,7 @@ TopBar::TopBar(const QString& title, QWidget* parent)
     setObjectName("topBar");
     setAttribute(Qt::WA_StyledBackground);
     m_layout->setContentsMargins(8, 8, 16, 8);
-    m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_back->setIcon(QIcon(QStringLiteral(":/assets/icons/arrow_back.svg")));
     m_back->setAccessibleName(QStringLiteral("Back"));
     m_back->setToolTip(QStringLiteral("Back"));
     m_back->setAutoRaise(true);
