@@ -1,6 +1,7 @@
 #include "app/app_scope.h"
 #include "app/first_frame_probe.h"
 #include "app/fonts.h"
+#include "app/keyboard_habits.h"
 #include "app/my_app.h"
 #include "conventions/pinned_locale.h"
 #include "services/locator.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
     conventions::pinLocale();
+    installKeyboardHabits(app);
     registerAppFonts();
     applyTheme();
     setupLocator();

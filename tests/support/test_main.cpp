@@ -1,5 +1,6 @@
 // One main for every client test runner: a QApplication on the offscreen platform
 // and a private temporary directory, so the cookie store of one test never meets another's.
+#include "app/keyboard_habits.h"
 #include "conventions/pinned_locale.h"
 #include "services/locator.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     else
         qputenv("LC_ALL", machineLocale);
     conventions::pinLocale();
+    installKeyboardHabits(app);
     setupLocator();
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
