@@ -1,5 +1,7 @@
 #include "app/first_frame_probe.h"
 #include "app/fonts.h"
+#include "app/keyboard_habits.h"
+#include "conventions/pinned_locale.h"
 #include "services/locator.h"
 #include "wiring/app_scope.h"
 #include "wiring/my_app.h"
@@ -10,6 +12,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    conventions::pinLocale();
+    installKeyboardHabits(app);
     registerAppFonts();
     applyTheme();
     setupLocator();

@@ -6,6 +6,8 @@
 #include "services/global_services.h"
 #include "services/locator.h"
 
+#include <QApplication>
+#include <QShortcut>
 #include <qcoro/qcorosignal.h>
 
 Navigator::Navigator(RouteBuilder routes, QWidget* parent)
@@ -14,6 +16,29 @@ Navigator::Navigator(RouteBuilder routes, QWidget* parent)
     setObjectName("navigator");
     m_layout->setStackingMode(QStackedLayout::StackOne);
     connect(this, &Navigator::topChanged, m_notices, &QWidget::raise);
+    connect(this, &Navigator::topChanged, this, &Navigator::focusTop);
+    // The keyboard's ways back; the first screen (home, sign-in) has none. An open dialog, drawer or
+    // sheet takes Escape first.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left),
+                                     QKeySequence(Qt::Key_Back)}) {
+        auto* back = new QShortcut(keys, this);
+        connect(back, &QShortcut::activated, this, [this] {
+            if (!QApplication::activeModalWidget())
+                pop();
+        });
+    }
+}
+
+// The screen on top takes the keyboard: where it was left, else its own first field.
+void Navigator::focusTop()
+{
+    Screen* screen = top();
+    if (!screen)
+        return;
+    if (QWidget* last = screen->focusWidget(); last && last != screen && last->isVisible())
+        last->setFocus();
+    else
+        screen->setFocus();
 }
 
 Navigator::~Navigator()
@@ -45,7 +70,6 @@ QCoro::Task<std::any> Navigator::push(const QString& name, std::any argument)
         co_return std::any{};
     m_layout->addWidget(screen);
     m_layout->setCurrentWidget(screen);
-    screen->setFocus();
     Q_EMIT topChanged();
     co_return co_await qCoro(screen, &Screen::closed);
 }

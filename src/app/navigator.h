@@ -44,6 +44,7 @@ Q_SIGNALS:
 
 private:
     Screen* build(const QString& name, const std::any& argument);
+    void focusTop();
     void remove(Screen* screen, std::any value);
 
     RouteBuilder m_routes;

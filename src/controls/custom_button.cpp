@@ -30,6 +30,7 @@ CustomButton::CustomButton(CustomButtonOptions options, QWidget* parent)
 CustomButton::CustomButton(CustomButtonOptions options, const Look& look, QWidget* parent)
     : QPushButton(parent)
     , title_(options.title)
+    , m_type(options.type)
     , indicator_(new ProgressIndicator(look.fill.alpha() == 0 ? theme::accent : QColor(Qt::white), this))
 {
     setMinimumSize(300, 60);

@@ -27,6 +27,7 @@ public:
     explicit CustomButton(CustomButtonOptions options, QWidget* parent = nullptr);
 
     bool isLoading() const { return loading_; }
+    ButtonType type() const { return m_type; }
     // Shows the progress indicator in place of the title while true.
     void setLoading(bool loading);
 
@@ -42,6 +43,7 @@ private:
     static Look lookOf(const CustomButtonOptions& options);
 
     QString title_;
+    ButtonType m_type;
     ProgressIndicator* indicator_;
     bool loading_ = false;
 };

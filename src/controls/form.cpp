@@ -1,5 +1,8 @@
 #include "controls/form.h"
+#include "controls/custom_button.h"
 #include "controls/form_field.h"
+
+#include <QKeyEvent>
 
 Form::Form(QWidget* parent)
     : QWidget(parent)
@@ -20,15 +23,54 @@ bool Form::validate()
     return valid;
 }
 
+bool Form::owns(const QWidget* widget) const
+{
+    for (QWidget* up = widget->parentWidget(); up && up != this; up = up->parentWidget()) {
+        if (qobject_cast<Form*>(up) != nullptr || up->isWindow())
+            return false;
+    }
+    return true;
+}
+
 QList<FormField*> Form::fields() const
 {
     QList<FormField*> own;
     for (FormField* field : findChildren<FormField*>()) {
-        bool nested = false;
-        for (QWidget* up = field->parentWidget(); up != this && !nested; up = up->parentWidget())
-            nested = qobject_cast<Form*>(up) != nullptr || up->isWindow();
-        if (!nested && field->isVisibleTo(this))
+        if (owns(field) && field->isVisibleTo(this))
             own.append(field);
     }
     return own;
+}
+
+CustomButton* Form::mainButton() const
+{
+    for (CustomButton* button : findChildren<CustomButton*>()) {
+        if (button->type() == ButtonType::normal && owns(button) && button->isVisibleTo(this) && button->isEnabled())
+            return button;
+    }
+    return nullptr;
+}
+
+Form* Form::around(const QWidget* widget)
+{
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* form = qobject_cast<Form*>(up))
+            return form;
+        if (up->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+// Enter rises here from a field that did not take it (a text box, a drop-down, a PIN entry).
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (CustomButton* button = mainButton()) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -2,10 +2,12 @@
 #include <QList>
 #include <QWidget>
 
+class CustomButton;
 class FormField;
 
 // The container of a screen's fields. Its fields are the FormField widgets inside it that
 // are not hidden and not inside a nested Form; save and validate reach each of them.
+// Enter in one of its fields presses its main button.
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +18,16 @@ public:
     // Runs every validator, shows each message under its control; true when none gave one.
     bool validate();
 
+    // The first shown, enabled `normal` CustomButton of this form (not of a nested one), if any.
+    CustomButton* mainButton() const;
+    // The nearest Form around `widget`, if any.
+    static Form* around(const QWidget* widget);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QList<FormField*> fields() const;
+    // Whether `widget` belongs to this form rather than to a nested one or another window.
+    bool owns(const QWidget* widget) const;
 };

@@ -51,6 +51,7 @@ FormField::FormField(const QString& label, QWidget* parent)
 void FormField::setBox(QWidget* box)
 {
     box_ = box;
+    setFocusProxy(box);
     box->setStyleSheet(boxStyleSheet(box->metaObject()->className()));
     layout_->insertWidget(layout_->indexOf(error_), box);
 }

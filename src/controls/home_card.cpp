@@ -8,6 +8,37 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+namespace {
+
+// The card's icon, scaled down to fit the space it gets (never up), centred.
+class FittedIcon : public QWidget {
+public:
+    FittedIcon(const QPixmap& icon, QWidget* parent) : QWidget(parent), m_icon(icon) {}
+    QSize sizeHint() const override { return m_icon.deviceIndependentSize().toSize(); }
+    QSize minimumSizeHint() const override { return sizeHint().boundedTo(QSize(minimumSide, minimumSide)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_icon.isNull())
+            return;
+        QSizeF fitted = m_icon.deviceIndependentSize();
+        if (fitted.width() > width() || fitted.height() > height())
+            fitted.scale(size(), Qt::KeepAspectRatio);
+        QRectF target(QPointF(), fitted);
+        target.moveCenter(QRectF(rect()).center());
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(target, m_icon, QRectF(m_icon.rect()));
+    }
+
+private:
+    static constexpr int minimumSide = 32;
+    QPixmap m_icon;
+};
+
+} // namespace
+
 HomeCard::HomeCard(const QPixmap& icon, const QString& title, std::function<void()> onTap, QWidget* parent)
     : QAbstractButton(parent)
 {
@@ -20,9 +51,7 @@ HomeCard::HomeCard(const QPixmap& icon, const QString& title, std::function<void
     shadow->setColor(QColor(0, 0, 0, 70));
     setGraphicsEffect(shadow);
 
-    auto* picture = new QLabel(this);
-    picture->setPixmap(icon);
-    picture->setAlignment(Qt::AlignCenter);
+    auto* picture = new FittedIcon(icon, this);
     auto* caption = new QLabel(title, this);
     caption->setFont(largeTitleStyle().font());
     caption->setAlignment(Qt::AlignCenter);

@@ -1,4 +1,5 @@
 #include "controls/line_box.h"
+#include "controls/form.h"
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +11,9 @@ QLineEdit* makeLineBox(QWidget* parent, const QString& label, const QString& hin
     box->setAccessibleName(label.isEmpty() ? hint : label);
     box->setInputMethodHints(inputMethodHints(keyboard));
     QObject::connect(box, &QLineEdit::returnPressed, box, [box] {
+        const Form* form = Form::around(box);
+        if (form && form->mainButton())
+            return; // Enter rises on to the form, which presses its main button
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(box, &tab);
     });

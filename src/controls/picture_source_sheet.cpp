@@ -1,5 +1,7 @@
 #include "controls/picture_source_sheet.h"
 
+#include "controls/claim_escape.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -87,6 +89,13 @@ void PictureSourceSheet::paintEvent(QPaintEvent*)
 void PictureSourceSheet::mousePressEvent(QMouseEvent*)
 {
     finish(-1); // the panel takes its own clicks: this is the dimmed area
+}
+
+bool PictureSourceSheet::event(QEvent* event)
+{
+    if (!finished_ && claimEscape(event))
+        return true;
+    return QWidget::event(event);
 }
 
 void PictureSourceSheet::keyPressEvent(QKeyEvent* event)

@@ -9,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <qcoro/qcorosignal.h>
@@ -30,9 +29,11 @@ PinDialog::PinDialog(QWidget* parent, TextController& entry, PinDialogOptions op
     titleRow->addWidget(title, 1);
     if (options_.closable) {
         auto* close = new QToolButton(this);
-        close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+        close->setIcon(QIcon(QStringLiteral(":/assets/icons/close.svg")));
+        close->setIconSize({24, 24});
         close->setAutoRaise(true);
         close->setAccessibleName(QStringLiteral("Close"));
+        close->setToolTip(QStringLiteral("Close"));
         connect(close, &QToolButton::clicked, this, [this] { complete(PinDialogOutcome::closed); });
         titleRow->addWidget(close);
     }
@@ -45,6 +46,7 @@ PinDialog::PinDialog(QWidget* parent, TextController& entry, PinDialogOptions op
                                this);
     action_->setMinimumSize(200, 40);
     action_->setFixedSize(200, 40);
+    action_->setDefault(true); // Enter in the entry presses it
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);

@@ -5,7 +5,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -18,7 +17,7 @@ TopBar::TopBar(const QString& title, QWidget* parent)
     setObjectName("topBar");
     setAttribute(Qt::WA_StyledBackground);
     m_layout->setContentsMargins(8, 8, 16, 8);
-    m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_back->setIcon(QIcon(QStringLiteral(":/assets/icons/arrow_back.svg")));
     m_back->setAccessibleName(QStringLiteral("Back"));
     m_back->setToolTip(QStringLiteral("Back"));
     m_back->setAutoRaise(true);

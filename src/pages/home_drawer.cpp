@@ -1,9 +1,13 @@
 #include "pages/home_drawer.h"
 
 #include "app/text_style.h"
+#include "controls/claim_escape.h"
 #include "controls/custom_icons.h"
+#include "controls/elided_label.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -24,7 +28,7 @@ QPushButton* entry(char32_t icon, const QString& title, std::function<void()> ac
     button->setIconSize({24, 24});
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 16px; border: none; font-size: 16px; }"
-                                         "QPushButton:hover { background: #F0F0F0; }"));
+                                         "QPushButton:hover, QPushButton:focus { background: #F0F0F0; }"));
     QObject::connect(button, &QPushButton::clicked, parent, [action = std::move(action)] {
         if (action)
             action();
@@ -56,10 +60,10 @@ HomeDrawer::HomeDrawer(const User& user, HomeDrawerActions actions, QWidget* pag
     headerLayout->setContentsMargins(16, 24, 16, 16);
     auto* icon = new QLabel(header);
     icon->setPixmap(CustomIcons::pixmap(CustomIcons::business, Qt::black, 40));
-    auto* name = new QLabel(user.businessName.value_or(QString()), header);
+    auto* name = new ElidedLabel(user.businessName.value_or(QString()), header);
     name->setObjectName("drawerBusinessName");
     name->setFont(TextStyle{.size = 14 * 14 / 10, .weight = 700}.font());
-    auto* email = new QLabel(user.email.value_or(QString()), header);
+    auto* email = new ElidedLabel(user.email.value_or(QString()), header);
     email->setObjectName("drawerEmail");
     headerLayout->addWidget(icon);
     headerLayout->addWidget(name);
@@ -70,7 +74,8 @@ HomeDrawer::HomeDrawer(const User& user, HomeDrawerActions actions, QWidget* pag
     column->setSpacing(0);
     column->addWidget(header);
     column->addWidget(divider(true, panel_));
-    column->addWidget(entry(CustomIcons::security, QStringLiteral("Change Password"), std::move(actions.changePassword), panel_));
+    m_firstEntry = entry(CustomIcons::security, QStringLiteral("Change Password"), std::move(actions.changePassword), panel_);
+    column->addWidget(m_firstEntry);
     column->addWidget(divider(false, panel_));
     column->addWidget(entry(CustomIcons::policy, QStringLiteral("Privacy Policy"), std::move(actions.privacyPolicy), panel_));
     column->addWidget(divider(false, panel_));
@@ -97,6 +102,8 @@ void HomeDrawer::openDrawer()
     panel_->setGeometry(-panelWidth, 0, panelWidth, height());
     show();
     raise();
+    m_focusBefore = QApplication::focusWidget();
+    m_firstEntry->setFocus();
     slide_->stop();
     slide_->setStartValue(panel_->pos());
     slide_->setEndValue(QPoint(0, 0));
@@ -108,6 +115,8 @@ void HomeDrawer::closeDrawer()
     if (!open_)
         return;
     open_ = false;
+    if (m_focusBefore)
+        m_focusBefore->setFocus();
     slide_->stop();
     slide_->setStartValue(panel_->pos());
     slide_->setEndValue(QPoint(-panelWidth, 0));
@@ -121,6 +130,22 @@ bool HomeDrawer::eventFilter(QObject* watched, QEvent* event)
         panel_->resize(panelWidth, height());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// An open drawer takes Escape before the window's shortcuts do.
+bool HomeDrawer::event(QEvent* event)
+{
+    if (open_ && claimEscape(event))
+        return true;
+    return QWidget::event(event);
+}
+
+void HomeDrawer::keyPressEvent(QKeyEvent* event)
+{
+    if (open_ && event->matches(QKeySequence::Cancel))
+        closeDrawer();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void HomeDrawer::mousePressEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 #include "models/user.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -15,7 +16,7 @@ struct HomeDrawerActions {
 };
 
 // The side drawer of the home screen, sliding in from the left over a dimmed page;
-// a tap on the dimmed part closes it.
+// a tap on the dimmed part or Escape closes it. Open, it has the keyboard.
 class HomeDrawer : public QWidget {
     Q_OBJECT
 public:
@@ -26,7 +27,9 @@ public:
     void closeDrawer();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -34,4 +37,6 @@ private:
     QWidget* panel_;
     QPropertyAnimation* slide_;
     bool open_ = false;
+    QWidget* m_firstEntry = nullptr;
+    QPointer<QWidget> m_focusBefore; // gets the keyboard back when the drawer closes
 };

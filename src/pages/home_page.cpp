@@ -4,6 +4,7 @@
 #include "app/owned_task.h"
 #include "app/text_style.h"
 #include "app/theme.h"
+#include "controls/custom_button.h"
 #include "controls/custom_icons.h"
 #include "controls/home_card.h"
 #include "controls/progress_indicator.h"
@@ -11,6 +12,8 @@
 #include "models/route_arguments.h"
 #include "pages/home_drawer.h"
 #include "platform/url_opener.h"
+#include "services/global_services.h"
+#include "services/locator.h"
 #include "services/service_settings.h"
 #include "services/session.h"
 #include "services/set_or_change_pin_service.h"
@@ -33,10 +36,11 @@ HomePage::HomePage(QWidget* parent)
     , pages_(new QStackedLayout(this))
 {
     setAutoFillBackground(true);
-    auto* loading = new QWidget(this);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new ProgressIndicator(theme::accent, loading), 0, Qt::AlignCenter);
-    pages_->addWidget(loading);
+    m_loading = new QWidget(this);
+    auto* loadingLayout = new QVBoxLayout(m_loading);
+    loadingLayout->addWidget(new ProgressIndicator(theme::accent, m_loading), 0, Qt::AlignCenter);
+    pages_->addWidget(m_loading);
+    _buildFailurePage();
     cubit_.listen([this](const HomeState& state) { _onState(state); });
     cubit_.currentUser();
     // No card leads to the PIN lock screen; the shop owner opens it with Ctrl+Shift+L.
@@ -51,8 +55,42 @@ HomePage::~HomePage()
 
 void HomePage::_onState(const HomeState& state)
 {
-    if (const auto* render = std::get_if<HomeRender>(&state))
+    if (const auto* render = std::get_if<HomeRender>(&state)) {
         _buildHome(render->user);
+    } else if (const auto* error = std::get_if<HomeError>(&state)) {
+        m_failureText->setText(error->message);
+        pages_->setCurrentWidget(m_failure);
+        m_retry->setFocus();
+    } else if (std::holds_alternative<HomeSignedOut>(state)) {
+        if (Navigator* stack = navigator())
+            stack->pushAsOnly(QStringLiteral("/sign-in"));
+    } else {
+        pages_->setCurrentWidget(m_loading);
+    }
+}
+
+// Shown when the user could not be read: why, and a way to try again.
+void HomePage::_buildFailurePage()
+{
+    m_failure = new QWidget(this);
+    auto* heading = new QLabel(QStringLiteral("Your shop could not be loaded"), m_failure);
+    heading->setFont(largeTitleStyle().withWeight(700).font());
+    heading->setAlignment(Qt::AlignCenter);
+    m_failureText = new QLabel(m_failure);
+    m_failureText->setAlignment(Qt::AlignCenter);
+    m_failureText->setWordWrap(true);
+    m_retry = new CustomButton({.title = QStringLiteral("Try again"),
+                               .padding = QMargins(10, 10, 10, 10),
+                               .onPressed = [this] { cubit_.currentUser(); }},
+                              m_failure);
+    auto* column = new QVBoxLayout(m_failure);
+    column->addStretch();
+    column->addWidget(heading);
+    column->addWidget(m_failureText);
+    column->addSpacing(20);
+    column->addWidget(m_retry, 0, Qt::AlignHCenter);
+    column->addStretch();
+    pages_->addWidget(m_failure);
 }
 
 void HomePage::_buildHome(const User& user)
@@ -145,10 +183,14 @@ void HomePage::_openChangePassword(User user)
 
 void HomePage::_openWebPage(const QString& path)
 {
+    const QUrl page(settings::webPagesRootUrl() + path);
+    const QString notOpened = QStringLiteral("No browser could open %1").arg(page.toString());
     try {
-        UrlOpener::current().launch(QUrl(settings::webPagesRootUrl() + path));
+        if (!UrlOpener::current().launch(page))
+            locator.get<GlobalServices>().errorSnackBar(notOpened);
     } catch (const std::exception& failure) {
         qCWarning(lcUi) << "URL opener failed:" << failure.what();
+        locator.get<GlobalServices>().errorSnackBar(notOpened);
         return; // the drawer stays open
     }
     drawer_->closeDrawer();
@@ -159,7 +201,9 @@ void HomePage::_logout()
     try {
         session::signOut();
     } catch (const std::exception& failure) {
-        api::showFailure(failure);
+        // The session is still stored, so the user stays signed in.
+        locator.get<GlobalServices>().errorSnackBar(
+            QStringLiteral("Logout failed, you are still signed in: %1").arg(api::messageOf(failure)));
         return;
     }
     if (Navigator* stack = navigator())
@@ -180,11 +224,15 @@ void HomePage::resizeEvent(QResizeEvent* event)
 // Cards share the width four to a row, twice as wide as high; invoice tiles are 15% of the window.
 void HomePage::_placeCards()
 {
+    // Never smaller than a card's icon and title need.
     const int available = width() - 2 * bodyPadding - 3 * cardSpacing;
-    const int cardWidth = std::max(available / 4, 80);
+    QSize least;
     for (HomeCard* card : cards_)
-        card->setFixedSize(cardWidth, cardWidth / 2);
+        least = least.expandedTo(card->minimumSizeHint());
+    const int cardWidth = std::max(available / 4, least.width());
+    for (HomeCard* card : cards_)
+        card->setFixedSize(cardWidth, std::max(cardWidth / 2, least.height()));
     const int windowWidth = window() ? window()->width() : width();
     for (HomeCard* tile : tiles_)
-        tile->setFixedWidth(std::max(windowWidth * 15 / 100, 80));
+        tile->setFixedWidth(std::max(windowWidth * 15 / 100, tile->minimumSizeHint().width()));
 }

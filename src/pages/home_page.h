@@ -7,6 +7,7 @@
 
 class HomeCard;
 class HomeDrawer;
+class QLabel;
 class QStackedLayout;
 
 // "/home": the business's name, the cards to every feature and the account drawer.
@@ -24,6 +25,7 @@ protected:
 private:
     void _onState(const HomeState& state);
     void _buildHome(const User& user);
+    void _buildFailurePage();
     void _open(const QString& route, std::any argument = {});
     void _openChangePassword(User user);
     void _openWebPage(const QString& path);
@@ -33,6 +35,10 @@ private:
 
     HomeCubit cubit_;
     QStackedLayout* pages_;
+    QWidget* m_loading = nullptr;
+    QWidget* m_failure = nullptr;
+    QLabel* m_failureText = nullptr;
+    QWidget* m_retry = nullptr;
     QWidget* home_ = nullptr;
     HomeDrawer* drawer_ = nullptr;
     QList<HomeCard*> cards_;

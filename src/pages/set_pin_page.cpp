@@ -4,8 +4,10 @@
 #include "app/text_style.h"
 #include "controls/custom_button.h"
 #include "controls/delete_pin_dialog.h"
+#include "controls/form.h"
 #include "controls/pin_entry.h"
 #include "controls/text_controller.h"
+#include "controls/top_bar.h"
 #include "services/global_services.h"
 #include "services/locator.h"
 #include "services/set_or_change_pin_service.h"
@@ -57,7 +59,7 @@ SetPinPage::SetPinPage(bool isPinSet, QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
+    auto* content = new Form(scroll); // Enter in an entry presses "SET PIN" or "CHANGE PIN"
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -92,6 +94,8 @@ SetPinPage::SetPinPage(bool isPinSet, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new TopBar(QStringLiteral("PIN Lock"), this));
     layout->addWidget(scroll);
     _placeParts();
 }

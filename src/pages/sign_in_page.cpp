@@ -11,6 +11,7 @@
 #include "services/locator.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -137,9 +138,18 @@ void SignInPage::_buildForm()
     row->addWidget(formBox_, 0, Qt::AlignCenter);
     row->addWidget(picture_, 0, Qt::AlignCenter);
 
+    // The keyboard starts in the e-mail box and goes e-mail, password, then the rest.
+    QWidget::setTabOrder(email, password);
+    QWidget::setTabOrder(password, remember);
+    QWidget::setTabOrder(remember, login);
+    QWidget::setTabOrder(login, forgot);
+    setFocusProxy(email);
+
     pages_->addWidget(formPage_);
     pages_->setCurrentWidget(formPage_);
     _placeParts();
+    if (isVisible())
+        setFocus();
 }
 
 void SignInPage::_onTapLogin()
@@ -154,15 +164,22 @@ void SignInPage::resizeEvent(QResizeEvent* event)
 }
 
 // Sizes follow the window: form 25% by 80% with a fortieth of the width around it, picture 60% by 80%.
+// The form never gets less than its fields need; the picture gives way to it in a small window.
 void SignInPage::_placeParts()
 {
     const QSize window = this->window() ? this->window()->size() : size();
     const int padding = window.width() / 40;
-    formBox_->setMinimumWidth(window.width() / 4); // wider only when the fields need it
-    formBox_->setFixedHeight(window.height() * 8 / 10);
-    formBox_->layout()->setContentsMargins(padding, padding, padding, padding);
-    const QSize pictureSize(window.width() * 6 / 10, window.height() * 8 / 10);
+    QLayout* box = formBox_->layout();
+    box->setContentsMargins(padding, padding, padding, padding);
+    const int formWidth = std::max(window.width() / 4, box->totalMinimumSize().width());
+    const int fieldsHeight = box->hasHeightForWidth() ? box->totalHeightForWidth(formWidth) : box->totalMinimumSize().height();
+    formBox_->setFixedSize(formWidth, std::max(window.height() * 8 / 10, fieldsHeight));
+
+    const QLayout* row = formPage_->layout();
+    const QMargins rowMargins = row->contentsMargins();
+    const int room = window.width() - formWidth - rowMargins.left() - rowMargins.right() - row->spacing();
+    const QSize pictureSize(std::clamp(room, 0, window.width() * 6 / 10), window.height() * 8 / 10);
     picture_->setFixedSize(pictureSize);
-    if (!image_.isNull())
+    if (!image_.isNull() && !pictureSize.isEmpty())
         picture_->setPixmap(image_.scaled(pictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }

@@ -12,6 +12,8 @@ QCoro::Task<api::Reply> UserService::me()
         co_await getNewToken();
         co_return reply;
     } catch (const std::exception& failure) {
+        if (api::isSessionRefusal(failure))
+            throw; // a fresh token needs the session that was just refused
         qCWarning(lcNet) << "first /me attempt failed, retrying:" << failure.what();
     }
     co_await getNewToken();

@@ -7,7 +7,8 @@
 class UserService {
 public:
     // GET "/me" then "/get-token"; when either fails, "/get-token" and "/me" once more,
-    // and a failure of that second try fails me(). Callers read the reply's "user".
+    // and a failure of that second try fails me(). A refused session (401) is not tried again.
+    // Callers read the reply's "user".
     QCoro::Task<api::Reply> me();
 
     // GET "/get-token" and store the fresh token.

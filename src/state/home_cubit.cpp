@@ -1,20 +1,41 @@
 #include "state/home_cubit.h"
 
+#include "common/logging.h"
+#include "services/session.h"
 #include "services/user_service.h"
 
-#include "common/logging.h"
+namespace {
+
+void forgetSession()
+{
+    try {
+        session::signOut();
+    } catch (const std::exception& failure) {
+        // The web service refuses that token anyway; the sign-in screen follows either way.
+        qCWarning(lcStore) << "refused session not removed:" << failure.what();
+    }
+}
+
+} // namespace
 
 QCoro::Task<> HomeCubit::currentUser()
 {
     const auto alive = liveness();
-    std::optional<User> user;
+    publish(HomeInitial{});
+    HomeState next = HomeInitial{};
     try {
         const api::Reply reply = co_await UserService().me();
-        user = User::fromMap(reply.body.is_object() ? reply.body.value("user", api::json()) : api::json());
+        next = HomeRender{User::fromMap(reply.body.is_object() ? reply.body.value("user", api::json()) : api::json())};
     } catch (const std::exception& failure) {
-        qCWarning(lcState) << "signed-in user unavailable:" << failure.what();
+        qCInfo(lcState) << "signed-in user unavailable:" << failure.what();
+        if (api::isSessionRefusal(failure)) {
+            forgetSession();
+            next = HomeSignedOut{};
+        } else {
+            next = HomeError{api::messageOf(failure)};
+        }
     }
-    if (alive.expired() || !user)
+    if (alive.expired())
         co_return;
-    publish(HomeRender{*user});
+    publish(std::move(next));
 }

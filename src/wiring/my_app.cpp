@@ -18,6 +18,7 @@ MyApp::MyApp(QWidget* parent)
     layout->addWidget(m_navigator);
     locator.get<GlobalServices>().screenStackKey().attach(m_navigator);
     m_navigator->pushAsOnly(QStringLiteral("/"));
+    setMinimumSize(minimumWindowSize);
     resize(1280, 800);
 }
 

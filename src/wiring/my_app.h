@@ -7,6 +7,9 @@ class Navigator;
 class MyApp : public QWidget {
     Q_OBJECT
 public:
+    // Every screen is laid out so that nothing is cut from this size up.
+    static constexpr QSize minimumWindowSize{800, 600};
+
     explicit MyApp(QWidget* parent = nullptr);
     Navigator* navigator() const { return m_navigator; }
 

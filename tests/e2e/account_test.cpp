@@ -87,3 +87,16 @@ TEST_F(Account, SignInRestartChangePasswordAndLogout)
     window.navigator.pushAsOnly("/");
     ASSERT_TRUE(TestWindow::waitUntil([&] { return window.routes() == QStringList{"/sign-in"}; }));
 }
+
+TEST_F(Account, AStoredTokenTheShopNoLongerKnowsLeadsToSignInWithOneNotice)
+{
+    AuthService().saveCookie(api::Reply{200, api::json{{"token", "a token from before the server was reset"}}});
+    window.navigator.pushAsOnly("/");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.routes() == QStringList{"/sign-in"}; }));
+    ASSERT_EQ(window.notices().size(), 1u);
+    EXPECT_EQ(window.notices()[0].first, NoticeKind::error);
+    EXPECT_TRUE(api::CookieStore(api::CookieStore::defaultDirectory()).all().isEmpty());
+
+    signInOnScreen(server.shop().password);
+    ASSERT_TRUE(homeShowsTheShop());
+}

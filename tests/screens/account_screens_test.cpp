@@ -8,11 +8,14 @@
 #include "services/service_settings.h"
 #include "support/core/recording_url_opener.h"
 #include "support/ui/find_widget.h"
+#include "support/ui/home_screen.h"
 #include "support/ui/pin_dialog_driver.h"
 #include "support/ui/scripted_screen_test.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -56,13 +59,7 @@ protected:
         return TestWindow::waitUntil([&] { return window.notices().size() >= count; });
     }
     // The home screen with its user drawn.
-    HomePage* openHome()
-    {
-        window.navigator.pushAsOnly("/home");
-        auto* home = window.top<HomePage>();
-        TestWindow::waitUntil([&] { return home->drawer() != nullptr; });
-        return home;
-    }
+    HomePage* openHome() { return ::openHome(window); }
 
     std::shared_ptr<RecordingUrlOpener> opener = std::make_shared<RecordingUrlOpener>();
 };
@@ -119,20 +116,55 @@ TEST_F(AccountScreens, HomeCardsOpenTheirRoutes)
     }
 }
 
-TEST_F(AccountScreens, HomeWithoutBusinessNameOrUserShowsAnEmptyTitleOrKeepsWaiting)
+TEST_F(AccountScreens, HomeWithoutBusinessNameShowsAnEmptyTitle)
 {
     server.answer("/api/v1/me", {200, R"({"user":{"createdAt":"2024-01-05T13:45:12Z","updatedAt":"2024-01-05T13:45:12Z"}})"});
     HomePage* home = openHome();
     ASSERT_NE(home->drawer(), nullptr);
     EXPECT_EQ(home->findChild<TopBar*>()->title(), "");
     EXPECT_EQ(home->findChild<QLabel*>("drawerBusinessName")->text(), "");
+}
 
-    server.answer("/api/v1/me", {401, R"({"message":"Please sign in"})"});
-    window.navigator.pushAsOnly("/home");
-    ASSERT_TRUE(waitForNotices(2));
-    ASSERT_TRUE(waitUntilRepliesRead());
-    EXPECT_EQ(window.top<HomePage>()->drawer(), nullptr);
-    EXPECT_EQ(window.top<HomePage>()->findChild<TopBar*>(), nullptr);
+// A refused session forgets its token and leads to sign-in; any other failure offers to try again.
+TEST_F(AccountScreens, AStaleSessionLeadsToSignInAndOtherFailuresCanBeTriedAgain)
+{
+    struct Case {
+        int status;
+        const char* message;
+        QStringList routes;
+        bool tokenKept;
+    };
+    const Case cases[] = {
+        {401, "Please sign in", {"/sign-in"}, false},
+        {500, "Database unavailable", {"/home"}, true},
+    };
+    for (const Case& c : cases) {
+        const size_t earlier = window.notices().size();
+        ApiV1Service().getCookieJar()->saveFromResponse(QUrl(server.rootUrl()), {QNetworkCookie("token", "stale")});
+        server.answer("/api/v1/me", {c.status, QByteArray(R"({"message":")") + c.message + "\"}"});
+        window.navigator.pushAsOnly("/");
+        const auto retry = [&] { return findByAccessibleName<QAbstractButton>("Try again", top()); };
+        ASSERT_TRUE(TestWindow::waitUntil([&] {
+            return window.routes() == QStringList{"/sign-in"} || (retry() && retry()->isVisible());
+        })) << c.status;
+        EXPECT_EQ(window.routes(), c.routes) << c.status;
+        const auto shown = window.notices();
+        ASSERT_GT(shown.size(), earlier) << c.status;
+        for (size_t i = earlier; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i], std::make_pair(NoticeKind::error, QString(c.message))) << c.status;
+        if (c.status == 401)
+            EXPECT_EQ(shown.size() - earlier, 1u) << "one refused request, one notice";
+        EXPECT_EQ(api::CookieStore(api::CookieStore::defaultDirectory()).all().isEmpty(), !c.tokenKept) << c.status;
+        if (c.status == 401)
+            continue;
+
+        server.answer("/api/v1/me", {200, "{\"user\":" + userJson + "}"});
+        QTest::mouseClick(retry(), Qt::LeftButton);
+        ASSERT_TRUE(TestWindow::waitUntil([&] {
+            auto* bar = top()->findChild<TopBar*>();
+            return bar && bar->isVisible() && bar->title() == "Sharma Store";
+        }));
+    }
 }
 
 TEST_F(AccountScreens, DrawerOpensPagesThroughTheOpenerAndClosesAfterIt)
@@ -165,6 +197,34 @@ TEST_F(AccountScreens, DrawerOpensPagesThroughTheOpenerAndClosesAfterIt)
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !home->drawer()->isOpen(); }));
 }
 
+// No browser takes the link: nothing opened, so one notice says so.
+TEST_F(AccountScreens, APageNoBrowserCanOpenGivesOneNotice)
+{
+    struct NoBrowser : UrlOpener {
+        bool canLaunch(const QUrl&) const override { return false; }
+        bool launch(const QUrl&) override { return false; }
+    };
+    struct Case {
+        std::shared_ptr<UrlOpener> opener;
+        bool drawerStaysOpen;
+    };
+    auto broken = std::make_shared<RecordingUrlOpener>();
+    broken->broken = true;
+    const Case cases[] = {{std::make_shared<NoBrowser>(), false}, {broken, true}};
+    HomePage* home = openHome();
+    for (const Case& c : cases) {
+        UrlOpener::install(c.opener);
+        const size_t earlier = window.notices().size();
+        press("Open navigation menu");
+        press("Privacy Policy");
+        EXPECT_EQ(home->drawer()->isOpen(), c.drawerStaysOpen);
+        ASSERT_EQ(window.notices().size(), earlier + 1);
+        EXPECT_EQ(window.notices().back(),
+                  std::make_pair(NoticeKind::error, QString("No browser could open https://pages.kestrova.test/privacy-policy")));
+        home->drawer()->closeDrawer();
+    }
+}
+
 TEST_F(AccountScreens, LogoutForgetsEveryCookieAndLeavesOnlyTheSignInScreen)
 {
     ApiV1Service().getCookieJar()->saveFromResponse(QUrl(server.rootUrl()),
@@ -176,6 +236,43 @@ TEST_F(AccountScreens, LogoutForgetsEveryCookieAndLeavesOnlyTheSignInScreen)
     press("Logout");
     EXPECT_EQ(window.routes(), QStringList({"/sign-in"}));
     EXPECT_TRUE(api::CookieStore(api::CookieStore::defaultDirectory()).all().isEmpty()); // as a restart reads it
+}
+
+// Puts a plain file where the cookie folder was, so nothing can be written into it (root included).
+class UnwritableCookieFolder {
+public:
+    UnwritableCookieFolder() : m_folder(api::CookieStore::defaultDirectory())
+    {
+        QDir().rename(m_folder, m_folder + ".aside");
+        QFile blocker(m_folder);
+        blocker.open(QIODevice::WriteOnly);
+    }
+    ~UnwritableCookieFolder()
+    {
+        QFile::remove(m_folder);
+        QDir().rename(m_folder + ".aside", m_folder);
+    }
+
+private:
+    QString m_folder;
+};
+
+TEST_F(AccountScreens, LogoutThatCannotRemoveTheCookieFileSaysSoAndStaysSignedIn)
+{
+    ApiV1Service().getCookieJar()->saveFromResponse(QUrl(server.rootUrl()), {QNetworkCookie("token", "T")});
+    openHome();
+    {
+        UnwritableCookieFolder unwritable;
+        press("Open navigation menu");
+        press("Logout");
+        EXPECT_EQ(window.routes(), QStringList({"/home"}));
+        ASSERT_EQ(window.notices().size(), 1u);
+        EXPECT_EQ(window.notices()[0].first, NoticeKind::error);
+        EXPECT_TRUE(window.notices()[0].second.startsWith("Logout failed")) << window.notices()[0].second.toStdString();
+        EXPECT_EQ(ApiV1Service().getCookieJar()->loadForRequest(QUrl(server.rootUrl())).size(), 1)
+            << "the requests of this run still carry the session";
+    }
+    EXPECT_EQ(api::CookieStore(api::CookieStore::defaultDirectory()).all().size(), 1) << "the next start is signed in";
 }
 
 TEST_F(AccountScreens, ChangePasswordChecksLengthAndMatchBeforeSending)

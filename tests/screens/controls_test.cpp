@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -345,6 +346,24 @@ TEST(CustomDatePickerTest, HandsAConfirmedDateToOnChangedAndShowsOnlyTheValuePas
     EXPECT_EQ(f.box("End date")->text(), "9/12/2023");
     picker->setValue(changes.back());
     EXPECT_EQ(f.box("End date")->text(), "5/3/2024");
+}
+
+// The test runner behaves as a German desktop; the picker still speaks English (United States).
+TEST(CustomDatePickerTest, ShowsEnglishMonthAndDayNamesWhateverTheMachineSpeaks)
+{
+    FormFixture f;
+    f.add(new CustomDatePicker({.label = "End date",
+                                .value = QDate(2023, 12, 9),
+                                .firstDate = QDate(2023, 1, 1),
+                                .lastDate = QDate(2024, 12, 31)}));
+    QCalendarWidget* calendar = openPicker(f, "End date");
+    ASSERT_NE(calendar, nullptr);
+    auto* month = calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), "December");
+    EXPECT_EQ(calendar->locale().name(), "en_US");
+    EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
+    press("Cancel");
 }
 
 TEST(CustomDatePickerTest, SaveAndValidateSeeTheValueNotTheText)

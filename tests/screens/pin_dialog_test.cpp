@@ -78,3 +78,15 @@ TEST_F(PinDialogTest, ARefusedPinOrAnUnreadableReplyEndTheWayTheyShould)
     ASSERT_TRUE(closePinDialog());
     EXPECT_EQ(awaitTask(std::move(dropped)), PinGuardResult::dropped);
 }
+
+TEST_F(PinDialogTest, EnterInTheEntryVerifies)
+{
+    auto guard = runPinGuard(&screen, entry);
+    QDialog* dialog = waitForPinDialog();
+    ASSERT_NE(dialog, nullptr);
+    QWidget* cells = findByAccessibleName("Enter your pin", dialog);
+    QTest::keyClicks(cells, "123456");
+    QTest::keyClick(cells, Qt::Key_Return);
+    EXPECT_EQ(awaitTask(std::move(guard)), PinGuardResult::proceed);
+    EXPECT_EQ(verifyBodies().size(), 1);
+}

@@ -48,7 +48,8 @@ TEST_F(AccountRequests, MeRefreshesTheTokenAndRetriesOnceInTheGivenOrder)
     };
     const Case cases[] = {
         {200, 200, {"/api/v1/me", "/api/v1/get-token"}, true, 0},
-        {401, 200, {"/api/v1/me", "/api/v1/get-token", "/api/v1/me"}, false, 2},
+        {500, 200, {"/api/v1/me", "/api/v1/get-token", "/api/v1/me"}, false, 2},
+        {401, 200, {"/api/v1/me"}, false, 1}, // a refused session: trying again cannot help
         {200, 500, {"/api/v1/me", "/api/v1/get-token", "/api/v1/get-token"}, false, 2},
     };
     for (const Case& c : cases) {

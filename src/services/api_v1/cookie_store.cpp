@@ -128,17 +128,24 @@ void CookieStore::load()
 
 void CookieStore::persist() const
 {
-    json cookies = json::array();
-    for (const auto& cookie : m_cookies)
-        cookies.push_back(toJson(cookie));
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcStore) << "cannot write the cookie file:" << file.errorString();
-        return;
+    try {
+        write(m_cookies);
+    } catch (const CookieStoreError& error) {
+        qCWarning(lcStore) << error.what();
     }
-    file.write(QByteArray::fromStdString(json{{"cookies", cookies}}.dump()));
+}
+
+void CookieStore::write(const QList<QNetworkCookie>& cookies) const
+{
+    json items = json::array();
+    for (const auto& cookie : cookies)
+        items.push_back(toJson(cookie));
+    QSaveFile file(filePath());
+    if (!file.open(QIODevice::WriteOnly))
+        throw CookieStoreError("cannot write the cookie file: " + file.errorString().toStdString());
+    file.write(QByteArray::fromStdString(json{{"cookies", items}}.dump()));
     if (!file.commit())
-        qCWarning(lcStore) << "cannot write the cookie file:" << file.errorString();
+        throw CookieStoreError("cannot write the cookie file: " + file.errorString().toStdString());
     QFile::setPermissions(filePath(), ownerOnlyFile);
 }
 
@@ -171,8 +178,8 @@ void CookieStore::saveFromResponse(const QUrl& url, const QList<QNetworkCookie>&
 
 void CookieStore::deleteAll()
 {
+    write({});
     m_cookies.clear();
-    persist();
 }
 
 } // namespace api

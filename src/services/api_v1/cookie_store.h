@@ -29,12 +29,15 @@ public:
     QList<QNetworkCookie> loadForRequest(const QUrl& url) const;
     // Replaces cookies of the same name, domain and path; a cookie that expired in the past deletes its twin.
     void saveFromResponse(const QUrl& url, const QList<QNetworkCookie>& cookies);
+    // Throws CookieStoreError, keeping every cookie, when the file cannot be emptied.
     void deleteAll();
     QList<QNetworkCookie> all() const { return m_cookies; }
 
 private:
     void load();
+    // Writes the cookies, or logs why it could not.
     void persist() const;
+    void write(const QList<QNetworkCookie>& cookies) const;
     QString filePath() const;
 
     QString m_directory;

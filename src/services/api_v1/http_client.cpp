@@ -133,6 +133,8 @@ HttpClient::HttpClient()
     // Cookies go through the cookie hook alone.
     m_network.setCookieJar(new QNetworkCookieJar);
     m_network.setAutoDeleteReplies(false);
+    // A redirect fails like any other non-2xx reply: a POST must not turn into a GET, nor a cookie follow elsewhere.
+    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive)

@@ -37,4 +37,10 @@ bool announced(const std::exception& failure)
     return request && request->announced();
 }
 
+bool isSessionRefusal(const std::exception& failure)
+{
+    const auto* request = dynamic_cast<const RequestFailure*>(&failure);
+    return request && request->reply() && request->reply()->status() == 401;
+}
+
 } // namespace api

@@ -54,4 +54,7 @@ QString messageOf(const std::exception& failure);
 // True when the error hook has shown this failure's notice already.
 bool announced(const std::exception& failure);
 
+// Whether the web service refused the session itself (401): the stored token no longer works.
+bool isSessionRefusal(const std::exception& failure);
+
 } // namespace api

@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv)
 {
-    return runTests<QGuiApplication>(argc, argv);
+    return runTests<QGuiApplication>(argc, argv, [](QGuiApplication&) {});
 }

@@ -1,0 +1,7 @@
+#pragma once
+
+class QApplication;
+
+// Desktop keyboard habits for every window of the run: Enter on a focused button that is
+// not a check box or a switch presses it (Qt leaves that to Space outside dialogs).
+void installKeyboardHabits(QApplication& app);

@@ -1,0 +1,141 @@
+// Small and large windows: every text a user reads or clicks is shown whole from 800 x 600 up.
+#include "app/fonts.h"
+#include "wiring/my_app.h"
+#include "controls/elided_label.h"
+#include "services/api_v1/api_v1_service.h"
+#include "services/service_settings.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/home_screen.h"
+#include "support/core/scripted_http_server.h"
+#include "support/ui/test_window.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString nameOf(const QWidget* widget)
+{
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text().isEmpty() ? QStringLiteral("(picture)") : label->text();
+    return widget->metaObject()->className();
+}
+
+// Whether `widget` is the content of a scroll area, which may lie partly outside its viewport.
+bool isScrolledContent(const QWidget* widget)
+{
+    const QWidget* viewport = widget->parentWidget();
+    const auto* area = viewport ? qobject_cast<const QAbstractScrollArea*>(viewport->parentWidget()) : nullptr;
+    return area && area->viewport() == viewport;
+}
+
+// Every shown label, button and text box of `window` that is not shown whole: smaller than its
+// text or picture needs, or reaching outside a widget around it.
+QStringList cutWidgets(QWidget* window)
+{
+    QStringList cut;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->window()->isAncestorOf(widget) || widget->window() != window)
+            continue;
+        auto* label = qobject_cast<QLabel*>(widget);
+        const bool textBox = qobject_cast<QLineEdit*>(widget) != nullptr; // scrolls its text: only its place counts
+        if (!label && !qobject_cast<QAbstractButton*>(widget) && !textBox)
+            continue;
+        QSize least = textBox ? QSize() : widget->minimumSizeHint();
+        if (label && label->wordWrap())
+            least.setHeight(label->heightForWidth(label->width()));
+        if (widget->width() < least.width() || widget->height() < least.height())
+            cut << QStringLiteral("%1: %2x%3 of %4x%5")
+                       .arg(nameOf(widget))
+                       .arg(widget->width())
+                       .arg(widget->height())
+                       .arg(least.width())
+                       .arg(least.height());
+        QRect area = widget->rect();
+        for (QWidget* inner = widget; inner != window && !isScrolledContent(inner); inner = inner->parentWidget()) {
+            area.translate(inner->pos());
+            if (!inner->parentWidget()->rect().contains(area)) {
+                cut << QStringLiteral("%1: outside %2").arg(nameOf(widget), nameOf(inner->parentWidget()));
+                break;
+            }
+        }
+    }
+    return cut;
+}
+
+const QByteArray longNameUser = sampleUserJson("Kestrova Demo Cafe & Store", "owner@kestrova-demo.in");
+
+class SmallWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerAppFonts(); // the window's own fonts, as at start
+        settings::setApiRootUrl(server.rootUrl());
+        ApiV1Service().initCookiesManager()->deleteAll();
+        answerAsSignedIn(server, longNameUser);
+    }
+    HomePage* openHome() { return ::openHome(window); }
+    // Lets the layouts and the drawer's slide settle.
+    static void settle() { QTest::qWait(300); }
+
+    ScriptedHttpServer server;
+    TestWindow window;
+};
+
+} // namespace
+
+TEST_F(SmallWindow, NothingIsCutFromTheSmallestWindowUp)
+{
+    struct Screen {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Screen screens[] = {
+        {"sign-in", [&] { window.navigator.pushAsOnly("/sign-in"); }},
+        {"home", [&] { openHome(); }},
+        {"home drawer", [&] { openHome()->drawer()->openDrawer(); }},
+        {"PIN lock", [&] { openHome(); window.navigator.push("set-pin", true); }},
+        {"change password", [&] { openHome(); window.navigator.push("changepassword"); }},
+        {"home that could not load", [&] {
+             server.answer("/api/v1/me", {500, R"({"message":"Database unavailable"})"});
+             window.navigator.pushAsOnly("/home");
+             TestWindow::waitUntil([&] { return findByAccessibleName("Try again", window.navigator.top()) != nullptr; });
+             answerAsSignedIn(server, longNameUser);
+         }},
+    };
+    for (const QSize size : {MyApp::minimumWindowSize, QSize(1280, 800)}) {
+        window.navigator.resize(size);
+        for (const Screen& screen : screens) {
+            screen.open();
+            settle();
+            EXPECT_EQ(cutWidgets(&window.navigator).join("; ").toStdString(), "") << screen.name << " at " << size.width();
+        }
+    }
+}
+
+TEST_F(SmallWindow, ALongBusinessNameIsShortenedInTheDrawerWithTheWholeNameAsTooltip)
+{
+    openHome()->drawer()->openDrawer();
+    settle();
+    auto* name = window.navigator.top()->findChild<ElidedLabel*>("drawerBusinessName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->text().endsWith(QStringLiteral("…"))) << name->text().toStdString();
+    EXPECT_EQ(name->toolTip(), "Kestrova Demo Cafe & Store");
+    EXPECT_EQ(name->accessibleName(), "Kestrova Demo Cafe & Store");
+}
+
+TEST_F(SmallWindow, TheWindowCannotBeMadeSmallerThanItsLayoutsAllow)
+{
+    MyApp app;
+    app.show();
+    app.resize(640, 480);
+    EXPECT_EQ(app.size(), MyApp::minimumWindowSize);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return app.navigator()->routeNames() == QStringList{"/sign-in"}; }));
+    settle();
+    EXPECT_EQ(cutWidgets(&app).join("; ").toStdString(), "");
+}
