@@ -12,11 +12,11 @@ void setSettings(const ServerSettings& chosen) { g_settings = chosen; }
 
 HttpResponse reply(int status, const json& body)
 {
-    HttpResponse r;
-    r.status = status;
-    r.body = QByteArray::fromStdString(body.dump(-1, ' ', false, json::error_handler_t::replace));
-    r.addHeader("Cache-Control", "no-store");
-    return r;
+    HttpResponse response;
+    response.status = status;
+    response.body = QByteArray::fromStdString(body.dump(-1, ' ', false, json::error_handler_t::replace));
+    response.addHeader("Cache-Control", "no-store");
+    return response;
 }
 
 HttpResponse errorReply(int status, const QString& message)

@@ -47,119 +47,119 @@ namespace in {
 
 namespace {
 QString label(const char* key) { return QString::fromLatin1(key); }
-const json* find(const json& o, const char* key)
+const json* find(const json& object, const char* key)
 {
-    auto it = o.find(key);
-    if (it == o.end() || it->is_null())
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null())
         return nullptr;
     return &*it;
 }
 } // namespace
 
-std::optional<QString> text(const json& o, const char* key, int maxLength)
+std::optional<QString> text(const json& object, const char* key, int maxLength)
 {
-    const json* v = find(o, key);
-    if (!v)
+    const json* value = find(object, key);
+    if (!value)
         return std::nullopt;
-    if (!v->is_string())
+    if (!value->is_string())
         fail(400, QStringLiteral("%1 must be a text").arg(label(key)));
-    const QString s = qstr(v->get<std::string>());
-    if (s.size() > maxLength)
+    const QString entered = qstr(value->get<std::string>());
+    if (entered.size() > maxLength)
         fail(400, QStringLiteral("%1 is longer than %2 characters").arg(label(key)).arg(maxLength));
-    for (QChar c : s)
+    for (QChar c : entered)
         if (c.unicode() < 0x20 && c != u'\n' && c != u'\t')
             fail(400, QStringLiteral("%1 holds a control character").arg(label(key)));
-    return s;
+    return entered;
 }
 
-QString requiredText(const json& o, const char* key, int maxLength)
+QString requiredText(const json& object, const char* key, int maxLength)
 {
-    const auto s = text(o, key, maxLength);
-    if (!s || s->trimmed().isEmpty())
+    const auto entered = text(object, key, maxLength);
+    if (!entered || entered->trimmed().isEmpty())
         fail(400, QStringLiteral("%1 is required").arg(label(key)));
-    return s->trimmed();
+    return entered->trimmed();
 }
 
-std::optional<qint64> integer(const json& o, const char* key, qint64 min, qint64 max)
+std::optional<qint64> integer(const json& object, const char* key, qint64 min, qint64 max)
 {
-    const json* v = find(o, key);
-    if (!v)
+    const json* value = find(object, key);
+    if (!value)
         return std::nullopt;
-    qint64 n = 0;
-    if (v->is_number_integer()) {
-        if (v->is_number_unsigned() && v->get<std::uint64_t>() > std::uint64_t(max))
+    qint64 whole = 0;
+    if (value->is_number_integer()) {
+        if (value->is_number_unsigned() && value->get<std::uint64_t>() > std::uint64_t(max))
             fail(400, QStringLiteral("%1 must be at most %2").arg(label(key)).arg(max));
-        n = v->get<std::int64_t>();
-    } else if (v->is_number_float()) {
-        const double d = v->get<double>();
-        if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9e15)
+        whole = value->get<std::int64_t>();
+    } else if (value->is_number_float()) {
+        const double decimal = value->get<double>();
+        if (!std::isfinite(decimal) || decimal != std::floor(decimal) || std::fabs(decimal) > 9e15)
             fail(400, QStringLiteral("%1 must be a whole number").arg(label(key)));
-        n = qint64(d);
-    } else if (v->is_string()) {
-        const QString s = qstr(v->get<std::string>()).trimmed();
+        whole = qint64(decimal);
+    } else if (value->is_string()) {
+        const QString entered = qstr(value->get<std::string>()).trimmed();
         bool ok = false;
-        n = s.toLongLong(&ok);
-        if (!ok || s.size() > 18)
+        whole = entered.toLongLong(&ok);
+        if (!ok || entered.size() > 18)
             fail(400, QStringLiteral("%1 must be a whole number").arg(label(key)));
     } else {
         fail(400, QStringLiteral("%1 must be a whole number").arg(label(key)));
     }
-    if (n < min || n > max)
+    if (whole < min || whole > max)
         fail(400, QStringLiteral("%1 must be between %2 and %3").arg(label(key)).arg(min).arg(max));
-    return n;
+    return whole;
 }
 
-qint64 requiredInteger(const json& o, const char* key, qint64 min, qint64 max)
+qint64 requiredInteger(const json& object, const char* key, qint64 min, qint64 max)
 {
-    const auto n = integer(o, key, min, max);
-    if (!n)
+    const auto whole = integer(object, key, min, max);
+    if (!whole)
         fail(400, QStringLiteral("%1 is required").arg(label(key)));
-    return *n;
+    return *whole;
 }
 
-std::optional<double> number(const json& o, const char* key, double min, double max)
+std::optional<double> number(const json& object, const char* key, double min, double max)
 {
-    const json* v = find(o, key);
-    if (!v)
+    const json* value = find(object, key);
+    if (!value)
         return std::nullopt;
-    double d = 0;
-    if (v->is_number()) {
-        d = v->get<double>();
-    } else if (v->is_string()) {
-        const QString s = qstr(v->get<std::string>()).trimmed();
-        if (s.isEmpty())
+    double decimal = 0;
+    if (value->is_number()) {
+        decimal = value->get<double>();
+    } else if (value->is_string()) {
+        const QString entered = qstr(value->get<std::string>()).trimmed();
+        if (entered.isEmpty())
             return std::nullopt;
         bool ok = false;
-        d = s.toDouble(&ok);
-        if (!ok || s.size() > 32)
+        decimal = entered.toDouble(&ok);
+        if (!ok || entered.size() > 32)
             fail(400, QStringLiteral("%1 must be a number").arg(label(key)));
     } else {
         fail(400, QStringLiteral("%1 must be a number").arg(label(key)));
     }
-    if (!std::isfinite(d) || d < min || d > max)
+    if (!std::isfinite(decimal) || decimal < min || decimal > max)
         fail(400, QStringLiteral("%1 must be between %2 and %3").arg(label(key)).arg(min).arg(max));
-    return d;
+    return decimal;
 }
 
-std::optional<QString> numericText(const json& o, const char* key, int maxLength)
+std::optional<QString> numericText(const json& object, const char* key, int maxLength)
 {
-    const json* v = find(o, key);
-    if (!v)
+    const json* value = find(object, key);
+    if (!value)
         return std::nullopt;
-    QString s;
-    if (v->is_string())
-        s = qstr(v->get<std::string>()).trimmed();
-    else if (v->is_number())
-        s = qstr(v->dump());
+    QString entered;
+    if (value->is_string())
+        entered = qstr(value->get<std::string>()).trimmed();
+    else if (value->is_number())
+        entered = qstr(value->dump());
     else
         fail(400, QStringLiteral("%1 must be a number or a numeric text").arg(label(key)));
-    if (s.isEmpty() || s == QLatin1String("null"))
+    if (entered.isEmpty() || entered == QLatin1String("null"))
         return std::nullopt;
     bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (!ok || !std::isfinite(d) || s.size() > maxLength)
+    const double decimal = entered.toDouble(&ok);
+    if (!ok || !std::isfinite(decimal) || entered.size() > maxLength)
         fail(400, QStringLiteral("%1 must be a number or a numeric text").arg(label(key)));
-    return s;
+    return entered;
 }
 
 } // namespace in
