@@ -2,11 +2,18 @@
 #include "api.h"
 
 #include <cmath>
+#include <vector>
 
 namespace kestrova {
 
 namespace {
 struct TooDeep {};
+struct TooManyKeys {};
+
+// Bounds that no record of ours comes near: nesting, and keys per object (an object's keys keep
+// their order, so each new key is compared with those before it; many keys would cost squared time).
+constexpr int kMaxDepth = 32;
+constexpr int kMaxKeysPerObject = 100;
 } // namespace
 
 json Ctx::body() const
@@ -17,16 +24,25 @@ json Ctx::body() const
     if (req.body.trimmed().isEmpty())
         fail(400, QStringLiteral("The request needs a JSON body"));
     json parsed;
+    std::vector<int> keysSoFar; // of each object being read, innermost last
     try {
-        // Deeply nested input is refused while parsing, so nothing later recurses on it.
+        // Deep nesting and crowded objects are refused while parsing, before they cost anything.
         parsed = json::parse(req.body.constData(), req.body.constData() + req.body.size(),
-                             [](int depth, json::parse_event_t, json&) {
-                                 if (depth > 32)
+                             [&keysSoFar](int depth, json::parse_event_t event, json&) {
+                                 if (depth > kMaxDepth)
                                      throw TooDeep{};
+                                 if (event == json::parse_event_t::object_start)
+                                     keysSoFar.push_back(0);
+                                 else if (event == json::parse_event_t::object_end)
+                                     keysSoFar.pop_back();
+                                 else if (event == json::parse_event_t::key && ++keysSoFar.back() > kMaxKeysPerObject)
+                                     throw TooManyKeys{};
                                  return true;
                              });
     } catch (const TooDeep&) {
         fail(400, QStringLiteral("The JSON body is nested too deeply"));
+    } catch (const TooManyKeys&) {
+        fail(400, QStringLiteral("A JSON object of the body has more than %1 keys").arg(kMaxKeysPerObject));
     } catch (const json::exception&) {
         fail(400, QStringLiteral("The body is not valid JSON"));
     }
