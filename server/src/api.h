@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <nlohmann/json.hpp>
 #include <functional>
 #include <optional>
@@ -65,15 +66,15 @@ struct Ctx {
 
 // Reading fields of a JSON object; each refuses a wrong type with 400 and a message naming the key.
 namespace in {
-std::optional<QString> text(const json& o, const char* key, int maxLength = 500);
-QString requiredText(const json& o, const char* key, int maxLength = 500);
+std::optional<QString> text(const json& object, const char* key, int maxLength = 500);
+QString requiredText(const json& object, const char* key, int maxLength = 500);
 // A whole number given as a JSON integer or as a text of digits.
-std::optional<qint64> integer(const json& o, const char* key, qint64 min, qint64 max);
-qint64 requiredInteger(const json& o, const char* key, qint64 min, qint64 max);
+std::optional<qint64> integer(const json& object, const char* key, qint64 min, qint64 max);
+qint64 requiredInteger(const json& object, const char* key, qint64 min, qint64 max);
 // A number given as a JSON number or as a numeric text.
-std::optional<double> number(const json& o, const char* key, double min, double max);
+std::optional<double> number(const json& object, const char* key, double min, double max);
 // The text form of a string or number (tax figures), at most maxLength characters.
-std::optional<QString> numericText(const json& o, const char* key, int maxLength = 32);
+std::optional<QString> numericText(const json& object, const char* key, int maxLength = 32);
 } // namespace in
 
 using RouteHandler = std::function<HttpResponse(Ctx&)>;

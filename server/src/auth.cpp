@@ -62,27 +62,27 @@ const QString& dummyHash()
     return hash;
 }
 
-json userJson(const Shop& s)
+json userJson(const Shop& shop)
 {
-    json u;
-    u["_id"] = jtext(s.id);
-    u["email"] = jtext(s.email);
-    u["businessName"] = jtext(s.businessName);
-    if (!s.businessType.isEmpty())
-        u["businessType"] = jtext(s.businessType);
-    bool digits = !s.phone.isEmpty() && s.phone.size() <= 15;
-    for (QChar c : s.phone)
+    json user;
+    user["_id"] = jtext(shop.id);
+    user["email"] = jtext(shop.email);
+    user["businessName"] = jtext(shop.businessName);
+    if (!shop.businessType.isEmpty())
+        user["businessType"] = jtext(shop.businessType);
+    bool digits = !shop.phone.isEmpty() && shop.phone.size() <= 15;
+    for (QChar c : shop.phone)
         digits = digits && c.isDigit();
     if (digits)
-        u["phoneNumber"] = s.phone.toLongLong();
-    u["address"] = s.address.isEmpty() ? json(nullptr) : jtext(s.address);
-    u["GstIN"] = s.gstin.isEmpty() ? json(nullptr) : jtext(s.gstin);
-    u["taxFile"] = jtext(s.taxFile);
-    u["role"] = "owner";
-    u["createdAt"] = jtext(isoTime(s.createdMs));
-    u["updatedAt"] = jtext(isoTime(s.updatedMs));
-    u["__v"] = s.v;
-    return u;
+        user["phoneNumber"] = shop.phone.toLongLong();
+    user["address"] = shop.address.isEmpty() ? json(nullptr) : jtext(shop.address);
+    user["GstIN"] = shop.gstin.isEmpty() ? json(nullptr) : jtext(shop.gstin);
+    user["taxFile"] = jtext(shop.taxFile);
+    user["role"] = "owner";
+    user["createdAt"] = jtext(isoTime(shop.createdMs));
+    user["updatedAt"] = jtext(isoTime(shop.updatedMs));
+    user["__v"] = shop.v;
+    return user;
 }
 
 HttpResponse tokenReply(const QString& token, json body)

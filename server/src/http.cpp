@@ -26,11 +26,11 @@ QByteArray HttpRequest::cookie(const QByteArray& name) const
 
 HttpResponse HttpResponse::text(int status, const QByteArray& contentType, const QByteArray& body)
 {
-    HttpResponse r;
-    r.status = status;
-    r.contentType = contentType;
-    r.body = body;
-    return r;
+    HttpResponse response;
+    response.status = status;
+    response.contentType = contentType;
+    response.body = body;
+    return response;
 }
 
 const char* reasonPhrase(int status)
@@ -214,20 +214,20 @@ private:
         send(m_errorBody(status, message), false);
     }
 
-    void send(const HttpResponse& r, bool keepAlive)
+    void send(const HttpResponse& response, bool keepAlive)
     {
         QByteArray out;
-        out.reserve(r.body.size() + 256);
-        out += "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reasonPhrase(r.status) + "\r\n";
-        if (!r.contentType.isEmpty())
-            out += "Content-Type: " + r.contentType + "\r\n";
-        out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
-        for (const auto& [name, value] : r.headers)
+        out.reserve(response.body.size() + 256);
+        out += "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+        if (!response.contentType.isEmpty())
+            out += "Content-Type: " + response.contentType + "\r\n";
+        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        for (const auto& [name, value] : response.headers)
             out += name + ": " + value + "\r\n";
         if (!keepAlive)
             out += "Connection: close\r\n";
         out += "\r\n";
-        out += r.body;
+        out += response.body;
         m_socket->write(out);
         if (!keepAlive) {
             m_closing = true;

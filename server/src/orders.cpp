@@ -85,35 +85,36 @@ void moveBalance(Db& db, const std::optional<QString>& partyId, qint64 delta, qi
 // Products are updated in id order, so two orders never lock the same rows in opposite orders.
 void moveStock(Db& db, const QString& orderId, qint64 sign, qint64 now)
 {
-    for (const Row& l : db.rows(QStringLiteral("SELECT product_id, SUM(quantity) FROM order_lines WHERE order_id = ?"
-                                               " GROUP BY product_id ORDER BY product_id"),
-                                {orderId}))
+    enum Moved { ProductId, Quantity }; // the columns of the SELECT just below
+    for (const Row& moved : db.rows(QStringLiteral("SELECT product_id, SUM(quantity) FROM order_lines WHERE order_id = ?"
+                                                   " GROUP BY product_id ORDER BY product_id"),
+                                    {orderId}))
         db.exec(QStringLiteral("UPDATE products SET quantity = COALESCE(quantity, 0) + ?, v = v + 1, updated_ms = ? WHERE id = ?"),
-                {sign * l[1].toLongLong(), now, l[0]});
+                {sign * moved[Quantity].toLongLong(), now, moved[ProductId]});
 }
 
 OrderIn readOrder(const json& body, const QString& kind)
 {
     static const QStringList modes = {QStringLiteral("Cash"), QStringLiteral("Credit"), QStringLiteral("Bank Transfer"), QStringLiteral("UPI")};
     static const QRegularExpression invoiceShape(QStringLiteral("^[A-Za-z0-9_/-]{1,64}$"));
-    OrderIn o;
-    o.kind = kind;
-    o.mode = in::requiredText(body, "modeOfPayment", 40);
-    if (!modes.contains(o.mode))
+    OrderIn order;
+    order.kind = kind;
+    order.mode = in::requiredText(body, "modeOfPayment", 40);
+    if (!modes.contains(order.mode))
         fail(400, QStringLiteral("modeOfPayment must be one of %1").arg(modes.join(QStringLiteral(", "))));
-    o.party = in::text(body, "party", 24);
-    if (o.party && !isId(*o.party))
+    order.party = in::text(body, "party", 24);
+    if (order.party && !isId(*order.party))
         fail(400, QStringLiteral("Unknown party"));
-    if (o.mode == QLatin1String("Credit") && !o.party)
+    if (order.mode == QLatin1String("Credit") && !order.party)
         fail(400, QStringLiteral("A credit %1 needs a party").arg(kind));
-    o.invoiceNum = in::requiredText(body, "invoiceNum", 64);
-    if (!invoiceShape.match(o.invoiceNum).hasMatch())
+    order.invoiceNum = in::requiredText(body, "invoiceNum", 64);
+    if (!invoiceShape.match(order.invoiceNum).hasMatch())
         fail(400, QStringLiteral("invoiceNum may hold only letters, digits, '-', '_' and '/'"));
     if (kind == QLatin1String("sale")) {
-        o.reciverName = in::text(body, "reciverName", 200);
-        o.businessName = in::text(body, "businessName", 200);
-        o.businessAddress = in::text(body, "businessAddress", 500);
-        o.gst = in::text(body, "gst", 20);
+        order.reciverName = in::text(body, "reciverName", 200);
+        order.businessName = in::text(body, "businessName", 200);
+        order.businessAddress = in::text(body, "businessAddress", 500);
+        order.gst = in::text(body, "gst", 20);
     }
     const auto items = body.find("orderItems");
     if (items == body.end() || items->is_null())
@@ -142,21 +143,21 @@ OrderIn readOrder(const json& body, const QString& kind)
             line.baseSellingPrice = in::numericText(item, "baseSellingPrice");
             line.saleIGST = in::numericText(item, "saleIGST");
         }
-        o.lines.push_back(line);
+        order.lines.push_back(line);
     }
-    return o;
+    return order;
 }
 
 // What identifies an order's content, to tell a retry from a different order with the same number.
-QString orderDigest(const OrderIn& o)
+QString orderDigest(const OrderIn& order)
 {
-    auto t = [](const std::optional<QString>& s) { return s ? json(s->toStdString()) : json(nullptr); };
+    auto textOrNull = [](const std::optional<QString>& text) { return text ? json(text->toStdString()) : json(nullptr); };
     json lines = json::array();
-    for (const OrderLineIn& l : o.lines)
-        lines.push_back(json::array({l.product.toStdString(), l.quantity, l.price, t(l.saleCGST), t(l.saleSGST),
-                                     t(l.baseSellingPrice), t(l.saleIGST)}));
-    const json all = json::array({o.kind.toStdString(), o.mode.toStdString(), t(o.party), o.invoiceNum.toStdString(),
-                                  t(o.reciverName), t(o.businessName), t(o.businessAddress), t(o.gst), lines});
+    for (const OrderLineIn& line : order.lines)
+        lines.push_back(json::array({line.product.toStdString(), line.quantity, line.price, textOrNull(line.saleCGST), textOrNull(line.saleSGST),
+                                     textOrNull(line.baseSellingPrice), textOrNull(line.saleIGST)}));
+    const json all = json::array({order.kind.toStdString(), order.mode.toStdString(), textOrNull(order.party), order.invoiceNum.toStdString(),
+                                  textOrNull(order.reciverName), textOrNull(order.businessName), textOrNull(order.businessAddress), textOrNull(order.gst), lines});
     return digestHex(QByteArray::fromStdString(all.dump()));
 }
 
@@ -224,9 +225,9 @@ HttpResponse correctOrder(Ctx& ctx)
     const qint64 now = nowMs();
     WriteTx tx;
     Db& db = tx.db();
-    const StoredOrder o = storedOrder(db, ctx.shop(), id, kind);
+    const StoredOrder stored = storedOrder(db, ctx.shop(), id, kind);
     db.exec(QStringLiteral("UPDATE orders SET total = ?, v = v + 1, updated_ms = ? WHERE id = ?"), {total, now, id});
-    moveBalance(db, o.party, balanceEffect(o.mode, total) - balanceEffect(o.mode, o.total), now);
+    moveBalance(db, stored.party, balanceEffect(stored.mode, total) - balanceEffect(stored.mode, stored.total), now);
     tx.commit();
     return reply(200, json{{"success", true}, {"order", loadOrder(ctx.shop(), id, ctx.baseUrl)}});
 }
@@ -238,12 +239,12 @@ HttpResponse deleteOrder(Ctx& ctx)
     const qint64 now = nowMs();
     WriteTx tx;
     Db& db = tx.db();
-    const StoredOrder o = storedOrder(db, ctx.shop(), id, kind);
+    const StoredOrder stored = storedOrder(db, ctx.shop(), id, kind);
     // Kept as deleted (its invoice number stays taken); its stock and balance effects are undone.
     db.exec(QStringLiteral("UPDATE orders SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ?"), {now, id});
     // Stock before balance, in the same order as a new order takes its locks.
     moveStock(db, id, kind == QLatin1String("sale") ? 1 : -1, now);
-    moveBalance(db, o.party, -balanceEffect(o.mode, o.total), now);
+    moveBalance(db, stored.party, -balanceEffect(stored.mode, stored.total), now);
     tx.commit();
     return reply(200, json{{"success", true}, {"message", "Order deleted"}});
 }
@@ -328,13 +329,13 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
                 checkParty(db, shop, *order.party, order.kind);
             QSet<QString> checked;
             double sum = 0;
-            for (const OrderLineIn& l : order.lines) {
-                if (!checked.contains(l.product)) {
-                    if (!db.row(QStringLiteral("SELECT id FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"), {l.product, shop.id}))
-                        fail(400, QStringLiteral("Unknown product %1").arg(l.product));
-                    checked.insert(l.product);
+            for (const OrderLineIn& line : order.lines) {
+                if (!checked.contains(line.product)) {
+                    if (!db.row(QStringLiteral("SELECT id FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"), {line.product, shop.id}))
+                        fail(400, QStringLiteral("Unknown product %1").arg(line.product));
+                    checked.insert(line.product);
                 }
-                sum += double(l.quantity) * l.price;
+                sum += double(line.quantity) * line.price;
             }
             // Order totals and line prices are whole rupees, rounded half away from zero.
             const qint64 total = std::llround(sum);
@@ -345,11 +346,11 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
                     {id, shop.id, order.kind, order.mode, nullable(order.party), order.invoiceNum, digest, total, nullable(order.reciverName),
                      nullable(order.businessName), nullable(order.businessAddress), nullable(order.gst), atMs, atMs});
             int lineNo = 0;
-            for (const OrderLineIn& l : order.lines)
+            for (const OrderLineIn& line : order.lines)
                 db.exec(QStringLiteral("INSERT INTO order_lines (order_id, line_no, product_id, price, quantity, sale_cgst, sale_sgst,"
                                        " base_selling_price, sale_igst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {id, lineNo++, l.product, qlonglong(std::llround(l.price)), l.quantity, nullable(l.saleCGST), nullable(l.saleSGST),
-                         nullable(l.baseSellingPrice), nullable(l.saleIGST)});
+                        {id, lineNo++, line.product, qlonglong(std::llround(line.price)), line.quantity, nullable(line.saleCGST), nullable(line.saleSGST),
+                         nullable(line.baseSellingPrice), nullable(line.saleIGST)});
             moveStock(db, id, order.kind == QLatin1String("sale") ? -1 : 1, atMs);
             moveBalance(db, order.party, balanceEffect(order.mode, total), atMs);
             tx.commit();

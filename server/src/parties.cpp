@@ -134,10 +134,10 @@ HttpResponse deleteParty(Ctx& ctx)
 
 HttpResponse searchParties(Ctx& ctx)
 {
-    json q = json::object();
+    json paging = json::object();
     if (ctx.req.hasQuery(QStringLiteral("limit")))
-        q["limit"] = ctx.req.queryValue(QStringLiteral("limit")).toStdString();
-    const qint64 limit = in::integer(q, "limit", 1, 100).value_or(10);
+        paging["limit"] = ctx.req.queryValue(QStringLiteral("limit")).toStdString();
+    const qint64 limit = in::integer(paging, "limit", 1, 100).value_or(10);
     const QString type = ctx.req.queryValue(QStringLiteral("type")).trimmed();
     if (!type.isEmpty() && type != QLatin1String("customer") && type != QLatin1String("supplier"))
         fail(400, QStringLiteral("type must be customer or supplier"));

@@ -25,10 +25,10 @@ HttpResponse report(Ctx& ctx)
     const QString type = ctx.req.queryValue(QStringLiteral("type")).trimmed();
     if (type == QLatin1String("report") || type == QLatin1String("stock")) {
         json list = json::array();
-        for (const Row& r : Db::current().rows(
+        for (const Row& row : Db::current().rows(
                  QStringLiteral("SELECT %1 FROM products p WHERE p.shop_id = ? AND p.deleted = 0 ORDER BY p.seq").arg(productColumns()),
                  {ctx.shop().id}))
-            list.push_back(productJson(r, 0, ctx.baseUrl));
+            list.push_back(productJson(row, 0, ctx.baseUrl));
         return reply(200, json{{"success", true}, {"inventories", std::move(list)}});
     }
     // start_date comes in UTC, end_date as the shop's local time without a zone: both are read

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace kestrova {
 
@@ -75,6 +76,18 @@ HttpResponse upload(const QString& name)
     return r;
 }
 
+// The segments of a request path under /api/v1, percent-decoded and without empty ones, as routed.
+QStringList routedPath(const QByteArray& rawPath)
+{
+    QStringList segments;
+    for (const QByteArray& segment : rawPath.split('/'))
+        if (const QString decoded = QUrl::fromPercentEncoding(segment); !decoded.isEmpty())
+            segments << decoded;
+    if (segments.mid(0, 2) == QStringList{QStringLiteral("api"), QStringLiteral("v1")})
+        return segments.mid(2);
+    return {};
+}
+
 } // namespace
 
 HttpResponse httpErrorBody(int status, const QString& message) { return errorReply(status, message); }
@@ -82,10 +95,20 @@ HttpResponse httpErrorBody(int status, const QString& message) { return errorRep
 HttpLimits serviceLimits()
 {
     HttpLimits limits;
-    limits.maxBody = [](const QByteArray&, const QByteArray& path) -> qsizetype {
-        if (path == "/api/v1/inventory/new" || path.startsWith("/api/v1/update/inventory/"))
-            return settings().maxImageBytes + 256 * 1024;
-        return 1024 * 1024;
+    limits.maxBody = [](const QByteArray&, const QByteArray& rawPath) -> qsizetype {
+        // Read as the router reads it, so that doubled slashes or escapes choose no larger limit.
+        const QStringList path = routedPath(rawPath);
+        const QString route = path.mid(0, 2).join(u'/');
+        if (route == QLatin1String("inventory/new") || route == QLatin1String("update/inventory"))
+            return settings().maxImageBytes + 256 * 1024; // a product form with its picture
+        if (route == QLatin1String("salesOrder/new") || route == QLatin1String("purchaseOrder/new")
+            || route == QLatin1String("myorders/new"))
+            return 256 * 1024; // up to 500 order lines
+        static const QStringList secrets{QStringLiteral("login"),  QStringLiteral("password/update"), QStringLiteral("verifypin"),
+                                         QStringLiteral("getpin"), QStringLiteral("editpin"),         QStringLiteral("deletepin")};
+        if (secrets.contains(route))
+            return 4 * 1024; // an e-mail, passwords or PINs
+        return 16 * 1024; // one record
     };
     return limits;
 }

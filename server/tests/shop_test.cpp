@@ -172,7 +172,7 @@ TEST_F(ShopTest, BadRequestsAnswer4xxWithAMessageAndTheServerGoesOn)
         {"missing type", post("/party/new", R"({"name": "A"})"), 400},
         {"control character", post("/party/new", R"({"name": "A\u0000B", "type": "customer"})"), 400},
         {"not JSON content", post("/party/new", "name=A", "application/x-www-form-urlencoded"), 415},
-        {"deep nesting", post("/party/new", QByteArray(100000, '[') + QByteArray(100000, ']')), 400},
+        {"deep nesting", post("/party/new", QByteArray(1000, '[') + QByteArray(1000, ']')), 400}, // within the 16 KB of a record
         {"huge number", post("/add/expense", R"({"header": "A", "amount": 1e400})"), 400},
         {"amount too large", post("/add/expense", R"({"header": "A", "amount": 99999999999999999999})"), 400},
         {"oversized body", post("/party/new", "{\"name\": \"" + QByteArray(2 * 1024 * 1024, 'a') + "\"}"), 413},
@@ -267,6 +267,45 @@ TEST_F(ShopTest, CommandLineRefusesBadShopsAndTheDemoShopSignsIn)
     ASSERT_EQ(server.run({QStringLiteral("demo"), QStringLiteral("--db"), server.dbSpec()}, {}, &out), 0);
     EXPECT_TRUE(out.startsWith("demo shop exists"));
     EXPECT_FALSE(out.contains(password.toUtf8()));
+}
+
+TEST_F(ShopTest, EachRouteTakesABodyThatFitsItAndCrowdedObjectsAreRefused)
+{
+    auto padded = [](qsizetype size) { return "{\"name\": \"" + QByteArray(size, 'a') + "\"}"; };
+    const QList<QPair<QByteArray, QByteArray>> headers{{"Cookie", "token=" + shop.token()}, {"Content-Type", "application/json"}};
+    struct Case {
+        const char* target;
+        qsizetype size;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"/api/v1/login", 5 * 1024, true},
+        {"/api/v1//login", 5 * 1024, true},   // doubled slashes choose no other limit
+        {"/api/v1/log%69n", 5 * 1024, true},  // nor do escapes
+        {"/api/v1/verifypin", 5 * 1024, true},
+        {"/api/v1/add/expense", 20 * 1024, true},
+        {"/api/v1/party/new", 2 * 1024 * 1024, true},
+        {"/api/v1/salesOrder/new", 20 * 1024, false}, // up to 500 lines
+        {"/api/v1/add/expense", 10 * 1024, false},
+    };
+    for (const Case& c : cases) {
+        const Reply r = request(server.port(), "POST", c.target, padded(c.size), headers);
+        if (c.refused) {
+            EXPECT_EQ(r.status, 413) << c.target << ' ' << c.size;
+            EXPECT_NE(r.message().find("too large"), std::string::npos) << r.body.constData();
+        } else {
+            EXPECT_NE(r.status, 413) << c.target << ' ' << c.size;
+        }
+    }
+    json crowded = expenseBody("Rent", "100");
+    for (int i = 0; crowded.size() <= 100; ++i)
+        crowded["extra" + std::to_string(i)] = i;
+    const Reply refused = shop.post("/add/expense", crowded);
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_NE(refused.message().find("more than 100 keys"), std::string::npos) << refused.body.constData();
+    crowded.erase("extra0");
+    EXPECT_EQ(shop.post("/add/expense", crowded).status, 201) << "100 keys are taken";
+    EXPECT_EQ(shop.get("/expense/all").data["allExpense"].size(), 1u);
 }
 
 } // namespace

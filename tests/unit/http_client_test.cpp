@@ -11,6 +11,8 @@
 #include "support/core/scripted_client_test.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -106,6 +108,44 @@ TEST_F(HttpClientTest, MultipartBodyCarriesFieldsAndTheFilePart)
     EXPECT_TRUE(sent.body.contains("name=\"name\"\r\n\r\nTea"));
     EXPECT_TRUE(sent.body.contains("name=\"image\"; filename=\"tea.jpg\""));
     EXPECT_TRUE(sent.body.contains("\xff\xd8 jpeg bytes"));
+}
+
+TEST_F(HttpClientTest, EveryWriteCarriesAnActionKeyAndAGivenKeyIsSentAsItIs)
+{
+    server.answer("/api/v1/w", {200, "{}"});
+    awaitTask(ApiV1Service().getRequest("/w"));
+    awaitTask(ApiV1Service().postRequest("/w", json::object()));
+    awaitTask(ApiV1Service().putRequest("/w", json::object()));
+    awaitTask(ApiV1Service().deleteRequest("/w"));
+    const api::ActionKey retried = api::ActionKey::fresh();
+    awaitTask(ApiV1Service().postRequest("/w", json::object(), std::nullopt, retried));
+    awaitTask(ApiV1Service().postRequest("/w", json::object(), std::nullopt, retried));
+    const auto& sent = server.received();
+    ASSERT_EQ(sent.size(), 6);
+    EXPECT_FALSE(sent[0].headers.contains("idempotency-key")) << "a read is no action";
+    QSet<QByteArray> keys;
+    for (int i = 1; i < 4; ++i) {
+        const QByteArray key = sent[i].headers.value("idempotency-key");
+        EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9_-]{1,64}$").match(QString::fromLatin1(key)).hasMatch()) << key.constData();
+        keys.insert(key);
+    }
+    EXPECT_EQ(keys.size(), 3) << "each write without a key is an action of its own";
+    EXPECT_EQ(sent[4].headers.value("idempotency-key"), retried.text());
+    EXPECT_EQ(sent[5].headers.value("idempotency-key"), retried.text());
+}
+
+TEST(RetryKey, TheSameRequestKeepsItsKeyUntilItSucceeds)
+{
+    api::RetryKey saves;
+    const json form{{"header", "Rent"}, {"amount", "2500"}};
+    const api::ActionKey first = saves.keyFor("", form);
+    EXPECT_EQ(saves.keyFor("", form), first) << "a retry of the same form";
+    const api::ActionKey edited = saves.keyFor("", json{{"header", "Rent"}, {"amount", "2600"}});
+    EXPECT_NE(edited, first) << "a changed form is another action";
+    EXPECT_NE(saves.keyFor("e1", json{{"header", "Rent"}, {"amount", "2600"}}), edited) << "another record is another action";
+    const api::ActionKey again = saves.keyFor("", form);
+    saves.succeeded();
+    EXPECT_NE(saves.keyFor("", form), again) << "after a success the same form is a new action";
 }
 
 TEST_F(HttpClientTest, EachFailureShowsExactlyOneRedNotice)

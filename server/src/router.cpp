@@ -1,0 +1,98 @@
+// The route table: matching a request to its handler, the session, the request key, and
+// failures turned into JSON error replies.
+#include "api.h"
+
+#include "db.h"
+#include "logging.h"
+#include "request_keys.h"
+
+#include <QRegularExpression>
+
+namespace kestrova {
+
+void Router::add(const QByteArray& method, const QString& path, bool signedIn, RouteHandler handler)
+{
+    m_routes.push_back({method, path.split(u'/', Qt::SkipEmptyParts), signedIn, std::move(handler)});
+}
+
+namespace {
+
+QString baseUrlOf(const HttpRequest& req)
+{
+    static const QRegularExpression hostShape(QStringLiteral(R"(^[A-Za-z0-9.\-]{1,253}(:\d{1,5})?$|^\[[0-9A-Fa-f:.]{2,45}\](:\d{1,5})?$)"));
+    QString host = QString::fromLatin1(req.header("host"));
+    if (!hostShape.match(host).hasMatch())
+        host = QStringLiteral("127.0.0.1");
+    const QByteArray proto = req.header("x-forwarded-proto").toLower();
+    return (proto == "https" ? QStringLiteral("https://") : QStringLiteral("http://")) + host;
+}
+
+// The reply of `work`, with its refusals and failures turned into error replies.
+HttpResponse answer(const HttpRequest& req, const std::function<HttpResponse()>& work)
+{
+    try {
+        return work();
+    } catch (const ApiError& e) {
+        return errorReply(e.status, e.message);
+    } catch (const DbError& e) {
+        qCWarning(lcDb, "database error on %s %s: %s", req.method.constData(), req.rawPath.constData(), e.what());
+        return errorReply(503, QStringLiteral("The database is not available; nothing was saved"));
+    } catch (const std::exception& e) {
+        qCCritical(lcHttp, "error on %s %s: %s", req.method.constData(), req.rawPath.constData(), e.what());
+        return errorReply(500, QStringLiteral("Internal server error"));
+    }
+}
+
+} // namespace
+
+HttpResponse Router::dispatch(const HttpRequest& req) const
+{
+    // req.segments starts with "api", "v1".
+    QStringList parts;
+    for (int i = 2; i < req.segments.size(); ++i)
+        if (!req.segments[i].isEmpty())
+            parts << req.segments[i];
+
+    const Route* match = nullptr;
+    QStringList args;
+    bool pathKnown = false;
+    for (const Route& r : m_routes) {
+        if (r.parts.size() != parts.size())
+            continue;
+        QStringList a;
+        bool ok = true;
+        for (int i = 0; i < parts.size() && ok; ++i) {
+            if (r.parts[i].startsWith(u':'))
+                a << parts[i];
+            else
+                ok = r.parts[i] == parts[i];
+        }
+        if (!ok)
+            continue;
+        pathKnown = true;
+        if (r.method == req.method) {
+            match = &r;
+            args = a;
+            break;
+        }
+    }
+    if (!match)
+        return pathKnown ? errorReply(405, QStringLiteral("Method not allowed")) : errorReply(404, QStringLiteral("Not found"));
+
+    Ctx ctx{req, args, std::nullopt, baseUrlOf(req)};
+    return answer(req, [&] {
+        if (!match->signedIn)
+            return match->handler(ctx);
+        ctx.signedInShop = shopForToken(req.cookie("token"));
+        if (!ctx.signedInShop)
+            return errorReply(401, QStringLiteral("Please sign in"));
+        const bool write = req.method == "POST" || req.method == "PUT" || req.method == "DELETE";
+        const std::optional<QString> key = write ? requestKey(req) : std::nullopt;
+        if (!key)
+            return match->handler(ctx);
+        return runOncePerKey(ctx.shop(), *key, req.method, u'/' + parts.join(u'/'),
+                             [&] { return answer(req, [&] { return match->handler(ctx); }); });
+    });
+}
+
+} // namespace kestrova

@@ -1,0 +1,54 @@
+// Time as the records carry it: milliseconds since the epoch and their ISO 8601 texts.
+#include "api.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <cstdio>
+
+namespace kestrova {
+
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+QString isoTime(qint64 ms)
+{
+    // Civil date from days since 1970-01-01 (proleptic Gregorian), written by hand: this runs
+    // for every record of every reply.
+    qint64 days = ms >= 0 ? ms / 86'400'000 : (ms - 86'399'999) / 86'400'000;
+    qint64 rest = ms - days * 86'400'000;
+    days += 719'468;
+    const qint64 era = (days >= 0 ? days : days - 146'096) / 146'097;
+    const qint64 doe = days - era * 146'097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36'524 - doe / 146'096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    const int day = int(doy - (153 * mp + 2) / 5 + 1);
+    const int month = int(mp < 10 ? mp + 3 : mp - 9);
+    const qint64 year = yoe + era * 400 + (month <= 2);
+    const int milli = int(rest % 1000);
+    rest /= 1000;
+    char out[64];
+    std::snprintf(out, sizeof out, "%04lld-%02d-%02dT%02d:%02d:%02d.%03dZ", static_cast<long long>(year), month, day,
+                  int(rest / 3600), int(rest / 60 % 60), int(rest % 60), milli);
+    return QString::fromLatin1(out);
+}
+
+std::optional<qint64> parseTime(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral(
+        R"(^\d{4}-\d{2}-\d{2}([T ]\d{2}:\d{2}(:\d{2}(\.\d{1,9})?)?(Z|[+-]\d{2}:?\d{2})?)?$)"));
+    if (text.size() > 40 || !shape.match(text).hasMatch())
+        return std::nullopt;
+    QString t = text;
+    t.replace(u' ', u'T');
+    // Qt reads at most milliseconds: cut longer fractions.
+    static const QRegularExpression fraction(QStringLiteral(R"(\.(\d{3})\d+)"));
+    t.replace(fraction, QStringLiteral(".\\1"));
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(t, Qt::ISODate);
+    if (!dt.isValid())
+        return std::nullopt;
+    return dt.toMSecsSinceEpoch();
+}
+
+} // namespace kestrova
