@@ -103,7 +103,7 @@ HttpLimits serviceLimits()
             return settings().maxImageBytes + 256 * 1024; // a product form with its picture
         if (route == QLatin1String("salesOrder/new") || route == QLatin1String("purchaseOrder/new")
             || route == QLatin1String("myorders/new"))
-            return 256 * 1024; // up to 500 order lines
+            return 2 * 1024 * 1024; // a bill of several thousand lines
         static const QStringList secrets{QStringLiteral("login"),  QStringLiteral("password/update"), QStringLiteral("verifypin"),
                                          QStringLiteral("getpin"), QStringLiteral("editpin"),         QStringLiteral("deletepin")};
         if (secrets.contains(route))

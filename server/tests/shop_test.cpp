@@ -285,7 +285,8 @@ TEST_F(ShopTest, EachRouteTakesABodyThatFitsItAndCrowdedObjectsAreRefused)
         {"/api/v1/verifypin", 5 * 1024, true},
         {"/api/v1/add/expense", 20 * 1024, true},
         {"/api/v1/party/new", 2 * 1024 * 1024, true},
-        {"/api/v1/salesOrder/new", 20 * 1024, false}, // up to 500 lines
+        {"/api/v1/salesOrder/new", 1024 * 1024, false}, // a bill of thousands of lines
+        {"/api/v1/salesOrder/new", 3 * 1024 * 1024, true},
         {"/api/v1/add/expense", 10 * 1024, false},
     };
     for (const Case& c : cases) {
