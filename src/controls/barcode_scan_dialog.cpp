@@ -14,60 +14,60 @@
 
 BarcodeScanDialog::BarcodeScanDialog(QWidget* parent)
     : QDialog(parent)
-    , input_(new QLineEdit(this))
-    , message_(new QLabel(this))
-    , fromPicture_(new QPushButton(QStringLiteral("From picture"), this))
+    , m_input(new QLineEdit(this))
+    , m_message(new QLabel(this))
+    , m_fromPicture(new QPushButton(QStringLiteral("From picture"), this))
 {
     setObjectName(QStringLiteral("barcodeScanDialog"));
     setWindowTitle(QStringLiteral("Scan barcode"));
     auto* prompt = new QLabel(QStringLiteral("Scan the barcode, or type it and press Enter."), this);
-    input_->setPlaceholderText(QStringLiteral("Scanned code"));
-    input_->setAccessibleName(QStringLiteral("Scanned code"));
-    message_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::errorRed.name()));
-    message_->setWordWrap(true);
-    message_->hide();
+    m_input->setPlaceholderText(QStringLiteral("Scanned code"));
+    m_input->setAccessibleName(QStringLiteral("Scanned code"));
+    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(theme::errorRed.name()));
+    m_message->setWordWrap(true);
+    m_message->hide();
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    for (QPushButton* button : {fromPicture_, cancel}) {
+    for (QPushButton* button : {m_fromPicture, cancel}) {
         button->setAccessibleName(button->text());
         button->setAutoDefault(false);
     }
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(fromPicture_);
+    buttons->addWidget(m_fromPicture);
     buttons->addStretch();
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
-    layout->addWidget(input_);
-    layout->addWidget(message_);
+    layout->addWidget(m_input);
+    layout->addWidget(m_message);
     layout->addLayout(buttons);
     setMinimumWidth(420);
 
-    connect(input_, &QLineEdit::returnPressed, this, &BarcodeScanDialog::acceptTyped);
-    connect(fromPicture_, &QPushButton::clicked, this, [this] { tasks::runFor(this, readFromPicture()); });
+    connect(m_input, &QLineEdit::returnPressed, this, &BarcodeScanDialog::acceptTyped);
+    connect(m_fromPicture, &QPushButton::clicked, this, [this] { tasks::runFor(this, readFromPicture()); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    input_->setFocus();
+    m_input->setFocus();
 }
 
 void BarcodeScanDialog::acceptTyped()
 {
-    const QString typed = input_->text().trimmed();
+    const QString typed = m_input->text().trimmed();
     if (!typed.isEmpty())
         acceptCode(typed);
 }
 
 QCoro::Task<> BarcodeScanDialog::readFromPicture()
 {
-    fromPicture_->setEnabled(false);
+    m_fromPicture->setEnabled(false);
     const QString title = QStringLiteral("Picture of a barcode");
     const QString path = co_await tasks::whileAlive(this, choosePictureFile(this, title));
-    fromPicture_->setEnabled(true);
+    m_fromPicture->setEnabled(true);
     if (path.isEmpty())
         co_return;
     const QString found = decodeBarcode(readUprightImage(path));
     if (found.isEmpty()) {
-        message_->setText(QStringLiteral("No barcode was found in this picture."));
-        message_->show();
+        m_message->setText(QStringLiteral("No barcode was found in this picture."));
+        m_message->show();
         co_return;
     }
     acceptCode(found);
@@ -75,6 +75,6 @@ QCoro::Task<> BarcodeScanDialog::readFromPicture()
 
 void BarcodeScanDialog::acceptCode(const QString& code)
 {
-    code_ = code;
+    m_code = code;
     accept();
 }

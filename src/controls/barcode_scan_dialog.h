@@ -13,15 +13,15 @@ class BarcodeScanDialog : public QDialog {
 public:
     explicit BarcodeScanDialog(QWidget* parent = nullptr);
 
-    QString code() const { return code_; }
+    QString code() const { return m_code; }
 
 private:
     void acceptTyped();
     QCoro::Task<> readFromPicture();
     void acceptCode(const QString& code);
 
-    QLineEdit* input_;
-    QLabel* message_;
-    QPushButton* fromPicture_;
-    QString code_;
+    QLineEdit* m_input;
+    QLabel* m_message;
+    QPushButton* m_fromPicture;
+    QString m_code;
 };

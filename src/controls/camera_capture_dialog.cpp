@@ -11,49 +11,49 @@
 
 CameraCaptureDialog::CameraCaptureDialog(const QCameraDevice& device, QWidget* parent)
     : QDialog(parent)
-    , camera_(device)
-    , message_(new QLabel(this))
-    , take_(new QPushButton(QStringLiteral("Take picture"), this))
+    , m_camera(device)
+    , m_message(new QLabel(this))
+    , m_take(new QPushButton(QStringLiteral("Take picture"), this))
 {
     setObjectName(QStringLiteral("cameraCaptureDialog"));
     setWindowTitle(QStringLiteral("Camera"));
     auto* view = new QVideoWidget(this);
     view->setMinimumSize(480, 360);
-    message_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::errorRed.name()));
-    message_->setWordWrap(true);
-    message_->hide();
+    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(theme::errorRed.name()));
+    m_message->setWordWrap(true);
+    m_message->hide();
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    for (QPushButton* button : {take_, cancel})
+    for (QPushButton* button : {m_take, cancel})
         button->setAccessibleName(button->text());
-    take_->setEnabled(false);
+    m_take->setEnabled(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancel);
-    buttons->addWidget(take_);
+    buttons->addWidget(m_take);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view, 1);
-    layout->addWidget(message_);
+    layout->addWidget(m_message);
     layout->addLayout(buttons);
 
-    session_.setCamera(&camera_);
-    session_.setImageCapture(&capture_);
-    session_.setVideoOutput(view);
-    connect(&capture_, &QImageCapture::readyForCaptureChanged, take_, &QPushButton::setEnabled);
-    connect(take_, &QPushButton::clicked, this, [this] {
-        take_->setEnabled(false);
-        capture_.capture();
+    m_session.setCamera(&m_camera);
+    m_session.setImageCapture(&m_capture);
+    m_session.setVideoOutput(view);
+    connect(&m_capture, &QImageCapture::readyForCaptureChanged, m_take, &QPushButton::setEnabled);
+    connect(m_take, &QPushButton::clicked, this, [this] {
+        m_take->setEnabled(false);
+        m_capture.capture();
     });
-    connect(&capture_, &QImageCapture::imageCaptured, this, [this](int, const QImage& image) {
-        picture_ = image;
+    connect(&m_capture, &QImageCapture::imageCaptured, this, [this](int, const QImage& image) {
+        m_picture = image;
         accept();
     });
-    connect(&capture_, &QImageCapture::errorOccurred, this,
+    connect(&m_capture, &QImageCapture::errorOccurred, this,
             [this](int, QImageCapture::Error, const QString& problem) { showProblem(problem); });
-    connect(&camera_, &QCamera::errorOccurred, this,
+    connect(&m_camera, &QCamera::errorOccurred, this,
             [this](QCamera::Error, const QString& problem) { showProblem(problem); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    camera_.start();
+    m_camera.start();
 }
 
 std::optional<QCameraDevice> CameraCaptureDialog::rearCamera()
@@ -69,7 +69,7 @@ std::optional<QCameraDevice> CameraCaptureDialog::rearCamera()
 
 void CameraCaptureDialog::showProblem(const QString& problem)
 {
-    message_->setText(problem.isEmpty() ? QStringLiteral("The camera stopped working.") : problem);
-    message_->show();
-    take_->setEnabled(capture_.isReadyForCapture());
+    m_message->setText(problem.isEmpty() ? QStringLiteral("The camera stopped working.") : problem);
+    m_message->show();
+    m_take->setEnabled(m_capture.isReadyForCapture());
 }

@@ -16,7 +16,7 @@ class CameraCaptureDialog : public QDialog {
 public:
     explicit CameraCaptureDialog(const QCameraDevice& device, QWidget* parent = nullptr);
 
-    QImage picture() const { return picture_; }
+    QImage picture() const { return m_picture; }
 
     // The rear camera when there is one, else the default one; nothing without a camera.
     static std::optional<QCameraDevice> rearCamera();
@@ -24,10 +24,10 @@ public:
 private:
     void showProblem(const QString& problem);
 
-    QCamera camera_;
-    QImageCapture capture_;
-    QMediaCaptureSession session_;
-    QLabel* message_;
-    QPushButton* take_;
-    QImage picture_;
+    QCamera m_camera;
+    QImageCapture m_capture;
+    QMediaCaptureSession m_session;
+    QLabel* m_message;
+    QPushButton* m_take;
+    QImage m_picture;
 };

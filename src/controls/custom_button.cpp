@@ -29,13 +29,13 @@ CustomButton::CustomButton(CustomButtonOptions options, QWidget* parent)
 
 CustomButton::CustomButton(CustomButtonOptions options, const Look& look, QWidget* parent)
     : QPushButton(parent)
-    , title_(options.title)
+    , m_title(options.title)
     , m_type(options.type)
-    , indicator_(new ProgressIndicator(look.fill.alpha() == 0 ? theme::accent : QColor(Qt::white), this))
+    , m_indicator(new ProgressIndicator(look.fill.alpha() == 0 ? theme::accent : QColor(Qt::white), this))
 {
     setMinimumSize(300, 60);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(title_);
+    setAccessibleName(m_title);
     setFont(look.text.font());
     const QMargins& p = options.padding;
     setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: %2px solid %3; border-radius: 10px;"
@@ -52,7 +52,7 @@ CustomButton::CustomButton(CustomButtonOptions options, const Look& look, QWidge
                            look.fill.alpha() == 0 ? QStringLiteral("#1A0047FF") : look.fill.darker(115).name()));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(p);
-    layout->addWidget(indicator_, 0, Qt::AlignCenter);
+    layout->addWidget(m_indicator, 0, Qt::AlignCenter);
     setLoading(options.isLoading);
     if (options.onPressed)
         connect(this, &QPushButton::clicked, this, [onPressed = std::move(options.onPressed)] { onPressed(); });
@@ -60,7 +60,7 @@ CustomButton::CustomButton(CustomButtonOptions options, const Look& look, QWidge
 
 void CustomButton::setLoading(bool loading)
 {
-    loading_ = loading;
-    setText(loading ? QString() : title_);
-    indicator_->setVisible(loading);
+    m_loading = loading;
+    setText(loading ? QString() : m_title);
+    m_indicator->setVisible(loading);
 }

@@ -26,7 +26,7 @@ class CustomButton : public QPushButton {
 public:
     explicit CustomButton(CustomButtonOptions options, QWidget* parent = nullptr);
 
-    bool isLoading() const { return loading_; }
+    bool isLoading() const { return m_loading; }
     ButtonType type() const { return m_type; }
     // Shows the progress indicator in place of the title while true.
     void setLoading(bool loading);
@@ -42,8 +42,8 @@ protected:
 private:
     static Look lookOf(const CustomButtonOptions& options);
 
-    QString title_;
+    QString m_title;
     ButtonType m_type;
-    ProgressIndicator* indicator_;
-    bool loading_ = false;
+    ProgressIndicator* m_indicator;
+    bool m_loading = false;
 };

@@ -16,51 +16,51 @@ QString dayMonthYearText(const QDate& date)
 
 CustomDatePicker::CustomDatePicker(CustomDatePickerOptions options, QWidget* parent)
     : FormField(options.label, parent)
-    , options_(std::move(options))
-    , box_(makeLineBox(this, options_.label, options_.hintText, KeyboardKind::text))
+    , m_options(std::move(options))
+    , m_box(makeLineBox(this, m_options.label, m_options.hintText, KeyboardKind::text))
 {
     setMaximumWidth(400);
-    setBox(box_);
-    box_->setReadOnly(true);
-    box_->setCursor(Qt::PointingHandCursor);
-    box_->installEventFilter(this);
-    setValue(options_.value);
+    setBox(m_box);
+    m_box->setReadOnly(true);
+    m_box->setCursor(Qt::PointingHandCursor);
+    m_box->installEventFilter(this);
+    setValue(m_options.value);
 }
 
 void CustomDatePicker::setValue(const std::optional<QDate>& value)
 {
-    options_.value = value;
-    box_->setText(value ? dayMonthYearText(*value) : QString());
+    m_options.value = value;
+    m_box->setText(value ? dayMonthYearText(*value) : QString());
 }
 
 void CustomDatePicker::save()
 {
-    if (options_.onSaved)
-        options_.onSaved(options_.value);
+    if (m_options.onSaved)
+        m_options.onSaved(m_options.value);
 }
 
 std::optional<QString> CustomDatePicker::check() const
 {
-    return options_.validator ? options_.validator(options_.value) : std::nullopt;
+    return m_options.validator ? m_options.validator(m_options.value) : std::nullopt;
 }
 
 void CustomDatePicker::openPicker()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    auto* dialog = new DatePickerDialog(options_.value.value_or(now.date()),
-                                        options_.firstDate.value_or(now.addSecs(-defaultRangeSeconds).date()),
-                                        options_.lastDate.value_or(now.date()), this);
+    auto* dialog = new DatePickerDialog(m_options.value.value_or(now.date()),
+                                        m_options.firstDate.value_or(now.addSecs(-defaultRangeSeconds).date()),
+                                        m_options.lastDate.value_or(now.date()), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        if (options_.onChanged)
-            options_.onChanged(dialog->selectedDate());
+        if (m_options.onChanged)
+            m_options.onChanged(dialog->selectedDate());
     });
     dialog->open();
 }
 
 bool CustomDatePicker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == box_ && box_->isEnabled()) {
+    if (watched == m_box && m_box->isEnabled()) {
         if (event->type() == QEvent::MouseButtonRelease) {
             openPicker();
             return true;
@@ -78,6 +78,6 @@ bool CustomDatePicker::eventFilter(QObject* watched, QEvent* event)
 
 void CustomDatePicker::mouseReleaseEvent(QMouseEvent*)
 {
-    if (box_->isEnabled())
+    if (m_box->isEnabled())
         openPicker();
 }

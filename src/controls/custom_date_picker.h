@@ -37,8 +37,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    CustomDatePickerOptions options_;
-    QLineEdit* box_;
+    CustomDatePickerOptions m_options;
+    QLineEdit* m_box;
 };
 
 // 5 March 2024 gives 5/3/2024.

@@ -3,40 +3,40 @@
 
 CustomDropDownField::CustomDropDownField(CustomDropDownFieldOptions options, QWidget* parent)
     : FormField({}, parent)
-    , options_(std::move(options))
-    , box_(new QComboBox(this))
+    , m_options(std::move(options))
+    , m_box(new QComboBox(this))
 {
     setFixedWidth(400);
-    setBox(box_);
-    box_->addItems(options_.items);
-    box_->setPlaceholderText(options_.hintText);
-    box_->setAccessibleName(options_.hintText);
-    connect(box_, &QComboBox::currentIndexChanged, this, [this](int index) { setBoxState("empty", index < 0); });
-    display(options_.value);
-    setBoxState("empty", box_->currentIndex() < 0);
-    connect(box_, &QComboBox::activated, this, [this](int index) {
-        chosen_ = box_->itemText(index);
-        if (options_.onChanged)
-            options_.onChanged(*chosen_);
+    setBox(m_box);
+    m_box->addItems(m_options.items);
+    m_box->setPlaceholderText(m_options.hintText);
+    m_box->setAccessibleName(m_options.hintText);
+    connect(m_box, &QComboBox::currentIndexChanged, this, [this](int index) { setBoxState("empty", index < 0); });
+    display(m_options.value);
+    setBoxState("empty", m_box->currentIndex() < 0);
+    connect(m_box, &QComboBox::activated, this, [this](int index) {
+        m_chosen = m_box->itemText(index);
+        if (m_options.onChanged)
+            m_options.onChanged(*m_chosen);
     });
 }
 
 QString CustomDropDownField::selection() const
 {
-    return box_->currentIndex() < 0 ? QString() : box_->currentText();
+    return m_box->currentIndex() < 0 ? QString() : m_box->currentText();
 }
 
 void CustomDropDownField::setValue(const std::optional<QString>& value)
 {
-    options_.value = value;
-    if (!chosen_)
+    m_options.value = value;
+    if (!m_chosen)
         display(value);
 }
 
 std::optional<QString> CustomDropDownField::check() const
 {
-    if (options_.validator)
-        return options_.validator(selection());
+    if (m_options.validator)
+        return m_options.validator(selection());
     if (selection().isEmpty())
         return QStringLiteral("Please select a Business Type");
     return std::nullopt;
@@ -45,10 +45,10 @@ std::optional<QString> CustomDropDownField::check() const
 // A stored value outside the items is shown as one more entry, so an unchanged form keeps it.
 void CustomDropDownField::display(const std::optional<QString>& text)
 {
-    if (box_->count() > options_.items.size())
-        box_->removeItem(box_->count() - 1); // the previous value's own entry
-    const bool outside = text && !text->isEmpty() && !options_.items.contains(*text);
+    if (m_box->count() > m_options.items.size())
+        m_box->removeItem(m_box->count() - 1); // the previous value's own entry
+    const bool outside = text && !text->isEmpty() && !m_options.items.contains(*text);
     if (outside)
-        box_->addItem(*text);
-    box_->setCurrentIndex(text && !text->isEmpty() ? box_->findText(*text, Qt::MatchExactly) : -1);
+        m_box->addItem(*text);
+    m_box->setCurrentIndex(text && !text->isEmpty() ? m_box->findText(*text, Qt::MatchExactly) : -1);
 }

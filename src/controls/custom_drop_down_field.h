@@ -33,7 +33,7 @@ protected:
 private:
     void display(const std::optional<QString>& text);
 
-    CustomDropDownFieldOptions options_;
-    std::optional<QString> chosen_;
-    QComboBox* box_;
+    CustomDropDownFieldOptions m_options;
+    std::optional<QString> m_chosen;
+    QComboBox* m_box;
 };

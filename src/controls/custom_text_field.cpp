@@ -5,55 +5,55 @@
 
 CustomTextField::CustomTextField(CustomTextFieldOptions options, QWidget* parent)
     : FormField(options.label, parent)
-    , options_(std::move(options))
-    , box_(makeLineBox(this, options_.label, options_.hintText, options_.inputType))
+    , m_options(std::move(options))
+    , m_box(makeLineBox(this, m_options.label, m_options.hintText, m_options.inputType))
 {
     setMaximumWidth(400);
-    setBox(box_);
-    box_->setEchoMode(options_.obscureText ? QLineEdit::Password : QLineEdit::Normal);
-    box_->setReadOnly(options_.readOnly);
-    setBoxState("locked", options_.readOnly);
-    box_->setEnabled(!options_.isDisabled);
-    if (const auto& shown = options_.value ? options_.value : options_.initialValue)
+    setBox(m_box);
+    m_box->setEchoMode(m_options.obscureText ? QLineEdit::Password : QLineEdit::Normal);
+    m_box->setReadOnly(m_options.readOnly);
+    setBoxState("locked", m_options.readOnly);
+    m_box->setEnabled(!m_options.isDisabled);
+    if (const auto& shown = m_options.value ? m_options.value : m_options.initialValue)
         setValue(*shown);
-    connect(box_, &QLineEdit::textEdited, this, &CustomTextField::onEdited);
+    connect(m_box, &QLineEdit::textEdited, this, &CustomTextField::onEdited);
 }
 
 QString CustomTextField::text() const
 {
-    return box_->text();
+    return m_box->text();
 }
 
 void CustomTextField::setValue(const QString& text)
 {
-    shown_ = text;
-    if (box_->text() != text)
-        box_->setText(text);
+    m_shown = text;
+    if (m_box->text() != text)
+        m_box->setText(text);
 }
 
 void CustomTextField::save()
 {
-    if (options_.onSaved)
-        options_.onSaved(text());
+    if (m_options.onSaved)
+        m_options.onSaved(text());
 }
 
 std::optional<QString> CustomTextField::check() const
 {
-    return options_.validator ? options_.validator(text()) : std::nullopt;
+    return m_options.validator ? m_options.validator(text()) : std::nullopt;
 }
 
 void CustomTextField::onEdited(const QString& edited)
 {
-    const QString kept = formatters::apply(options_.inputFormatters, shown_, edited);
+    const QString kept = formatters::apply(m_options.inputFormatters, m_shown, edited);
     if (kept != edited) {
         const qsizetype removed = edited.size() - kept.size();
-        const qsizetype cursor = std::clamp<qsizetype>(box_->cursorPosition() - removed, 0, kept.size());
-        box_->setText(kept);
-        box_->setCursorPosition(int(cursor));
+        const qsizetype cursor = std::clamp<qsizetype>(m_box->cursorPosition() - removed, 0, kept.size());
+        m_box->setText(kept);
+        m_box->setCursorPosition(int(cursor));
     }
-    if (kept == shown_)
+    if (kept == m_shown)
         return;
-    shown_ = kept;
-    if (options_.onChanged)
-        options_.onChanged(kept);
+    m_shown = kept;
+    if (m_options.onChanged)
+        m_options.onChanged(kept);
 }

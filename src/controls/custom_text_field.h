@@ -42,7 +42,7 @@ protected:
 private:
     void onEdited(const QString& edited);
 
-    CustomTextFieldOptions options_;
-    QLineEdit* box_;
-    QString shown_;
+    CustomTextFieldOptions m_options;
+    QLineEdit* m_box;
+    QString m_shown;
 };

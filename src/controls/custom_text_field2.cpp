@@ -5,34 +5,34 @@
 
 CustomTextField2::CustomTextField2(TextController* controller, CustomTextField2Options options, QWidget* parent)
     : FormField(options.label, parent)
-    , controller_(controller)
-    , options_(std::move(options))
-    , box_(makeLineBox(this, options_.label, options_.hintText, options_.inputType))
+    , m_controller(controller)
+    , m_options(std::move(options))
+    , m_box(makeLineBox(this, m_options.label, m_options.hintText, m_options.inputType))
 {
-    setBox(box_);
-    if (!options_.prefixIcon.isNull())
-        box_->addAction(options_.prefixIcon, QLineEdit::LeadingPosition);
-    if (controller_) {
-        box_->setText(controller_->text());
-        connect(controller_, &TextController::textChanged, box_, [this](const QString& text) {
-            if (box_->text() != text)
-                box_->setText(text);
+    setBox(m_box);
+    if (!m_options.prefixIcon.isNull())
+        m_box->addAction(m_options.prefixIcon, QLineEdit::LeadingPosition);
+    if (m_controller) {
+        m_box->setText(m_controller->text());
+        connect(m_controller, &TextController::textChanged, m_box, [this](const QString& text) {
+            if (m_box->text() != text)
+                m_box->setText(text);
         });
     }
-    connect(box_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (controller_)
-            controller_->setText(text);
-        if (options_.onChanged)
-            options_.onChanged(text);
+    connect(m_box, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_controller)
+            m_controller->setText(text);
+        if (m_options.onChanged)
+            m_options.onChanged(text);
     });
 }
 
 QString CustomTextField2::text() const
 {
-    return box_->text();
+    return m_box->text();
 }
 
 std::optional<QString> CustomTextField2::check() const
 {
-    return options_.validator ? options_.validator(text()) : std::nullopt;
+    return m_options.validator ? m_options.validator(text()) : std::nullopt;
 }

@@ -30,7 +30,7 @@ protected:
 private:
     QString text() const;
 
-    QPointer<TextController> controller_;
-    CustomTextField2Options options_;
-    QLineEdit* box_;
+    QPointer<TextController> m_controller;
+    CustomTextField2Options m_options;
+    QLineEdit* m_box;
 };

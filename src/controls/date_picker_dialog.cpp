@@ -9,31 +9,31 @@
 
 DatePickerDialog::DatePickerDialog(QDate initial, QDate firstDate, QDate lastDate, QWidget* parent)
     : QDialog(parent)
-    , calendar_(new QCalendarWidget(this))
+    , m_calendar(new QCalendarWidget(this))
 {
     setObjectName(QStringLiteral("datePickerDialog"));
     setWindowTitle(tr("Select date"));
     setModal(true);
 
-    calendar_->setObjectName(QStringLiteral("datePickerCalendar"));
-    calendar_->setAccessibleName(tr("Select date"));
-    calendar_->setGridVisible(false);
-    calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar_->setDateRange(firstDate, std::max(firstDate, lastDate));
-    calendar_->setSelectedDate(std::clamp(initial, calendar_->minimumDate(), calendar_->maximumDate()));
-    calendar_->setStyleSheet(QStringLiteral("#qt_calendar_navigationbar { background-color: %1; }"
+    m_calendar->setObjectName(QStringLiteral("datePickerCalendar"));
+    m_calendar->setAccessibleName(tr("Select date"));
+    m_calendar->setGridVisible(false);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setDateRange(firstDate, std::max(firstDate, lastDate));
+    m_calendar->setSelectedDate(std::clamp(initial, m_calendar->minimumDate(), m_calendar->maximumDate()));
+    m_calendar->setStyleSheet(QStringLiteral("#qt_calendar_navigationbar { background-color: %1; }"
                                             "#qt_calendar_navigationbar QToolButton { color: white; }"
                                             "QAbstractItemView { selection-background-color: %1;"
                                             " selection-color: white; }")
                                  .arg(theme::accent.name()));
     QTextCharFormat weekend;
     weekend.setForeground(QColor(Qt::black));
-    calendar_->setWeekdayTextFormat(Qt::Saturday, weekend);
-    calendar_->setWeekdayTextFormat(Qt::Sunday, weekend);
+    m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
     QTextCharFormat today;
     today.setForeground(theme::accent);
     today.setFontWeight(QFont::Bold);
-    calendar_->setDateTextFormat(QDate::currentDate(), today);
+    m_calendar->setDateTextFormat(QDate::currentDate(), today);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Ok, this);
     for (QAbstractButton* button : buttons->buttons()) {
@@ -42,14 +42,14 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate firstDate, QDate lastDat
     }
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);
+    connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(calendar_);
+    layout->addWidget(m_calendar);
     layout->addWidget(buttons);
 }
 
 QDate DatePickerDialog::selectedDate() const
 {
-    return calendar_->selectedDate();
+    return m_calendar->selectedDate();
 }

@@ -15,5 +15,5 @@ public:
     QDate selectedDate() const;
 
 private:
-    QCalendarWidget* calendar_;
+    QCalendarWidget* m_calendar;
 };

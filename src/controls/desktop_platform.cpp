@@ -73,7 +73,7 @@ QCoro::Task<ImagePick> DesktopImagePicker::pickImage(ImageSource source, int ima
 ImagePick DesktopImagePicker::save(const QImage& image, int quality, const QString& baseName)
 {
     // One folder per pick keeps the file's own name, which travels with the upload.
-    const QString folder = folder_.filePath(QString::number(++picks_));
+    const QString folder = m_folder.filePath(QString::number(++m_picks));
     if (const auto path = saveAsJpeg(image, quality, folder, baseName.isEmpty() ? QStringLiteral("picture") : baseName))
         return ImagePick{.path = *path};
     return ImagePick{.problem = QStringLiteral("The picture could not be saved for the upload.")};

@@ -14,8 +14,8 @@ public:
 private:
     ImagePick save(const QImage& image, int quality, const QString& baseName);
 
-    QTemporaryDir folder_;
-    int picks_ = 0;
+    QTemporaryDir m_folder;
+    int m_picks = 0;
 };
 
 // The desktop's scanner: the scan window (a USB scanner types into it, or a picture is read).

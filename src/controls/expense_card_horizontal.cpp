@@ -28,7 +28,7 @@ QLabel* line(const QString& text, const TextStyle& style = {})
 
 ExpenseCardHorizontal::ExpenseCardHorizontal(const Expense& expense, std::function<void()> onDelete,
                                              std::function<void()> onEdit, QWidget* parent)
-    : QFrame(parent), onDelete_(std::move(onDelete)), onEdit_(std::move(onEdit))
+    : QFrame(parent), m_onDelete(std::move(onDelete)), m_onEdit(std::move(onEdit))
 {
     setObjectName(QStringLiteral("expenseCard"));
     setStyleSheet(QStringLiteral("#expenseCard { background: white; border-radius: 10px; }"));
@@ -71,7 +71,7 @@ QMenu* ExpenseCardHorizontal::buildMenu()
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("expenseCardMenu"));
-    addColouredMenuEntry(menu, QStringLiteral("Edit"), Qt::black, [this] { onEdit_(); });
-    addColouredMenuEntry(menu, QStringLiteral("Delete"), theme::errorRed, [this] { onDelete_(); });
+    addColouredMenuEntry(menu, QStringLiteral("Edit"), Qt::black, [this] { m_onEdit(); });
+    addColouredMenuEntry(menu, QStringLiteral("Delete"), theme::errorRed, [this] { m_onDelete(); });
     return menu;
 }

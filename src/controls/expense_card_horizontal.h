@@ -17,6 +17,6 @@ public:
 private:
     QMenu* buildMenu();
 
-    std::function<void()> onDelete_;
-    std::function<void()> onEdit_;
+    std::function<void()> m_onDelete;
+    std::function<void()> m_onEdit;
 };

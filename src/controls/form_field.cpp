@@ -28,32 +28,32 @@ QString boxStyleSheet(const char* widgetClass)
 
 FormField::FormField(const QString& label, QWidget* parent)
     : QWidget(parent)
-    , layout_(new QVBoxLayout(this))
-    , error_(new QLabel(this))
+    , m_layout(new QVBoxLayout(this))
+    , m_error(new QLabel(this))
 {
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
     if (!label.isEmpty()) {
         auto* title = new QLabel(label, this);
         const TextStyle style = largeTitleStyle();
         title->setFont(style.font());
         title->setStyleSheet(QStringLiteral("color: %1;").arg(style.color.name()));
-        layout_->addWidget(title);
-        layout_->addSpacing(5);
+        m_layout->addWidget(title);
+        m_layout->addSpacing(5);
     }
-    error_->setFont(TextStyle{.size = 12}.font());
-    error_->setStyleSheet(QStringLiteral("color: %1; padding: 4px 10px 0 10px;").arg(theme::errorRed.name()));
-    error_->setWordWrap(true);
-    error_->hide();
-    layout_->addWidget(error_);
+    m_error->setFont(TextStyle{.size = 12}.font());
+    m_error->setStyleSheet(QStringLiteral("color: %1; padding: 4px 10px 0 10px;").arg(theme::errorRed.name()));
+    m_error->setWordWrap(true);
+    m_error->hide();
+    m_layout->addWidget(m_error);
 }
 
 void FormField::setBox(QWidget* box)
 {
-    box_ = box;
+    m_box = box;
     setFocusProxy(box);
     box->setStyleSheet(boxStyleSheet(box->metaObject()->className()));
-    layout_->insertWidget(layout_->indexOf(error_), box);
+    m_layout->insertWidget(m_layout->indexOf(m_error), box);
 }
 
 bool FormField::validate()
@@ -65,20 +65,20 @@ bool FormField::validate()
 
 QString FormField::errorText() const
 {
-    return error_->isHidden() ? QString() : error_->text();
+    return m_error->isHidden() ? QString() : m_error->text();
 }
 
 void FormField::showError(const QString& message)
 {
-    error_->setText(message);
-    error_->setVisible(!message.isEmpty());
-    if (box_)
+    m_error->setText(message);
+    m_error->setVisible(!message.isEmpty());
+    if (m_box)
         setBoxState("invalid", !message.isEmpty());
 }
 
 void FormField::setBoxState(const char* name, bool on)
 {
-    box_->setProperty(name, on);
-    box_->style()->unpolish(box_);
-    box_->style()->polish(box_);
+    m_box->setProperty(name, on);
+    m_box->style()->unpolish(m_box);
+    m_box->style()->polish(m_box);
 }

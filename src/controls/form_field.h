@@ -35,7 +35,7 @@ protected:
 private:
     void showError(const QString& message);
 
-    QVBoxLayout* layout_;
-    QWidget* box_ = nullptr;
-    QLabel* error_;
+    QVBoxLayout* m_layout;
+    QWidget* m_box = nullptr;
+    QLabel* m_error;
 };

@@ -23,7 +23,7 @@ PictureArea::PictureArea(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(QStringLiteral("Add Image"));
     connect(&NetworkImageCache::shared(), &NetworkImageCache::loaded, this, [this](const QUrl& url) {
-        if (shown_ == Shown::stored && url == QUrl(source_))
+        if (m_shown == Shown::stored && url == QUrl(m_source))
             showImage(NetworkImageCache::shared().image(url));
     });
     setPicture(std::nullopt, std::nullopt);
@@ -40,31 +40,31 @@ void PictureArea::setPicture(const std::optional<QString>& imageUrl, const std::
         shown = Shown::picked;
         source = *pickedPath;
     }
-    if (shown == shown_ && source == source_)
+    if (shown == m_shown && source == m_source)
         return;
-    shown_ = shown;
-    source_ = source;
+    m_shown = shown;
+    m_source = source;
     load();
 }
 
 void PictureArea::load()
 {
-    if (shown_ == Shown::stored)
-        showImage(NetworkImageCache::shared().image(QUrl(source_))); // the placeholder until it arrives
+    if (m_shown == Shown::stored)
+        showImage(NetworkImageCache::shared().image(QUrl(m_source))); // the placeholder until it arrives
     else
-        showImage(shown_ == Shown::picked ? QImage(source_) : QImage());
+        showImage(m_shown == Shown::picked ? QImage(m_source) : QImage());
 }
 
 void PictureArea::showImage(const QImage& image)
 {
-    fills_ = !image.isNull();
-    picture_ = fills_ ? image : QImage(placeholderAsset);
+    m_fills = !image.isNull();
+    m_picture = m_fills ? image : QImage(placeholderAsset);
     update();
 }
 
 QRect PictureArea::pictureRect() const
 {
-    QRect drawn(QPoint(0, 0), fills_ ? picture_.size().scaled(size(), Qt::KeepAspectRatio) : QSize(80, 80));
+    QRect drawn(QPoint(0, 0), m_fills ? m_picture.size().scaled(size(), Qt::KeepAspectRatio) : QSize(80, 80));
     drawn.moveCenter(rect().center());
     return drawn;
 }
@@ -77,7 +77,7 @@ void PictureArea::paintEvent(QPaintEvent*)
     corners.addRoundedRect(rect(), 10, 10);
     painter.setClipPath(corners);
     painter.fillRect(rect(), QColor(0xEE, 0xEE, 0xEE));
-    painter.drawImage(pictureRect(), picture_);
+    painter.drawImage(pictureRect(), m_picture);
     painter.setClipping(false);
     const QRect badge(6, 6, badgeSize, badgeSize);
     painter.setPen(Qt::NoPen);

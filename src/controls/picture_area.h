@@ -16,13 +16,13 @@ public:
     explicit PictureArea(QWidget* parent = nullptr);
 
     void setPicture(const std::optional<QString>& imageUrl, const std::optional<QString>& pickedPath);
-    Shown shown() const { return shown_; }
+    Shown shown() const { return m_shown; }
     // The address or file path of the picture shown, or the placeholder's asset path.
-    QString source() const { return source_; }
+    QString source() const { return m_source; }
     // The picture drawn now (the placeholder while a stored one loads, or when it cannot be read).
-    const QImage& picture() const { return picture_; }
+    const QImage& picture() const { return m_picture; }
     // True when the picture fills the area (as far as its proportions allow), false for the placeholder.
-    bool fillsArea() const { return fills_; }
+    bool fillsArea() const { return m_fills; }
     // Where the picture is drawn: the whole picture at its proportions, as large as the area allows,
     // centred; the placeholder at 80 by 80 in the centre.
     QRect pictureRect() const;
@@ -39,8 +39,8 @@ private:
     void load();
     void showImage(const QImage& image);
 
-    Shown shown_ = Shown::placeholder;
-    QString source_;
-    QImage picture_;
-    bool fills_ = false;
+    Shown m_shown = Shown::placeholder;
+    QString m_source;
+    QImage m_picture;
+    bool m_fills = false;
 };

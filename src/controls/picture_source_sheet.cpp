@@ -29,18 +29,18 @@ QToolButton* choiceButton(const QString& iconPath, const QString& title, QWidget
 
 PictureSourceSheet::PictureSourceSheet(QWidget* window)
     : QWidget(window)
-    , panel_(new QWidget(this))
+    , m_panel(new QWidget(this))
 {
     setObjectName(QStringLiteral("pictureSourceSheet"));
     setFocusPolicy(Qt::StrongFocus);
-    panel_->setObjectName(QStringLiteral("sheetPanel"));
-    panel_->setAttribute(Qt::WA_StyledBackground);
-    panel_->setAttribute(Qt::WA_NoMousePropagation);
-    panel_->setStyleSheet(QStringLiteral("#sheetPanel { background: white; border-top-left-radius: 10px; "
+    m_panel->setObjectName(QStringLiteral("sheetPanel"));
+    m_panel->setAttribute(Qt::WA_StyledBackground);
+    m_panel->setAttribute(Qt::WA_NoMousePropagation);
+    m_panel->setStyleSheet(QStringLiteral("#sheetPanel { background: white; border-top-left-radius: 10px; "
                                          "border-top-right-radius: 10px; }"));
-    auto* camera = choiceButton(QStringLiteral(":/assets/icons/camera.svg"), QStringLiteral("Camera"), panel_);
-    auto* album = choiceButton(QStringLiteral(":/assets/icons/photo.svg"), QStringLiteral("Album"), panel_);
-    auto* row = new QHBoxLayout(panel_);
+    auto* camera = choiceButton(QStringLiteral(":/assets/icons/camera.svg"), QStringLiteral("Camera"), m_panel);
+    auto* album = choiceButton(QStringLiteral(":/assets/icons/photo.svg"), QStringLiteral("Album"), m_panel);
+    auto* row = new QHBoxLayout(m_panel);
     row->setContentsMargins(20, 20, 20, 20);
     row->addStretch();
     row->addWidget(camera);
@@ -53,7 +53,7 @@ PictureSourceSheet::PictureSourceSheet(QWidget* window)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch();
-    layout->addWidget(panel_);
+    layout->addWidget(m_panel);
     setGeometry(window->rect());
     window->installEventFilter(this);
 }
@@ -74,9 +74,9 @@ QCoro::Task<std::optional<ImageSource>> PictureSourceSheet::ask(QWidget* over)
 
 void PictureSourceSheet::finish(int choice)
 {
-    if (finished_)
+    if (m_finished)
         return;
-    finished_ = true;
+    m_finished = true;
     hide();
     Q_EMIT done(choice);
 }
@@ -93,7 +93,7 @@ void PictureSourceSheet::mousePressEvent(QMouseEvent*)
 
 bool PictureSourceSheet::event(QEvent* event)
 {
-    if (!finished_ && claimEscape(event))
+    if (!m_finished && claimEscape(event))
         return true;
     return QWidget::event(event);
 }

@@ -29,6 +29,6 @@ protected:
 private:
     void finish(int choice);
 
-    QWidget* panel_;
-    bool finished_ = false;
+    QWidget* m_panel;
+    bool m_finished = false;
 };

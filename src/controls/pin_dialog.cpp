@@ -15,8 +15,8 @@
 
 PinDialog::PinDialog(QWidget* parent, TextController& entry, PinDialogOptions options)
     : QDialog(parent)
-    , entry_(&entry)
-    , options_(std::move(options))
+    , m_entry(&entry)
+    , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("pinDialog"));
     setModal(true);
@@ -27,7 +27,7 @@ PinDialog::PinDialog(QWidget* parent, TextController& entry, PinDialogOptions op
     title->setFont(largeTitleStyle().font());
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(title, 1);
-    if (options_.closable) {
+    if (m_options.closable) {
         auto* close = new QToolButton(this);
         close->setIcon(QIcon(QStringLiteral(":/assets/icons/close.svg")));
         close->setIconSize({24, 24});
@@ -38,22 +38,22 @@ PinDialog::PinDialog(QWidget* parent, TextController& entry, PinDialogOptions op
         titleRow->addWidget(close);
     }
 
-    auto* pin = new PinEntry(entry_, {.accessibleName = QStringLiteral("Enter your pin")}, this);
-    action_ = new CustomButton({.title = options_.actionTitle,
+    auto* pin = new PinEntry(m_entry, {.accessibleName = QStringLiteral("Enter your pin")}, this);
+    m_action = new CustomButton({.title = m_options.actionTitle,
                                 .padding = QMargins(10, 10, 10, 10),
                                 .textStyle = largeTitleStyle().withSize(20).withColor(Qt::white),
                                 .onPressed = [this] { tasks::runFor(this, onAction()); }},
                                this);
-    action_->setMinimumSize(200, 40);
-    action_->setFixedSize(200, 40);
-    action_->setDefault(true); // Enter in the entry presses it
+    m_action->setMinimumSize(200, 40);
+    m_action->setFixedSize(200, 40);
+    m_action->setDefault(true); // Enter in the entry presses it
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(16);
     layout->addLayout(titleRow);
     layout->addWidget(pin, 0, Qt::AlignCenter);
-    layout->addWidget(action_, 0, Qt::AlignCenter);
+    layout->addWidget(m_action, 0, Qt::AlignCenter);
     pin->setFocus();
 }
 
@@ -89,16 +89,16 @@ void PinDialog::reject()
 
 void PinDialog::complete(PinDialogOutcome outcome)
 {
-    if (completed_)
+    if (m_completed)
         return;
-    completed_ = true;
+    m_completed = true;
     hide();
     Q_EMIT completed(outcome);
 }
 
 QCoro::Task<> PinDialog::onAction()
 {
-    if (busy_ || completed_)
+    if (m_busy || m_completed)
         co_return;
     _setBusy(true);
     // A failed request leaves the dialog open and usable again (its notice has been shown).
@@ -108,23 +108,23 @@ QCoro::Task<> PinDialog::onAction()
 
 void PinDialog::_setBusy(bool busy)
 {
-    busy_ = busy;
-    action_->setLoading(busy);
+    m_busy = busy;
+    m_action->setLoading(busy);
 }
 
 QCoro::Task<> PinDialog::act()
 {
-    const std::optional<qint64> pin = pinNumber(entry_ ? entry_->text() : QString());
+    const std::optional<qint64> pin = pinNumber(m_entry ? m_entry->text() : QString());
     if (!pin)
         co_return;
     const bool accepted = co_await tasks::whileAlive(this, PinService().verifyPin(*pin));
-    if (!entry_)
+    if (!m_entry)
         co_return;
     if (accepted) {
-        entry_->setText(QString());
+        m_entry->setText(QString());
         complete(PinDialogOutcome::accepted);
     } else {
         complete(PinDialogOutcome::refused);
-        entry_->setText(QString());
+        m_entry->setText(QString());
     }
 }

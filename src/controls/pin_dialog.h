@@ -41,15 +41,15 @@ protected:
     // The action button's work; ends by calling complete() or leaves the dialog open.
     virtual QCoro::Task<> act();
     void complete(PinDialogOutcome outcome);
-    TextController* entry() const { return entry_; }
+    TextController* entry() const { return m_entry; }
 
 private:
     QCoro::Task<> onAction();
     void _setBusy(bool busy);
 
-    QPointer<TextController> entry_;
-    PinDialogOptions options_;
-    CustomButton* action_;
-    bool busy_ = false;
-    bool completed_ = false;
+    QPointer<TextController> m_entry;
+    PinDialogOptions m_options;
+    CustomButton* m_action;
+    bool m_busy = false;
+    bool m_completed = false;
 };

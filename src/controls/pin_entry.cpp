@@ -14,9 +14,9 @@ class PinCells : public QWidget {
 public:
     PinCells(PinCellLook look, std::function<QString()> text, std::function<void(const QString&)> edit, QWidget* parent)
         : QWidget(parent)
-        , look_(look)
-        , text_(std::move(text))
-        , edit_(std::move(edit))
+        , m_look(look)
+        , m_text(std::move(text))
+        , m_edit(std::move(edit))
     {
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_InputMethodEnabled, true);
@@ -31,15 +31,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         const QString typed = event->text();
-        const QString text = text_();
+        const QString text = m_text();
         if (event->key() == Qt::Key_Backspace) {
             if (!text.isEmpty())
-                edit_(text.chopped(1));
+                m_edit(text.chopped(1));
             return;
         }
         if (typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9') {
             if (text.size() < PinEntry::length)
-                edit_(text + typed);
+                m_edit(text + typed);
             return;
         }
         QWidget::keyPressEvent(event);
@@ -50,13 +50,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setFont(TextStyle{.size = 22, .weight = 700}.font());
-        const QString text = text_();
+        const QString text = m_text();
         const QSize size = cellSize();
         for (int i = 0; i < PinEntry::length; ++i) {
             const QRectF cell(margin + i * (size.width() + gap), margin, size.width(), size.height());
             const bool current = hasFocus() && i == std::min<int>(int(text.size()), PinEntry::length - 1);
             const QColor line = current ? theme::accent : QColor(0x9E, 0x9E, 0x9E);
-            if (look_ == PinCellLook::box) {
+            if (m_look == PinCellLook::box) {
                 for (int spread = 3; spread >= 1; --spread) {
                     QPainterPath shadow;
                     shadow.addRoundedRect(cell.adjusted(-spread, 1 - spread, spread, spread + 1), 5 + spread, 5 + spread);
@@ -93,41 +93,41 @@ private:
     static constexpr int gap = 8;
     static constexpr int margin = 5;
 
-    QSize cellSize() const { return look_ == PinCellLook::box ? QSize(40, 50) : QSize(30, 40); }
+    QSize cellSize() const { return m_look == PinCellLook::box ? QSize(40, 50) : QSize(30, 40); }
 
-    PinCellLook look_;
-    std::function<QString()> text_;
-    std::function<void(const QString&)> edit_;
+    PinCellLook m_look;
+    std::function<QString()> m_text;
+    std::function<void(const QString&)> m_edit;
 };
 
 PinEntry::PinEntry(TextController* controller, PinEntryOptions options, QWidget* parent)
     : FormField(QString(), parent)
-    , controller_(controller)
-    , options_(std::move(options))
-    , cells_(new PinCells(
-          options_.look, [this] { return text(); },
+    , m_controller(controller)
+    , m_options(std::move(options))
+    , m_cells(new PinCells(
+          m_options.look, [this] { return text(); },
           [this](const QString& text) {
-              if (controller_)
-                  controller_->setText(text);
-              if (options_.validator)
+              if (m_controller)
+                  m_controller->setText(text);
+              if (m_options.validator)
                   validate();
           },
           this))
 {
-    setBox(cells_);
-    cells_->setStyleSheet(QString()); // the cells paint themselves
-    cells_->setAccessibleName(options_.accessibleName);
-    setFocusProxy(cells_);
-    if (controller_)
-        connect(controller_, &TextController::textChanged, cells_, qOverload<>(&QWidget::update));
+    setBox(m_cells);
+    m_cells->setStyleSheet(QString()); // the cells paint themselves
+    m_cells->setAccessibleName(m_options.accessibleName);
+    setFocusProxy(m_cells);
+    if (m_controller)
+        connect(m_controller, &TextController::textChanged, m_cells, qOverload<>(&QWidget::update));
 }
 
 QString PinEntry::text() const
 {
-    return controller_ ? controller_->text() : QString();
+    return m_controller ? m_controller->text() : QString();
 }
 
 std::optional<QString> PinEntry::check() const
 {
-    return options_.validator ? options_.validator(text()) : std::nullopt;
+    return m_options.validator ? m_options.validator(text()) : std::nullopt;
 }

@@ -29,7 +29,7 @@ protected:
     std::optional<QString> check() const override;
 
 private:
-    QPointer<TextController> controller_;
-    PinEntryOptions options_;
-    PinCells* cells_;
+    QPointer<TextController> m_controller;
+    PinEntryOptions m_options;
+    PinCells* m_cells;
 };

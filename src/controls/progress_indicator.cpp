@@ -9,20 +9,20 @@ constexpr int frameMs = 16;
 
 ProgressIndicator::ProgressIndicator(const QColor& color, QWidget* parent)
     : QWidget(parent)
-    , color_(color)
+    , m_color(color)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    timer_.setInterval(frameMs);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        angle_ = (angle_ + stepDegrees) % 360;
+    m_timer.setInterval(frameMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_angle = (m_angle + stepDegrees) % 360;
         update();
     });
 }
 
 void ProgressIndicator::setColor(const QColor& color)
 {
-    color_ = color;
+    m_color = color;
     update();
 }
 
@@ -30,18 +30,18 @@ void ProgressIndicator::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color_, stroke, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(m_color, stroke, Qt::SolidLine, Qt::RoundCap));
     const int side = qMin(width(), height()) - stroke;
     const QRectF ring((width() - side) / 2.0, (height() - side) / 2.0, side, side);
-    painter.drawArc(ring, -angle_ * 16, 270 * 16);
+    painter.drawArc(ring, -m_angle * 16, 270 * 16);
 }
 
 void ProgressIndicator::showEvent(QShowEvent*)
 {
-    timer_.start();
+    m_timer.start();
 }
 
 void ProgressIndicator::hideEvent(QHideEvent*)
 {
-    timer_.stop();
+    m_timer.stop();
 }

@@ -10,7 +10,7 @@ class ProgressIndicator : public QWidget {
 public:
     explicit ProgressIndicator(const QColor& color = Qt::white, QWidget* parent = nullptr);
 
-    QColor color() const { return color_; }
+    QColor color() const { return m_color; }
     void setColor(const QColor& color);
     QSize sizeHint() const override { return {36, 36}; }
 
@@ -20,7 +20,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QColor color_;
-    QTimer timer_;
-    int angle_ = 0;
+    QColor m_color;
+    QTimer m_timer;
+    int m_angle = 0;
 };

@@ -2,14 +2,14 @@
 
 TextController::TextController(const QString& text, QObject* parent)
     : QObject(parent)
-    , text_(text)
+    , m_text(text)
 {
 }
 
 void TextController::setText(const QString& text)
 {
-    if (text == text_)
+    if (text == m_text)
         return;
-    text_ = text;
-    Q_EMIT textChanged(text_);
+    m_text = text;
+    Q_EMIT textChanged(m_text);
 }

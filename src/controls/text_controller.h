@@ -8,12 +8,12 @@ class TextController : public QObject {
 public:
     explicit TextController(const QString& text = {}, QObject* parent = nullptr);
 
-    QString text() const { return text_; }
+    QString text() const { return m_text; }
     void setText(const QString& text);
 
 Q_SIGNALS:
     void textChanged(const QString& text);
 
 private:
-    QString text_;
+    QString m_text;
 };

@@ -37,9 +37,9 @@ ChangePassword::ChangePassword(std::optional<User> user, QWidget* parent)
                                            .value = user ? user->email.value_or(QString()) : QString(),
                                            .readOnly = user.has_value()},
                                           form));
-    column->addWidget(passwordField(QStringLiteral("Current Password"), currentPassword_, form));
-    column->addWidget(passwordField(QStringLiteral("New Password"), newPassword_, form));
-    column->addWidget(passwordField(QStringLiteral("Confirm New Password"), confirmPassword_, form));
+    column->addWidget(passwordField(QStringLiteral("Current Password"), m_currentPassword, form));
+    column->addWidget(passwordField(QStringLiteral("New Password"), m_newPassword, form));
+    column->addWidget(passwordField(QStringLiteral("Confirm New Password"), m_confirmPassword, form));
     column->addWidget(new CustomButton({.title = QStringLiteral("Change"),
                                         .padding = QMargins(10, 10, 10, 10),
                                         .onPressed = [this] { tasks::runFor(this, _onTapChange()); }},
@@ -51,20 +51,20 @@ ChangePassword::ChangePassword(std::optional<User> user, QWidget* parent)
 QCoro::Task<> ChangePassword::_onTapChange()
 {
     const auto& notices = locator.get<GlobalServices>();
-    if (newPassword_.size() <= 7) {
+    if (m_newPassword.size() <= 7) {
         notices.errorSnackBar(QStringLiteral("Password should have minimum 8 character"));
         co_return;
     }
-    if (newPassword_ != confirmPassword_) {
+    if (m_newPassword != m_confirmPassword) {
         notices.errorSnackBar(QStringLiteral("Password not matched"));
         co_return;
     }
-    if (busy_)
+    if (m_busy)
         co_return;
-    busy_ = true;
-    const auto idle = tasks::atExit(this, [this] { busy_ = false; }); // a failure leaves the screen open
+    m_busy = true;
+    const auto idle = tasks::atExit(this, [this] { m_busy = false; }); // a failure leaves the screen open
     const bool changed = co_await tasks::whileAlive(
-        this, AuthService().PasswordChangeRequest(currentPassword_, newPassword_, confirmPassword_));
+        this, AuthService().PasswordChangeRequest(m_currentPassword, m_newPassword, m_confirmPassword));
     if (changed)
         notices.successSnackBar(QStringLiteral("Password Changed sucessfully"));
     else

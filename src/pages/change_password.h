@@ -14,8 +14,8 @@ public:
 private:
     QCoro::Task<> _onTapChange();
 
-    QString currentPassword_;
-    QString newPassword_;
-    QString confirmPassword_;
-    bool busy_ = false;
+    QString m_currentPassword;
+    QString m_newPassword;
+    QString m_confirmPassword;
+    bool m_busy = false;
 };

@@ -10,31 +10,31 @@
 #include <QVBoxLayout>
 
 CreateExpensePage::CreateExpensePage(std::optional<QString> id, QWidget* parent)
-    : Screen(parent), form_(new Form)
+    : Screen(parent), m_form(new Form)
 {
-    header_ = new CustomTextField({
+    m_header = new CustomTextField({
         .label = QStringLiteral("Header"),
-        .onSaved = [this](const QString& text) { formInput_.header = text; },
+        .onSaved = [this](const QString& text) { m_formInput.header = text; },
     });
-    amount_ = new CustomTextField({
+    m_amount = new CustomTextField({
         .label = QStringLiteral("Amount"),
         .inputType = KeyboardKind::phone,
         .inputFormatters = {formatters::maxLength(10)},
         .onSaved =
             [this](const QString& text) {
-                formInput_.amount = text;
-                formInput_.createdAt = std::chrono::system_clock::now();
+                m_formInput.amount = text;
+                m_formInput.createdAt = std::chrono::system_clock::now();
             },
     });
-    description_ = new CustomTextField({
+    m_description = new CustomTextField({
         .label = QStringLiteral("Description"),
         .hintText = QStringLiteral("Optional"),
-        .onSaved = [this](const QString& text) { formInput_.description = text; },
+        .onSaved = [this](const QString& text) { m_formInput.description = text; },
     });
-    modeOfPayment_ = new CustomDropDownField({
+    m_modeOfPayment = new CustomDropDownField({
         .hintText = QStringLiteral("Mode of Payment"),
         .items = {QStringLiteral("Cash"), QStringLiteral("Bank Transfer")},
-        .onChanged = [this](const QString& mode) { formInput_.modeOfPayment = mode; },
+        .onChanged = [this](const QString& mode) { m_formInput.modeOfPayment = mode; },
     });
     auto* save = new CustomButton({
         .title = QStringLiteral("Save"),
@@ -42,11 +42,11 @@ CreateExpensePage::CreateExpensePage(std::optional<QString> id, QWidget* parent)
         .onPressed = [this] { _onTapSave(); },
     });
 
-    auto* fields = new QVBoxLayout(form_);
+    auto* fields = new QVBoxLayout(m_form);
     fields->setContentsMargins(20, 20, 20, 20);
     fields->setSpacing(10);
     fields->addSpacing(20);
-    for (QWidget* field : std::initializer_list<QWidget*>{header_, amount_, description_, modeOfPayment_})
+    for (QWidget* field : std::initializer_list<QWidget*>{m_header, m_amount, m_description, m_modeOfPayment})
         fields->addWidget(field);
     fields->addStretch();
     fields->addWidget(save, 0, Qt::AlignHCenter);
@@ -55,45 +55,45 @@ CreateExpensePage::CreateExpensePage(std::optional<QString> id, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new TopBar(QStringLiteral("Create Expense")));
-    layout->addWidget(form_, 1);
+    layout->addWidget(m_form, 1);
 
-    cubit_.listen([this](const ExpenseState& state) { _onState(state); });
+    m_cubit.listen([this](const ExpenseState& state) { _onState(state); });
     if (id)
         _loadExpense(*id);
 }
 
 CreateExpensePage::~CreateExpensePage()
 {
-    cubit_.close();
+    m_cubit.close();
 }
 
 // A failed load leaves the form empty, with its notice.
 void CreateExpensePage::_loadExpense(QString id)
 {
     tasks::runFor(this, ExpenseService().getExpenseById(id), [this](const api::Reply& reply) {
-        const std::optional<QString> chosen = formInput_.modeOfPayment; // the drop-down keeps showing a choice made meanwhile
-        formInput_ = ExpenseFormInput::fromMap(models::requireObject(reply.body, "the reply").value("expense", api::json()));
+        const std::optional<QString> chosen = m_formInput.modeOfPayment; // the drop-down keeps showing a choice made meanwhile
+        m_formInput = ExpenseFormInput::fromMap(models::requireObject(reply.body, "the reply").value("expense", api::json()));
         if (chosen)
-            formInput_.modeOfPayment = chosen;
+            m_formInput.modeOfPayment = chosen;
         _showFormInput();
     });
 }
 
 void CreateExpensePage::_showFormInput()
 {
-    header_->setValue(formInput_.header.value_or(QString()));
-    amount_->setValue(formInput_.amount.value_or(QString()));
-    description_->setValue(formInput_.description.value_or(QString()));
-    modeOfPayment_->setValue(formInput_.modeOfPayment);
+    m_header->setValue(m_formInput.header.value_or(QString()));
+    m_amount->setValue(m_formInput.amount.value_or(QString()));
+    m_description->setValue(m_formInput.description.value_or(QString()));
+    m_modeOfPayment->setValue(m_formInput.modeOfPayment);
 }
 
 void CreateExpensePage::_onTapSave()
 {
-    if (std::holds_alternative<ExpenseLoading>(cubit_.state()))
+    if (std::holds_alternative<ExpenseLoading>(m_cubit.state()))
         return; // a second press during a save would record the expense twice
-    form_->save();
-    if (form_->validate())
-        cubit_.createExpense(formInput_);
+    m_form->save();
+    if (m_form->validate())
+        m_cubit.createExpense(m_formInput);
 }
 
 void CreateExpensePage::_onState(const ExpenseState& state)

@@ -24,11 +24,11 @@ private:
     void _onTapSave();
     void _onState(const ExpenseState& state);
 
-    ExpenseCubit cubit_;
-    ExpenseFormInput formInput_;
-    Form* form_;
-    CustomTextField* header_;
-    CustomTextField* amount_;
-    CustomTextField* description_;
-    CustomDropDownField* modeOfPayment_;
+    ExpenseCubit m_cubit;
+    ExpenseFormInput m_formInput;
+    Form* m_form;
+    CustomTextField* m_header;
+    CustomTextField* m_amount;
+    CustomTextField* m_description;
+    CustomDropDownField* m_modeOfPayment;
 };

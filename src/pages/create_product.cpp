@@ -45,10 +45,10 @@ QHBoxLayout* rowOf(QWidget* left, QWidget* right)
 
 CreateProduct::CreateProduct(std::optional<QString> id, QWidget* parent)
     : Screen(parent)
-    , sellingPriceText_(new TextController({}, this))
-    , purchasePriceText_(new TextController({}, this))
-    , gstRateText_(new TextController({}, this))
-    , cubit_(std::make_unique<ProductCubit>())
+    , m_sellingPriceText(new TextController({}, this))
+    , m_purchasePriceText(new TextController({}, this))
+    , m_gstRateText(new TextController({}, this))
+    , m_cubit(std::make_unique<ProductCubit>())
 {
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
@@ -62,53 +62,53 @@ CreateProduct::CreateProduct(std::optional<QString> id, QWidget* parent)
     layout->addWidget(scroll, 1);
     _redraw();
 
-    cubit_->listen([this](const ProductState& state) { _onState(state); });
+    m_cubit->listen([this](const ProductState& state) { _onState(state); });
     if (id)
         _loadProduct(*id);
-    cubit_->gst();
+    m_cubit->gst();
 }
 
 CreateProduct::~CreateProduct()
 {
-    cubit_->close();
+    m_cubit->close();
 }
 
 QWidget* CreateProduct::buildBody()
 {
-    formWidget_ = new Form;
-    auto* body = new QVBoxLayout(formWidget_);
+    m_formWidget = new Form;
+    auto* body = new QVBoxLayout(m_formWidget);
     body->setContentsMargins(10, 10, 10, 10);
     body->setSpacing(10);
 
-    auto* heading = new QLabel(QStringLiteral("Add Image"), formWidget_);
+    auto* heading = new QLabel(QStringLiteral("Add Image"), m_formWidget);
     heading->setFont(largeTitleStyle().font());
     body->addWidget(heading);
-    picture_ = new PictureArea(formWidget_);
-    connect(picture_, &PictureArea::tapped, this, [this] { tasks::runFor(this, _pickImage()); });
-    body->addWidget(picture_);
+    m_picture = new PictureArea(m_formWidget);
+    connect(m_picture, &PictureArea::tapped, this, [this] { tasks::runFor(this, _pickImage()); });
+    body->addWidget(m_picture);
 
-    name_ = new CustomTextField({.label = QStringLiteral("Name"), .value = QString(),
-                                 .onChanged = [this](const QString& text) { form_.name = text; }});
-    batchNumber_ = new CustomTextField({.label = QStringLiteral("Batch number"), .value = QString(),
-                                        .onChanged = [this](const QString& text) { form_.batchNumber = text; }});
-    body->addLayout(rowOf(name_, batchNumber_));
+    m_name = new CustomTextField({.label = QStringLiteral("Name"), .value = QString(),
+                                 .onChanged = [this](const QString& text) { m_form.name = text; }});
+    m_batchNumber = new CustomTextField({.label = QStringLiteral("Batch number"), .value = QString(),
+                                        .onChanged = [this](const QString& text) { m_form.batchNumber = text; }});
+    body->addLayout(rowOf(m_name, m_batchNumber));
 
-    auto* sellingPrice = new CustomTextField2(sellingPriceText_, {
+    auto* sellingPrice = new CustomTextField2(m_sellingPriceText, {
         .label = QStringLiteral("Selling Price"),
         .inputType = KeyboardKind::number,
         .onChanged = [this](const QString& text) {
             if (text.isEmpty())
                 return;
-            form_.sellingPrice = text;
+            m_form.sellingPrice = text;
             _calculate();
         },
         .validator = productFormRules::sellingPriceMessage,
     });
-    auto* purchasePrice = new CustomTextField2(purchasePriceText_, {
+    auto* purchasePrice = new CustomTextField2(m_purchasePriceText, {
         .label = QStringLiteral("Purchase Price"),
         .inputType = KeyboardKind::number,
         .onChanged = [this](const QString& text) {
-            form_.purchasePrice = text;
+            m_form.purchasePrice = text;
             _calculate();
         },
         .validator = productFormRules::purchasePriceMessage,
@@ -117,42 +117,42 @@ QWidget* CreateProduct::buildBody()
     purchasePrice->setMaximumWidth(400);
     body->addLayout(rowOf(sellingPrice, purchasePrice));
 
-    gstSwitch_ = new ToggleSwitch(formWidget_);
-    gstSwitch_->setAccessibleName(QStringLiteral("GST Details"));
-    connect(gstSwitch_, &ToggleSwitch::toggled, this, &CreateProduct::_onGstSwitched);
-    gstLabel_ = new QLabel(QStringLiteral("GST Details"), formWidget_);
-    gstLabel_->setFont(largeTitleStyle().font());
+    m_gstSwitch = new ToggleSwitch(m_formWidget);
+    m_gstSwitch->setAccessibleName(QStringLiteral("GST Details"));
+    connect(m_gstSwitch, &ToggleSwitch::toggled, this, &CreateProduct::_onGstSwitched);
+    m_gstLabel = new QLabel(QStringLiteral("GST Details"), m_formWidget);
+    m_gstLabel->setFont(largeTitleStyle().font());
     auto* gstRow = new QHBoxLayout;
-    gstRow->addWidget(gstSwitch_);
-    gstRow->addWidget(gstLabel_);
+    gstRow->addWidget(m_gstSwitch);
+    gstRow->addWidget(m_gstLabel);
     gstRow->addStretch();
     body->addLayout(gstRow);
     body->addWidget(buildGstSection());
 
-    expiryDate_ = new CustomDatePicker({
+    m_expiryDate = new CustomDatePicker({
         .label = QStringLiteral("Expiry Date"),
         .hintText = QStringLiteral("Select expiry date"),
         .firstDate = QDate::currentDate(),
         .lastDate = QDate::currentDate().addDays(1095),
         .onChanged = [this](const QDate& date) {
-            form_.expiryDate = date;
+            m_form.expiryDate = date;
             _redraw();
         },
     });
-    expiryDate_->setMaximumWidth(400);
-    quantity_ = new CustomTextField({
+    m_expiryDate->setMaximumWidth(400);
+    m_quantity = new CustomTextField({
         .label = QStringLiteral("Quantity"),
         .value = QString(),
         .inputType = KeyboardKind::number,
-        .onChanged = [this](const QString& text) { form_.quantity = text; },
+        .onChanged = [this](const QString& text) { m_form.quantity = text; },
         .validator = productFormRules::quantityMessage,
     });
-    body->addLayout(rowOf(expiryDate_, quantity_));
+    body->addLayout(rowOf(m_expiryDate, m_quantity));
 
-    barcode_ = new CustomTextField({.label = QStringLiteral("Barcode"), .value = QString(),
-                                    .onChanged = [this](const QString& text) { form_.barCode = text; }});
-    barcode_->setMaximumWidth(QWIDGETSIZE_MAX);
-    auto* scan = new QToolButton(formWidget_);
+    m_barcode = new CustomTextField({.label = QStringLiteral("Barcode"), .value = QString(),
+                                    .onChanged = [this](const QString& text) { m_form.barCode = text; }});
+    m_barcode->setMaximumWidth(QWIDGETSIZE_MAX);
+    auto* scan = new QToolButton(m_formWidget);
     scan->setIcon(CustomIcons::icon(CustomIcons::barcode, Qt::black, 40));
     scan->setIconSize(QSize(40, 40));
     scan->setAutoRaise(true);
@@ -161,12 +161,12 @@ QWidget* CreateProduct::buildBody()
     scan->setToolTip(QStringLiteral("Scan barcode"));
     connect(scan, &QToolButton::clicked, this, [this] { _scanBarcode(); });
     auto* barcodeRow = new QHBoxLayout;
-    barcodeRow->addWidget(barcode_, 1);
+    barcodeRow->addWidget(m_barcode, 1);
     barcodeRow->addWidget(scan, 0, Qt::AlignBottom);
     body->addLayout(barcodeRow);
 
     body->addSpacing(40);
-    m_refusal = new QLabel(formWidget_);
+    m_refusal = new QLabel(m_formWidget);
     m_refusal->setObjectName(QStringLiteral("saveRefusal"));
     m_refusal->setStyleSheet(QStringLiteral("color: %1;").arg(theme::errorRed.name()));
     m_refusal->setWordWrap(true);
@@ -177,20 +177,20 @@ QWidget* CreateProduct::buildBody()
                                .onPressed = [this] { _onTapSave(); }});
     body->addWidget(m_save, 0, Qt::AlignHCenter);
     body->addStretch();
-    return formWidget_;
+    return m_formWidget;
 }
 
 QWidget* CreateProduct::buildGstSection()
 {
-    gstSection_ = new QWidget(formWidget_);
-    auto* section = new QVBoxLayout(gstSection_);
+    m_gstSection = new QWidget(m_formWidget);
+    auto* section = new QVBoxLayout(m_gstSection);
     section->setContentsMargins(0, 0, 0, 0);
     section->setSpacing(10);
-    auto* rate = new CustomTextField2(gstRateText_, {
+    auto* rate = new CustomTextField2(m_gstRateText, {
         .label = QStringLiteral("GST Rate (%)"),
         .inputType = KeyboardKind::number,
         .onChanged = [this](const QString& text) {
-            form_.GSTRate = text;
+            m_form.GSTRate = text;
             _redraw();
             _calculate();
         },
@@ -198,12 +198,12 @@ QWidget* CreateProduct::buildGstSection()
     });
     rate->setMaximumWidth(400);
     section->addWidget(rate);
-    basePurchasePrice_ = new CustomTextField({.label = QStringLiteral("Base Purchase Price"), .value = QString(),
+    m_basePurchasePrice = new CustomTextField({.label = QStringLiteral("Base Purchase Price"), .value = QString(),
                                               .readOnly = true});
-    baseSellingPrice_ = new CustomTextField({.label = QStringLiteral("Base Selling Price"), .value = QString(),
+    m_baseSellingPrice = new CustomTextField({.label = QStringLiteral("Base Selling Price"), .value = QString(),
                                              .readOnly = true});
-    section->addLayout(rowOf(basePurchasePrice_, baseSellingPrice_));
-    return gstSection_;
+    section->addLayout(rowOf(m_basePurchasePrice, m_baseSellingPrice));
+    return m_gstSection;
 }
 
 // A failed load leaves the form as it is, with its notice.
@@ -215,41 +215,41 @@ void CreateProduct::_loadProduct(QString id)
 
 void CreateProduct::_showLoaded(ProductFormInput loaded)
 {
-    form_ = std::move(loaded);
-    if (form_.condition)
-        gstShown_ = true;
-    sellingPriceText_->setText(form_.sellingPrice.value_or(QString()));
-    purchasePriceText_->setText(productFormRules::boxText(form_.purchasePrice));
-    gstRateText_->setText(productFormRules::boxText(form_.GSTRate));
+    m_form = std::move(loaded);
+    if (m_form.condition)
+        m_gstShown = true;
+    m_sellingPriceText->setText(m_form.sellingPrice.value_or(QString()));
+    m_purchasePriceText->setText(productFormRules::boxText(m_form.purchasePrice));
+    m_gstRateText->setText(productFormRules::boxText(m_form.GSTRate));
     _calculate();
 }
 
 void CreateProduct::_calculate()
 {
-    calculate(form_);
+    calculate(m_form);
     _redraw();
 }
 
 void CreateProduct::_redraw()
 {
-    picture_->setPicture(form_.image, form_.pickedImage);
-    name_->setValue(form_.name.value_or(QString()));
-    batchNumber_->setValue(form_.batchNumber.value_or(QString()));
-    const QSignalBlocker quiet(gstSwitch_);
-    gstSwitch_->setChecked(gstShown_);
-    gstLabel_->setStyleSheet(gstShown_ ? QStringLiteral("color: black;") : QStringLiteral("color: #9E9E9E;"));
-    gstSection_->setVisible(gstShown_);
-    basePurchasePrice_->setValue(productFormRules::basePriceText(form_.basePurchasePrice));
-    baseSellingPrice_->setValue(productFormRules::basePriceText(form_.baseSellingPrice));
-    expiryDate_->setValue(form_.expiryDate);
-    quantity_->setValue(form_.quantity.value_or(QString()));
-    barcode_->setValue(productFormRules::boxText(form_.barCode));
+    m_picture->setPicture(m_form.image, m_form.pickedImage);
+    m_name->setValue(m_form.name.value_or(QString()));
+    m_batchNumber->setValue(m_form.batchNumber.value_or(QString()));
+    const QSignalBlocker quiet(m_gstSwitch);
+    m_gstSwitch->setChecked(m_gstShown);
+    m_gstLabel->setStyleSheet(m_gstShown ? QStringLiteral("color: black;") : QStringLiteral("color: #9E9E9E;"));
+    m_gstSection->setVisible(m_gstShown);
+    m_basePurchasePrice->setValue(productFormRules::basePriceText(m_form.basePurchasePrice));
+    m_baseSellingPrice->setValue(productFormRules::basePriceText(m_form.baseSellingPrice));
+    m_expiryDate->setValue(m_form.expiryDate);
+    m_quantity->setValue(m_form.quantity.value_or(QString()));
+    m_barcode->setValue(productFormRules::boxText(m_form.barCode));
 }
 
 void CreateProduct::_onGstSwitched(bool on)
 {
-    gstShown_ = on;
-    form_.condition = true;
+    m_gstShown = on;
+    m_form.condition = true;
     _redraw();
 }
 
@@ -260,7 +260,7 @@ QCoro::Task<> CreateProduct::_pickImage()
         co_return;
     const ImagePick pick = co_await tasks::whileAlive(this, imagePicker().pickImage(*source, pictureQuality));
     if (pick.path) {
-        form_.pickedImage = *pick.path;
+        m_form.pickedImage = *pick.path;
         _redraw();
     } else if (!pick.problem.isEmpty()) {
         locator.get<GlobalServices>().infoSnackBar(pick.problem);
@@ -273,21 +273,21 @@ void CreateProduct::_scanBarcode()
         if (code.isEmpty())
             return;
         hapticFeedback().successPulse();
-        form_.barCode = code;
+        m_form.barCode = code;
         _redraw();
     });
 }
 
 void CreateProduct::_onTapSave()
 {
-    if (std::holds_alternative<ProductLoading>(cubit_->state()))
+    if (std::holds_alternative<ProductLoading>(m_cubit->state()))
         return; // a second press during a save would store the product twice
-    formWidget_->save();
-    productFormRules::fillPurchasePrice(form_);
-    if (!formWidget_->validate())
+    m_formWidget->save();
+    productFormRules::fillPurchasePrice(m_form);
+    if (!m_formWidget->validate())
         return;
     m_refusal->hide();
-    cubit_->createProduct(form_);
+    m_cubit->createProduct(m_form);
 }
 
 void CreateProduct::_onState(const ProductState& state)

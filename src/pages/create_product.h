@@ -27,7 +27,7 @@ public:
     ~CreateProduct() override;
 
     // The product being edited, as the next save would send it.
-    const ProductFormInput& form() const { return form_; }
+    const ProductFormInput& form() const { return m_form; }
 
 private:
     QWidget* buildBody();
@@ -42,25 +42,25 @@ private:
     void _onTapSave();
     void _onState(const ProductState& state);
 
-    ProductFormInput form_;
-    bool gstShown_ = false;
-    TextController* sellingPriceText_;
-    TextController* purchasePriceText_;
-    TextController* gstRateText_;
-    std::unique_ptr<ProductCubit> cubit_;
+    ProductFormInput m_form;
+    bool m_gstShown = false;
+    TextController* m_sellingPriceText;
+    TextController* m_purchasePriceText;
+    TextController* m_gstRateText;
+    std::unique_ptr<ProductCubit> m_cubit;
 
-    Form* formWidget_ = nullptr;
-    PictureArea* picture_ = nullptr;
-    CustomTextField* name_ = nullptr;
-    CustomTextField* batchNumber_ = nullptr;
-    ToggleSwitch* gstSwitch_ = nullptr;
-    QLabel* gstLabel_ = nullptr;
-    QWidget* gstSection_ = nullptr;
-    CustomTextField* basePurchasePrice_ = nullptr;
-    CustomTextField* baseSellingPrice_ = nullptr;
-    CustomDatePicker* expiryDate_ = nullptr;
-    CustomTextField* quantity_ = nullptr;
-    CustomTextField* barcode_ = nullptr;
+    Form* m_formWidget = nullptr;
+    PictureArea* m_picture = nullptr;
+    CustomTextField* m_name = nullptr;
+    CustomTextField* m_batchNumber = nullptr;
+    ToggleSwitch* m_gstSwitch = nullptr;
+    QLabel* m_gstLabel = nullptr;
+    QWidget* m_gstSection = nullptr;
+    CustomTextField* m_basePurchasePrice = nullptr;
+    CustomTextField* m_baseSellingPrice = nullptr;
+    CustomDatePicker* m_expiryDate = nullptr;
+    CustomTextField* m_quantity = nullptr;
+    CustomTextField* m_barcode = nullptr;
     CustomButton* m_save = nullptr;
     QLabel* m_refusal = nullptr; // why the last save was not stored
 };

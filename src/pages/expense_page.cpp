@@ -21,7 +21,7 @@ constexpr int cardHeight = 160;
 } // namespace
 
 ExpensePage::ExpensePage(QWidget* parent)
-    : Screen(parent), body_(new QStackedLayout), grid_(new QGridLayout)
+    : Screen(parent), m_body(new QStackedLayout), m_grid(new QGridLayout)
 {
     auto* waiting = new QWidget;
     auto* waitingLayout = new QVBoxLayout(waiting);
@@ -30,10 +30,10 @@ ExpensePage::ExpensePage(QWidget* parent)
     auto* cards = new QWidget;
     auto* cardsLayout = new QVBoxLayout(cards);
     cardsLayout->setContentsMargins(0, 0, 0, RoundPlusButton::diameter + 20);
-    grid_->setSpacing(10);
-    grid_->setColumnStretch(0, 1);
-    grid_->setColumnStretch(1, 1);
-    cardsLayout->addLayout(grid_);
+    m_grid->setSpacing(10);
+    m_grid->setColumnStretch(0, 1);
+    m_grid->setColumnStretch(1, 1);
+    cardsLayout->addLayout(m_grid);
     cardsLayout->addStretch();
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -41,10 +41,10 @@ ExpensePage::ExpensePage(QWidget* parent)
     scroll->setWidget(cards);
 
     auto* bodyHolder = new QWidget; // switching pages raises them inside the holder, never above "+"
-    bodyHolder->setLayout(body_);
-    body_->setContentsMargins(0, 0, 0, 0);
-    body_->addWidget(waiting);
-    body_->addWidget(scroll);
+    bodyHolder->setLayout(m_body);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->addWidget(waiting);
+    m_body->addWidget(scroll);
     auto* padded = new QVBoxLayout;
     padded->setContentsMargins(10, 10, 10, 0);
     padded->addWidget(bodyHolder);
@@ -58,22 +58,22 @@ ExpensePage::ExpensePage(QWidget* parent)
     add->floatOver(this, 10, 20);
     connect(add, &QPushButton::clicked, this, [this] { tasks::runFor(this, _openEditor(std::nullopt)); });
 
-    cubit_.listen([this](const ExpenseState& state) { _render(state); });
-    cubit_.getExpense();
+    m_cubit.listen([this](const ExpenseState& state) { _render(state); });
+    m_cubit.getExpense();
 }
 
 ExpensePage::~ExpensePage()
 {
-    cubit_.close();
+    m_cubit.close();
 }
 
 void ExpensePage::_render(const ExpenseState& state)
 {
     const auto* list = std::get_if<ExpenseListRender>(&state);
-    body_->setCurrentIndex(list ? 1 : 0);
+    m_body->setCurrentIndex(list ? 1 : 0);
     if (!list)
         return;
-    while (QLayoutItem* item = grid_->takeAt(0)) {
+    while (QLayoutItem* item = m_grid->takeAt(0)) {
         item->widget()->hide();
         item->widget()->deleteLater(); // a card may be inside its own menu's click
         delete item;
@@ -84,7 +84,7 @@ void ExpensePage::_render(const ExpenseState& state)
             expense, [this, expense] { tasks::runFor(this, _onDelete(expense)); },
             [this, expense] { tasks::runFor(this, _onEdit(expense)); });
         card->setFixedHeight(cardHeight);
-        grid_->addWidget(card, index / 2, index % 2);
+        m_grid->addWidget(card, index / 2, index % 2);
         ++index;
     }
 }
@@ -100,7 +100,7 @@ QCoro::Task<> ExpensePage::_onDelete(Expense expense)
 {
     const bool allowed = co_await tasks::whileAlive(this, _showPinDialog());
     if (allowed)
-        cubit_.deleteExpense(std::move(expense));
+        m_cubit.deleteExpense(std::move(expense));
 }
 
 QCoro::Task<> ExpensePage::_openEditor(std::optional<QString> id)
@@ -112,12 +112,12 @@ QCoro::Task<> ExpensePage::_openEditor(std::optional<QString> id)
     if (id)
         argument = *id;
     co_await tasks::whileAlive(this, stack->push(QStringLiteral("/create_expense"), std::move(argument)));
-    cubit_.getExpense();
+    m_cubit.getExpense();
 }
 
 QCoro::Task<bool> ExpensePage::_showPinDialog()
 {
-    const PinGuardResult result = co_await tasks::whileAlive(this, runPinGuard(this, pinEntry_));
+    const PinGuardResult result = co_await tasks::whileAlive(this, runPinGuard(this, m_pinEntry));
     if (result == PinGuardResult::refused) {
         closeScreen();
         locator.get<GlobalServices>().errorSnackBar(QStringLiteral("Incorrect pin"));

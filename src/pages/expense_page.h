@@ -26,8 +26,8 @@ private:
     // True when the action may go on. A refused PIN also leaves this screen with "Incorrect pin".
     QCoro::Task<bool> _showPinDialog();
 
-    ExpenseCubit cubit_;
-    TextController pinEntry_;
-    QStackedLayout* body_;
-    QGridLayout* grid_;
+    ExpenseCubit m_cubit;
+    TextController m_pinEntry;
+    QStackedLayout* m_body;
+    QGridLayout* m_grid;
 };

@@ -48,14 +48,14 @@ QFrame* divider(bool visible, QWidget* parent)
 
 HomeDrawer::HomeDrawer(const User& user, HomeDrawerActions actions, QWidget* page)
     : QWidget(page)
-    , panel_(new QWidget(this))
-    , slide_(new QPropertyAnimation(panel_, "pos", this))
+    , m_panel(new QWidget(this))
+    , m_slide(new QPropertyAnimation(m_panel, "pos", this))
 {
-    panel_->setObjectName("drawerPanel");
-    panel_->setAttribute(Qt::WA_StyledBackground);
-    panel_->setStyleSheet(QStringLiteral("#drawerPanel { background: white; }"));
+    m_panel->setObjectName("drawerPanel");
+    m_panel->setAttribute(Qt::WA_StyledBackground);
+    m_panel->setStyleSheet(QStringLiteral("#drawerPanel { background: white; }"));
 
-    auto* header = new QWidget(panel_);
+    auto* header = new QWidget(m_panel);
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(16, 24, 16, 16);
     auto* icon = new QLabel(header);
@@ -69,25 +69,25 @@ HomeDrawer::HomeDrawer(const User& user, HomeDrawerActions actions, QWidget* pag
     headerLayout->addWidget(name);
     headerLayout->addWidget(email);
 
-    auto* column = new QVBoxLayout(panel_);
+    auto* column = new QVBoxLayout(m_panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(header);
-    column->addWidget(divider(true, panel_));
-    m_firstEntry = entry(CustomIcons::security, QStringLiteral("Change Password"), std::move(actions.changePassword), panel_);
+    column->addWidget(divider(true, m_panel));
+    m_firstEntry = entry(CustomIcons::security, QStringLiteral("Change Password"), std::move(actions.changePassword), m_panel);
     column->addWidget(m_firstEntry);
-    column->addWidget(divider(false, panel_));
-    column->addWidget(entry(CustomIcons::policy, QStringLiteral("Privacy Policy"), std::move(actions.privacyPolicy), panel_));
-    column->addWidget(divider(false, panel_));
+    column->addWidget(divider(false, m_panel));
+    column->addWidget(entry(CustomIcons::policy, QStringLiteral("Privacy Policy"), std::move(actions.privacyPolicy), m_panel));
+    column->addWidget(divider(false, m_panel));
     column->addWidget(entry(CustomIcons::controlPoint, QStringLiteral("Terms and Conditions"),
-                            std::move(actions.termsAndConditions), panel_));
-    column->addWidget(divider(false, panel_));
-    column->addWidget(entry(CustomIcons::logout, QStringLiteral("Logout"), std::move(actions.logout), panel_));
+                            std::move(actions.termsAndConditions), m_panel));
+    column->addWidget(divider(false, m_panel));
+    column->addWidget(entry(CustomIcons::logout, QStringLiteral("Logout"), std::move(actions.logout), m_panel));
     column->addStretch();
 
-    slide_->setDuration(200);
-    connect(slide_, &QPropertyAnimation::finished, this, [this] {
-        if (!open_)
+    m_slide->setDuration(200);
+    connect(m_slide, &QPropertyAnimation::finished, this, [this] {
+        if (!m_open)
             hide();
     });
     page->installEventFilter(this);
@@ -97,37 +97,37 @@ HomeDrawer::HomeDrawer(const User& user, HomeDrawerActions actions, QWidget* pag
 
 void HomeDrawer::openDrawer()
 {
-    open_ = true;
+    m_open = true;
     setGeometry(parentWidget()->rect());
-    panel_->setGeometry(-panelWidth, 0, panelWidth, height());
+    m_panel->setGeometry(-panelWidth, 0, panelWidth, height());
     show();
     raise();
     m_focusBefore = QApplication::focusWidget();
     m_firstEntry->setFocus();
-    slide_->stop();
-    slide_->setStartValue(panel_->pos());
-    slide_->setEndValue(QPoint(0, 0));
-    slide_->start();
+    m_slide->stop();
+    m_slide->setStartValue(m_panel->pos());
+    m_slide->setEndValue(QPoint(0, 0));
+    m_slide->start();
 }
 
 void HomeDrawer::closeDrawer()
 {
-    if (!open_)
+    if (!m_open)
         return;
-    open_ = false;
+    m_open = false;
     if (m_focusBefore)
         m_focusBefore->setFocus();
-    slide_->stop();
-    slide_->setStartValue(panel_->pos());
-    slide_->setEndValue(QPoint(-panelWidth, 0));
-    slide_->start();
+    m_slide->stop();
+    m_slide->setStartValue(m_panel->pos());
+    m_slide->setEndValue(QPoint(-panelWidth, 0));
+    m_slide->start();
 }
 
 bool HomeDrawer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
-        panel_->resize(panelWidth, height());
+        m_panel->resize(panelWidth, height());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -135,14 +135,14 @@ bool HomeDrawer::eventFilter(QObject* watched, QEvent* event)
 // An open drawer takes Escape before the window's shortcuts do.
 bool HomeDrawer::event(QEvent* event)
 {
-    if (open_ && claimEscape(event))
+    if (m_open && claimEscape(event))
         return true;
     return QWidget::event(event);
 }
 
 void HomeDrawer::keyPressEvent(QKeyEvent* event)
 {
-    if (open_ && event->matches(QKeySequence::Cancel))
+    if (m_open && event->matches(QKeySequence::Cancel))
         closeDrawer();
     else
         QWidget::keyPressEvent(event);
@@ -150,7 +150,7 @@ void HomeDrawer::keyPressEvent(QKeyEvent* event)
 
 void HomeDrawer::mousePressEvent(QMouseEvent* event)
 {
-    if (!panel_->geometry().contains(event->position().toPoint()))
+    if (!m_panel->geometry().contains(event->position().toPoint()))
         closeDrawer();
 }
 

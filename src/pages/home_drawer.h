@@ -22,7 +22,7 @@ class HomeDrawer : public QWidget {
 public:
     HomeDrawer(const User& user, HomeDrawerActions actions, QWidget* page);
 
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return m_open; }
     void openDrawer();
     void closeDrawer();
 
@@ -34,9 +34,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QWidget* panel_;
-    QPropertyAnimation* slide_;
-    bool open_ = false;
+    QWidget* m_panel;
+    QPropertyAnimation* m_slide;
+    bool m_open = false;
     QWidget* m_firstEntry = nullptr;
     QPointer<QWidget> m_focusBefore; // gets the keyboard back when the drawer closes
 };

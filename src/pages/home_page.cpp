@@ -33,16 +33,16 @@ constexpr int cardSpacing = 16;
 
 HomePage::HomePage(QWidget* parent)
     : Screen(parent)
-    , pages_(new QStackedLayout(this))
+    , m_pages(new QStackedLayout(this))
 {
     setAutoFillBackground(true);
     m_loading = new QWidget(this);
     auto* loadingLayout = new QVBoxLayout(m_loading);
     loadingLayout->addWidget(new ProgressIndicator(theme::accent, m_loading), 0, Qt::AlignCenter);
-    pages_->addWidget(m_loading);
+    m_pages->addWidget(m_loading);
     _buildFailurePage();
-    cubit_.listen([this](const HomeState& state) { _onState(state); });
-    cubit_.currentUser();
+    m_cubit.listen([this](const HomeState& state) { _onState(state); });
+    m_cubit.currentUser();
     // No card leads to the PIN lock screen; the shop owner opens it with Ctrl+Shift+L.
     auto* pinLock = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+L")), this);
     connect(pinLock, &QShortcut::activated, this, [this] { _openSetPin(); });
@@ -50,7 +50,7 @@ HomePage::HomePage(QWidget* parent)
 
 HomePage::~HomePage()
 {
-    cubit_.close();
+    m_cubit.close();
 }
 
 void HomePage::_onState(const HomeState& state)
@@ -59,13 +59,13 @@ void HomePage::_onState(const HomeState& state)
         _buildHome(render->user);
     } else if (const auto* error = std::get_if<HomeError>(&state)) {
         m_failureText->setText(error->message);
-        pages_->setCurrentWidget(m_failure);
+        m_pages->setCurrentWidget(m_failure);
         m_retry->setFocus();
     } else if (std::holds_alternative<HomeSignedOut>(state)) {
         if (Navigator* stack = navigator())
             stack->pushAsOnly(QStringLiteral("/sign-in"));
     } else {
-        pages_->setCurrentWidget(m_loading);
+        m_pages->setCurrentWidget(m_loading);
     }
 }
 
@@ -81,7 +81,7 @@ void HomePage::_buildFailurePage()
     m_failureText->setWordWrap(true);
     m_retry = new CustomButton({.title = QStringLiteral("Try again"),
                                .padding = QMargins(10, 10, 10, 10),
-                               .onPressed = [this] { cubit_.currentUser(); }},
+                               .onPressed = [this] { m_cubit.currentUser(); }},
                               m_failure);
     auto* column = new QVBoxLayout(m_failure);
     column->addStretch();
@@ -90,18 +90,18 @@ void HomePage::_buildFailurePage()
     column->addSpacing(20);
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
     column->addStretch();
-    pages_->addWidget(m_failure);
+    m_pages->addWidget(m_failure);
 }
 
 void HomePage::_buildHome(const User& user)
 {
-    if (home_)
-        home_->deleteLater();
-    cards_.clear();
-    tiles_.clear();
-    home_ = new QWidget(this);
+    if (m_home)
+        m_home->deleteLater();
+    m_cards.clear();
+    m_tiles.clear();
+    m_home = new QWidget(this);
 
-    auto* bar = new TopBar(user.businessName.value_or(QString()), home_);
+    auto* bar = new TopBar(user.businessName.value_or(QString()), m_home);
     auto* menu = new QToolButton(bar);
     menu->setText(QStringLiteral("\u2630"));
     menu->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -111,7 +111,7 @@ void HomePage::_buildHome(const User& user)
     bar->setLeading(menu);
 
     const auto cardIcon = [](char32_t code) { return CustomIcons::pixmap(code, theme::accent, 50); };
-    cards_ = {
+    m_cards = {
         new HomeCard(cardIcon(CustomIcons::products), QStringLiteral("Products"), [this] {
             _open(QStringLiteral("/search-product-list-screen"),
                   ProductListPageArgs{.selectionMode = false, .orderType = OrderType::sale, .orderItems = {}});
@@ -120,7 +120,7 @@ void HomePage::_buildHome(const User& user)
         new HomeCard(cardIcon(CustomIcons::expense), QStringLiteral("Expense"), [this] { _open(QStringLiteral("/expense")); }),
         new HomeCard(cardIcon(CustomIcons::reports), QStringLiteral("Reports"), [this] { _open(QStringLiteral("/reports_page")); }),
     };
-    tiles_ = {
+    m_tiles = {
         new HomeCard(CustomIcons::pixmap(CustomIcons::purchase, Qt::red, 40), QStringLiteral("Purchase"),
                      [this] { _open(QStringLiteral("/create_purchase")); }),
         new HomeCard(CustomIcons::pixmap(CustomIcons::sale, theme::accent, 40), QStringLiteral("Sale"),
@@ -129,13 +129,13 @@ void HomePage::_buildHome(const User& user)
 
     auto* grid = new QGridLayout;
     grid->setSpacing(cardSpacing);
-    for (int i = 0; i < cards_.size(); ++i)
-        grid->addWidget(cards_[i], 0, i);
-    auto* heading = new QLabel(QStringLiteral("Create Invoice"), home_);
+    for (int i = 0; i < m_cards.size(); ++i)
+        grid->addWidget(m_cards[i], 0, i);
+    auto* heading = new QLabel(QStringLiteral("Create Invoice"), m_home);
     heading->setFont(largeTitleStyle().withWeight(700).font());
     auto* tileRow = new QHBoxLayout;
     tileRow->setSpacing(cardSpacing);
-    for (HomeCard* tile : tiles_)
+    for (HomeCard* tile : m_tiles)
         tileRow->addWidget(tile);
     tileRow->addStretch();
 
@@ -146,21 +146,21 @@ void HomePage::_buildHome(const User& user)
     body->addWidget(heading);
     body->addLayout(tileRow);
 
-    auto* column = new QVBoxLayout(home_);
+    auto* column = new QVBoxLayout(m_home);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(bar);
     column->addLayout(body, 1);
 
-    drawer_ = new HomeDrawer(user,
+    m_drawer = new HomeDrawer(user,
                              {.changePassword = [this, user] { _openChangePassword(user); },
                               .privacyPolicy = [this] { _openWebPage(QStringLiteral("/privacy-policy")); },
                               .termsAndConditions = [this] { _openWebPage(QStringLiteral("/terms-and-condition")); },
                               .logout = [this] { _logout(); }},
-                             home_);
-    connect(menu, &QToolButton::clicked, drawer_, &HomeDrawer::openDrawer);
+                             m_home);
+    connect(menu, &QToolButton::clicked, m_drawer, &HomeDrawer::openDrawer);
 
-    pages_->addWidget(home_);
-    pages_->setCurrentWidget(home_);
+    m_pages->addWidget(m_home);
+    m_pages->setCurrentWidget(m_home);
     _placeCards();
 }
 
@@ -176,8 +176,8 @@ void HomePage::_openChangePassword(User user)
     if (!stack)
         return;
     tasks::runFor(this, stack->push(QStringLiteral("changepassword"), std::move(user)), [this](const std::any&) {
-        if (drawer_)
-            drawer_->closeDrawer();
+        if (m_drawer)
+            m_drawer->closeDrawer();
     });
 }
 
@@ -193,7 +193,7 @@ void HomePage::_openWebPage(const QString& path)
         locator.get<GlobalServices>().errorSnackBar(notOpened);
         return; // the drawer stays open
     }
-    drawer_->closeDrawer();
+    m_drawer->closeDrawer();
 }
 
 void HomePage::_logout()
@@ -227,12 +227,12 @@ void HomePage::_placeCards()
     // Never smaller than a card's icon and title need.
     const int available = width() - 2 * bodyPadding - 3 * cardSpacing;
     QSize least;
-    for (HomeCard* card : cards_)
+    for (HomeCard* card : m_cards)
         least = least.expandedTo(card->minimumSizeHint());
     const int cardWidth = std::max(available / 4, least.width());
-    for (HomeCard* card : cards_)
+    for (HomeCard* card : m_cards)
         card->setFixedSize(cardWidth, std::max(cardWidth / 2, least.height()));
     const int windowWidth = window() ? window()->width() : width();
-    for (HomeCard* tile : tiles_)
+    for (HomeCard* tile : m_tiles)
         tile->setFixedWidth(std::max(windowWidth * 15 / 100, tile->minimumSizeHint().width()));
 }

@@ -17,7 +17,7 @@ public:
     explicit HomePage(QWidget* parent = nullptr);
     ~HomePage() override;
 
-    HomeDrawer* drawer() const { return drawer_; }
+    HomeDrawer* drawer() const { return m_drawer; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -33,14 +33,14 @@ private:
     void _openSetPin();
     void _placeCards();
 
-    HomeCubit cubit_;
-    QStackedLayout* pages_;
+    HomeCubit m_cubit;
+    QStackedLayout* m_pages;
     QWidget* m_loading = nullptr;
     QWidget* m_failure = nullptr;
     QLabel* m_failureText = nullptr;
     QWidget* m_retry = nullptr;
-    QWidget* home_ = nullptr;
-    HomeDrawer* drawer_ = nullptr;
-    QList<HomeCard*> cards_;
-    QList<HomeCard*> tiles_;
+    QWidget* m_home = nullptr;
+    HomeDrawer* m_drawer = nullptr;
+    QList<HomeCard*> m_cards;
+    QList<HomeCard*> m_tiles;
 };

@@ -49,11 +49,11 @@ QWidget* gap(int height, QWidget* parent)
 
 SetPinPage::SetPinPage(bool isPinSet, QWidget* parent)
     : Screen(parent)
-    , isPinSet_(isPinSet)
-    , oldPin_(new TextController({}, this))
-    , newPin_(new TextController({}, this))
-    , repeatedPin_(new TextController({}, this))
-    , deletePin_(new TextController({}, this))
+    , m_isPinSet(isPinSet)
+    , m_oldPin(new TextController({}, this))
+    , m_newPin(new TextController({}, this))
+    , m_repeatedPin(new TextController({}, this))
+    , m_deletePin(new TextController({}, this))
 {
     setAutoFillBackground(true);
     auto* scroll = new QScrollArea(this);
@@ -64,20 +64,20 @@ SetPinPage::SetPinPage(bool isPinSet, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    if (isPinSet_)
-        _addPinEntry(column, QStringLiteral("Enter old pin"), oldPin_);
-    _addPinEntry(column, QStringLiteral("Enter your new pin"), newPin_);
-    _addPinEntry(column, QStringLiteral("Re-enter your pin"), repeatedPin_);
+    if (m_isPinSet)
+        _addPinEntry(column, QStringLiteral("Enter old pin"), m_oldPin);
+    _addPinEntry(column, QStringLiteral("Enter your new pin"), m_newPin);
+    _addPinEntry(column, QStringLiteral("Re-enter your pin"), m_repeatedPin);
     column->addWidget(gap(20, content));
     column->addWidget(gap(14, content));
-    auto* confirm = new CustomButton({.title = isPinSet_ ? QStringLiteral("CHANGE PIN") : QStringLiteral("SET PIN"),
+    auto* confirm = new CustomButton({.title = m_isPinSet ? QStringLiteral("CHANGE PIN") : QStringLiteral("SET PIN"),
                                    .padding = QMargins(10, 10, 10, 10),
                                    .onPressed = [this] { tasks::runFor(this, _onTapSetOrChange()); }},
                                   content);
-    wideButtons_ << confirm;
+    m_wideButtons << confirm;
     column->addWidget(confirm, 0, Qt::AlignHCenter);
     column->addWidget(gap(14, content));
-    if (isPinSet_) {
+    if (m_isPinSet) {
         auto* orLabel = new QLabel(QStringLiteral("or"), content);
         orLabel->setAlignment(Qt::AlignCenter);
         column->addWidget(orLabel);
@@ -86,7 +86,7 @@ SetPinPage::SetPinPage(bool isPinSet, QWidget* parent)
                                          .padding = QMargins(10, 10, 10, 10),
                                          .onPressed = [this] { tasks::runFor(this, _onTapDelete()); }},
                                         content);
-        wideButtons_ << remove;
+        m_wideButtons << remove;
         column->addWidget(remove, 0, Qt::AlignHCenter);
     }
     column->addStretch();
@@ -112,8 +112,8 @@ void SetPinPage::_addPinEntry(QVBoxLayout* column, const QString& heading, TextC
     entry->setContentsMargins(20, 8, 20, 8);
     QWidget* small = gap(0, parent);
     QWidget* large = gap(0, parent);
-    smallGaps_ << small;
-    largeGaps_ << large;
+    m_smallGaps << small;
+    m_largeGaps << large;
     column->addWidget(small);
     column->addWidget(title);
     column->addWidget(entry, 0, Qt::AlignHCenter);
@@ -123,10 +123,10 @@ void SetPinPage::_addPinEntry(QVBoxLayout* column, const QString& heading, TextC
 QCoro::Task<> SetPinPage::_onTapSetOrChange()
 {
     const auto& notices = locator.get<GlobalServices>();
-    const QString oldText = oldPin_->text().trimmed();
-    const QString newText = newPin_->text().trimmed();
-    const QString repeated = repeatedPin_->text().trimmed();
-    if (newText.size() <= 5 || repeated.size() <= 5 || (isPinSet_ && oldText.isEmpty())) {
+    const QString oldText = m_oldPin->text().trimmed();
+    const QString newText = m_newPin->text().trimmed();
+    const QString repeated = m_repeatedPin->text().trimmed();
+    if (newText.size() <= 5 || repeated.size() <= 5 || (m_isPinSet && oldText.isEmpty())) {
         notices.errorSnackBar(QStringLiteral("Invalid pin"));
         co_return;
     }
@@ -136,24 +136,24 @@ QCoro::Task<> SetPinPage::_onTapSetOrChange()
     }
     const std::optional<qint64> newPin = pinNumber(newText);
     const std::optional<qint64> oldPin = pinNumber(oldText);
-    if (!newPin || (isPinSet_ && !oldPin)) {
+    if (!newPin || (m_isPinSet && !oldPin)) {
         notices.errorSnackBar(QStringLiteral("Invalid pin"));
         co_return;
     }
-    if (busy_)
+    if (m_busy)
         co_return;
-    busy_ = true;
-    const auto idle = tasks::atExit(this, [this] { busy_ = false; }); // a failure leaves the screen open
+    m_busy = true;
+    const auto idle = tasks::atExit(this, [this] { m_busy = false; }); // a failure leaves the screen open
     PinService pins;
-    QCoro::Task<> store = isPinSet_ ? pins.changePin(*oldPin, *newPin) : pins.setPin(*newPin);
+    QCoro::Task<> store = m_isPinSet ? pins.changePin(*oldPin, *newPin) : pins.setPin(*newPin);
     co_await tasks::whileAlive(this, std::move(store));
-    notices.snackBar(isPinSet_ ? QStringLiteral("Pin lock has changed.") : QStringLiteral("Pin lock has activated."));
+    notices.snackBar(m_isPinSet ? QStringLiteral("Pin lock has changed.") : QStringLiteral("Pin lock has activated."));
     closeScreen();
 }
 
 QCoro::Task<> SetPinPage::_onTapDelete()
 {
-    const PinDialogOutcome outcome = co_await tasks::whileAlive(this, (new DeletePinDialog(this, *deletePin_))->run());
+    const PinDialogOutcome outcome = co_await tasks::whileAlive(this, (new DeletePinDialog(this, *m_deletePin))->run());
     if (outcome == PinDialogOutcome::accepted)
         closeScreen();
 }
@@ -168,10 +168,10 @@ void SetPinPage::resizeEvent(QResizeEvent* event)
 void SetPinPage::_placeParts()
 {
     const QSize window = this->window() ? this->window()->size() : size();
-    for (QWidget* small : smallGaps_)
+    for (QWidget* small : m_smallGaps)
         small->setFixedHeight(window.height() / 80);
-    for (QWidget* large : largeGaps_)
+    for (QWidget* large : m_largeGaps)
         large->setFixedHeight(window.height() / 40);
-    for (QWidget* button : wideButtons_)
+    for (QWidget* button : m_wideButtons)
         button->setFixedWidth(std::max(int(window.width() / 1.1), 300));
 }

@@ -22,13 +22,13 @@ private:
     QCoro::Task<> _onTapDelete();
     void _placeParts();
 
-    const bool isPinSet_;
-    TextController* oldPin_;
-    TextController* newPin_;
-    TextController* repeatedPin_;
-    TextController* deletePin_;
-    QList<QWidget*> wideButtons_;
-    QList<QWidget*> smallGaps_;
-    QList<QWidget*> largeGaps_;
-    bool busy_ = false;
+    const bool m_isPinSet;
+    TextController* m_oldPin;
+    TextController* m_newPin;
+    TextController* m_repeatedPin;
+    TextController* m_deletePin;
+    QList<QWidget*> m_wideButtons;
+    QList<QWidget*> m_smallGaps;
+    QList<QWidget*> m_largeGaps;
+    bool m_busy = false;
 };

@@ -20,27 +20,27 @@
 
 SignInPage::SignInPage(QWidget* parent)
     : Screen(parent)
-    , pages_(new QStackedLayout(this))
-    , loading_(new QWidget(this))
-    , image_(QStringLiteral(":/assets/images/image.jpg"))
+    , m_pages(new QStackedLayout(this))
+    , m_loading(new QWidget(this))
+    , m_image(QStringLiteral(":/assets/images/image.jpg"))
 {
     setAutoFillBackground(true);
-    auto* loadingLayout = new QVBoxLayout(loading_);
-    loadingLayout->addWidget(new ProgressIndicator(theme::accent, loading_), 0, Qt::AlignCenter);
-    pages_->addWidget(loading_);
+    auto* loadingLayout = new QVBoxLayout(m_loading);
+    loadingLayout->addWidget(new ProgressIndicator(theme::accent, m_loading), 0, Qt::AlignCenter);
+    m_pages->addWidget(m_loading);
     _buildForm();
-    cubit_.listen([this](const AuthState& state) { _onState(state); });
+    m_cubit.listen([this](const AuthState& state) { _onState(state); });
 }
 
 SignInPage::~SignInPage()
 {
-    cubit_.close();
+    m_cubit.close();
 }
 
 void SignInPage::_onState(const AuthState& state)
 {
     if (std::holds_alternative<AuthLoading>(state)) {
-        pages_->setCurrentWidget(loading_);
+        m_pages->setCurrentWidget(m_loading);
         return;
     }
     if (std::holds_alternative<SignInSucces>(state)) {
@@ -54,15 +54,15 @@ void SignInPage::_onState(const AuthState& state)
 // The form is built afresh each time it comes back, with empty fields.
 void SignInPage::_buildForm()
 {
-    if (formPage_)
-        formPage_->deleteLater();
-    email_.clear();
-    password_.clear();
-    rememberMe_ = false;
+    if (m_formPage)
+        m_formPage->deleteLater();
+    m_email.clear();
+    m_password.clear();
+    m_rememberMe = false;
 
-    formPage_ = new QWidget(this);
-    formBox_ = new QWidget(formPage_);
-    auto* form = new Form(formBox_);
+    m_formPage = new QWidget(this);
+    m_formBox = new QWidget(m_formPage);
+    auto* form = new Form(m_formBox);
     auto* column = new QVBoxLayout(form);
     column->setSpacing(12);
 
@@ -76,7 +76,7 @@ void SignInPage::_buildForm()
     auto* email = new CustomTextField({.label = QStringLiteral("Email ID"),
                                        .hintText = QStringLiteral("owner@yourshop.in"),
                                        .inputType = KeyboardKind::text,
-                                       .onSaved = [this](const QString& text) { email_ = text; }},
+                                       .onSaved = [this](const QString& text) { m_email = text; }},
                                       form);
 
     auto* passwordRow = new QHBoxLayout;
@@ -97,7 +97,7 @@ void SignInPage::_buildForm()
 
     auto* password = new CustomTextField({.hintText = QStringLiteral("Password"),
                                           .obscureText = true,
-                                          .onSaved = [this](const QString& text) { password_ = text; }},
+                                          .onSaved = [this](const QString& text) { m_password = text; }},
                                          form);
 
     auto* remember = new QCheckBox(QStringLiteral("Remember me"), form);
@@ -106,7 +106,7 @@ void SignInPage::_buildForm()
                                            " background: white; }"
                                            "QCheckBox::indicator:checked { background: %1; }")
                                 .arg(theme::accent.name()));
-    connect(remember, &QCheckBox::toggled, this, [this](bool on) { rememberMe_ = on; });
+    connect(remember, &QCheckBox::toggled, this, [this](bool on) { m_rememberMe = on; });
 
     auto* login = new CustomButton({.title = QStringLiteral("Login"),
                                     .padding = QMargins(10, 10, 10, 10),
@@ -126,17 +126,17 @@ void SignInPage::_buildForm()
     column->addWidget(login);
     column->addStretch();
 
-    auto* boxLayout = new QVBoxLayout(formBox_);
+    auto* boxLayout = new QVBoxLayout(m_formBox);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     boxLayout->addWidget(form);
 
-    picture_ = new QLabel(formPage_);
-    picture_->setAccessibleName(QStringLiteral("Sign-in picture"));
-    picture_->setAlignment(Qt::AlignCenter);
+    m_picture = new QLabel(m_formPage);
+    m_picture->setAccessibleName(QStringLiteral("Sign-in picture"));
+    m_picture->setAlignment(Qt::AlignCenter);
 
-    auto* row = new QHBoxLayout(formPage_);
-    row->addWidget(formBox_, 0, Qt::AlignCenter);
-    row->addWidget(picture_, 0, Qt::AlignCenter);
+    auto* row = new QHBoxLayout(m_formPage);
+    row->addWidget(m_formBox, 0, Qt::AlignCenter);
+    row->addWidget(m_picture, 0, Qt::AlignCenter);
 
     // The keyboard starts in the e-mail box and goes e-mail, password, then the rest.
     QWidget::setTabOrder(email, password);
@@ -145,8 +145,8 @@ void SignInPage::_buildForm()
     QWidget::setTabOrder(login, forgot);
     setFocusProxy(email);
 
-    pages_->addWidget(formPage_);
-    pages_->setCurrentWidget(formPage_);
+    m_pages->addWidget(m_formPage);
+    m_pages->setCurrentWidget(m_formPage);
     _placeParts();
     if (isVisible())
         setFocus();
@@ -154,7 +154,7 @@ void SignInPage::_buildForm()
 
 void SignInPage::_onTapLogin()
 {
-    cubit_.signIn(email_, password_);
+    m_cubit.signIn(m_email, m_password);
 }
 
 void SignInPage::resizeEvent(QResizeEvent* event)
@@ -169,17 +169,17 @@ void SignInPage::_placeParts()
 {
     const QSize window = this->window() ? this->window()->size() : size();
     const int padding = window.width() / 40;
-    QLayout* box = formBox_->layout();
+    QLayout* box = m_formBox->layout();
     box->setContentsMargins(padding, padding, padding, padding);
     const int formWidth = std::max(window.width() / 4, box->totalMinimumSize().width());
     const int fieldsHeight = box->hasHeightForWidth() ? box->totalHeightForWidth(formWidth) : box->totalMinimumSize().height();
-    formBox_->setFixedSize(formWidth, std::max(window.height() * 8 / 10, fieldsHeight));
+    m_formBox->setFixedSize(formWidth, std::max(window.height() * 8 / 10, fieldsHeight));
 
-    const QLayout* row = formPage_->layout();
+    const QLayout* row = m_formPage->layout();
     const QMargins rowMargins = row->contentsMargins();
     const int room = window.width() - formWidth - rowMargins.left() - rowMargins.right() - row->spacing();
     const QSize pictureSize(std::clamp(room, 0, window.width() * 6 / 10), window.height() * 8 / 10);
-    picture_->setFixedSize(pictureSize);
-    if (!image_.isNull() && !pictureSize.isEmpty())
-        picture_->setPixmap(image_.scaled(pictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_picture->setFixedSize(pictureSize);
+    if (!m_image.isNull() && !pictureSize.isEmpty())
+        m_picture->setPixmap(m_image.scaled(pictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }

@@ -24,14 +24,14 @@ private:
     void _onTapLogin();
     void _placeParts();
 
-    AuthCubit cubit_;
-    QString email_;
-    QString password_;
-    bool rememberMe_ = false;
-    QStackedLayout* pages_;
-    QWidget* loading_;
-    QWidget* formPage_ = nullptr;
-    QWidget* formBox_ = nullptr;
-    QLabel* picture_ = nullptr;
-    QPixmap image_;
+    AuthCubit m_cubit;
+    QString m_email;
+    QString m_password;
+    bool m_rememberMe = false;
+    QStackedLayout* m_pages;
+    QWidget* m_loading;
+    QWidget* m_formPage = nullptr;
+    QWidget* m_formBox = nullptr;
+    QLabel* m_picture = nullptr;
+    QPixmap m_image;
 };
