@@ -4,7 +4,7 @@
 #include "controls/text_controller.h"
 #include "services/global_services.h"
 #include "services/locator.h"
-#include "services/set_or_change_pin_service.h"
+#include "services/pin_service.h"
 
 DeletePinDialog::DeletePinDialog(QWidget* parent, TextController& entry)
     : PinDialog(parent, entry, {.actionTitle = QStringLiteral("Delete"), .closable = false})

@@ -5,7 +5,7 @@
 #include "controls/custom_button.h"
 #include "controls/pin_entry.h"
 #include "controls/text_controller.h"
-#include "services/set_or_change_pin_service.h"
+#include "services/pin_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

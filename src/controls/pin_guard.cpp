@@ -2,7 +2,7 @@
 
 #include "app/owned_task.h"
 #include "controls/pin_dialog.h"
-#include "services/set_or_change_pin_service.h"
+#include "services/pin_service.h"
 
 QCoro::Task<PinGuardResult> runPinGuard(QWidget* parent, TextController& entry)
 {

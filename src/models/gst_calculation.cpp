@@ -1,7 +1,7 @@
 #include "models/gst_calculation.h"
 
 #include "conventions/number_text.h"
-#include "models/input/product_input.h"
+#include "models/input/product_form_input.h"
 
 #include <QRegularExpression>
 #include <cmath>

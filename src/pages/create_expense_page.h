@@ -1,6 +1,6 @@
 #pragma once
 #include "app/screen.h"
-#include "models/input/expense_input.h"
+#include "models/input/expense_form_input.h"
 #include "state/expense_cubit.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/screen.h"
-#include "models/input/product_input.h"
+#include "models/input/product_form_input.h"
 #include "state/product_cubit.h"
 
 #include <memory>

@@ -16,7 +16,7 @@
 #include "services/locator.h"
 #include "services/service_settings.h"
 #include "services/session.h"
-#include "services/set_or_change_pin_service.h"
+#include "services/pin_service.h"
 
 #include <algorithm>
 #include <QGridLayout>

@@ -18,7 +18,7 @@
 #include "services/api_v1/reply.h"
 #include "services/global_services.h"
 #include "services/locator.h"
-#include "services/search_service.h"
+#include "services/search_product_services.h"
 #include "state/product_cubit.h"
 
 #include <QHBoxLayout>

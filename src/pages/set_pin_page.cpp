@@ -10,7 +10,7 @@
 #include "controls/top_bar.h"
 #include "services/global_services.h"
 #include "services/locator.h"
-#include "services/set_or_change_pin_service.h"
+#include "services/pin_service.h"
 
 #include <algorithm>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #pragma once
-#include "models/input/product_input.h"
+#include "models/input/product_form_input.h"
 #include "models/product.h"
 #include "services/api_v1/action_key.h"
 #include "services/api_v1/reply.h"

@@ -1,7 +1,7 @@
 #include "controls/pin_guard.h"
 #include "controls/text_controller.h"
 #include "services/api_v1/api_v1_service.h"
-#include "services/set_or_change_pin_service.h"
+#include "services/pin_service.h"
 #include "support/core/await_task.h"
 #include "support/core/shop_server.h"
 #include "support/ui/pin_dialog_driver.h"

@@ -1,5 +1,5 @@
 #include "models/expense.h"
-#include "models/input/expense_input.h"
+#include "models/input/expense_form_input.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "models/gst_calculation.h"
-#include "models/input/product_input.h"
+#include "models/input/product_form_input.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "services/set_or_change_pin_service.h"
+#include "services/pin_service.h"
 
 #include <gtest/gtest.h>
 

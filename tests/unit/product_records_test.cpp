@@ -1,4 +1,4 @@
-#include "models/input/product_input.h"
+#include "models/input/product_form_input.h"
 #include "models/product.h"
 #include "state/product_cubit.h"
 #include "support/core/await_task.h"

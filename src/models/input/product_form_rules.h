@@ -1,5 +1,5 @@
 #pragma once
-#include "models/input/product_input.h"
+#include "models/input/product_form_input.h"
 #include "models/json_reader.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "models/input/expense_input.h"
+#include "models/input/expense_form_input.h"
 
 #include "conventions/date_text.h"
 #include "conventions/json_text.h"

@@ -1,4 +1,4 @@
-#include "services/set_or_change_pin_service.h"
+#include "services/pin_service.h"
 
 #include "models/json_reader.h"
 #include "services/api_v1/api_v1_service.h"

@@ -1,4 +1,4 @@
-#include "services/search_service.h"
+#include "services/search_product_services.h"
 
 #include "services/api_v1/api_v1_service.h"
 #include "services/product_service.h"

@@ -1,4 +1,4 @@
-#include "models/input/product_input.h"
+#include "models/input/product_form_input.h"
 
 #include "conventions/json_text.h"
 
