@@ -75,8 +75,9 @@ int main(int argc, char** argv)
     }
     std::sort(microseconds.begin(), microseconds.end());
     std::printf("products: %zu\n", model.products().size());
-    std::printf("append a page + layout + paint: median %.0f us, p95 %.0f us, max %.0f us\n", microseconds[microseconds.size() / 2],
-                microseconds[microseconds.size() * 95 / 100], microseconds.back());
+    std::printf("append a page + layout + paint: median %.0f us, p95 %.0f us, max %.0f us\n",
+                microseconds[microseconds.size() / 2], microseconds[microseconds.size() * 95 / 100],
+                microseconds.back());
     std::printf("resident memory: %ld kB at start, %ld kB with 10000 products\n", before, residentKilobytes());
     return 0;
 }

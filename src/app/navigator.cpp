@@ -11,7 +11,10 @@
 #include <qcoro/qcorosignal.h>
 
 Navigator::Navigator(RouteBuilder routes, QWidget* parent)
-    : QWidget(parent), m_routes(std::move(routes)), m_layout(new QStackedLayout(this)), m_notices(new NoticeArea(this))
+    : QWidget(parent)
+    , m_routes(std::move(routes))
+    , m_layout(new QStackedLayout(this))
+    , m_notices(new NoticeArea(this))
 {
     setObjectName("navigator");
     m_layout->setStackingMode(QStackedLayout::StackOne);
@@ -19,8 +22,8 @@ Navigator::Navigator(RouteBuilder routes, QWidget* parent)
     connect(this, &Navigator::topChanged, this, &Navigator::focusTop);
     // The keyboard's ways back; the first screen (home, sign-in) has none. An open dialog, drawer or
     // sheet takes Escape first.
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left),
-                                     QKeySequence(Qt::Key_Back)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}) {
         auto* back = new QShortcut(keys, this);
         connect(back, &QShortcut::activated, this, [this] {
             if (!QApplication::activeModalWidget())

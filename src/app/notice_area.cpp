@@ -4,8 +4,7 @@
 
 #include <QEvent>
 
-NoticeArea::NoticeArea(QWidget* window)
-    : QLabel(window)
+NoticeArea::NoticeArea(QWidget* window) : QLabel(window)
 {
     setObjectName("noticeArea");
     setWordWrap(true);
@@ -66,7 +65,8 @@ void NoticeArea::showNext()
     m_queue.pop_front();
     setText(m_current->second);
     setAccessibleName(m_current->second);
-    setStyleSheet(QStringLiteral("background: %1; color: white; font-size: 16px;").arg(backgroundOf(m_current->first).name()));
+    setStyleSheet(
+        QStringLiteral("background: %1; color: white; font-size: 16px;").arg(backgroundOf(m_current->first).name()));
     place();
     QLabel::show();
     raise();

@@ -92,7 +92,8 @@ QCoro::Task<> run(QPointer<QObject> owner, QCoro::Task<T> task, Then then, const
 
 struct Nothing {
     template <typename... Args>
-    void operator()(Args&&...) const {}
+    void operator()(Args&&...) const
+    {}
 };
 
 } // namespace detail

@@ -18,4 +18,7 @@ struct TextStyle {
 };
 
 // The theme's large title: black, normal weight.
-inline TextStyle largeTitleStyle() { return {.size = theme::largeTitleSize}; }
+inline TextStyle largeTitleStyle()
+{
+    return {.size = theme::largeTitleSize};
+}

@@ -24,8 +24,7 @@ CustomButton::Look CustomButton::lookOf(const CustomButtonOptions& options)
 
 CustomButton::CustomButton(CustomButtonOptions options, QWidget* parent)
     : CustomButton(options, lookOf(options), parent)
-{
-}
+{}
 
 CustomButton::CustomButton(CustomButtonOptions options, const Look& look, QWidget* parent)
     : QPushButton(parent)

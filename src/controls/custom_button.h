@@ -17,7 +17,7 @@ struct CustomButtonOptions {
     ButtonType type = ButtonType::normal;
     bool isLoading = false;
     std::optional<TextStyle> textStyle; // none: large title, size 30, bold, white or accent by type
-    std::function<void()> onPressed;    // called on every press, also while loading
+    std::function<void()> onPressed; // called on every press, also while loading
 };
 
 // The forms' main button: at least 300 by 60, corners of radius 10, accessible by its title.
@@ -33,7 +33,7 @@ public:
 
 protected:
     struct Look {
-        QColor fill;   // transparent: no fill
+        QColor fill; // transparent: no fill
         QColor border; // transparent: no border
         TextStyle text;
     };

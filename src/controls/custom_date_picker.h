@@ -12,7 +12,7 @@ struct CustomDatePickerOptions {
     QString hintText;
     std::optional<QDate> value;
     std::optional<QDate> firstDate; // none: 365 days before now
-    std::optional<QDate> lastDate;  // none: today
+    std::optional<QDate> lastDate; // none: today
     std::function<void(const QDate&)> onChanged;
     std::function<void(const std::optional<QDate>&)> onSaved;
     Validator<std::optional<QDate>> validator;

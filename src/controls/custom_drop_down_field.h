@@ -10,9 +10,9 @@ class QComboBox;
 struct CustomDropDownFieldOptions {
     QString hintText;
     QStringList items;
-    std::optional<QString> value;              // shown until the user chooses
+    std::optional<QString> value; // shown until the user chooses
     std::function<void(const QString&)> onChanged;
-    Validator<QString> validator;              // none: a selection is required
+    Validator<QString> validator; // none: a selection is required
 };
 
 // A 400-wide drop-down of texts. It remembers the user's last choice while it lives.

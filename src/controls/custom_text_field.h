@@ -13,7 +13,7 @@ class QLineEdit;
 struct CustomTextFieldOptions {
     QString label;
     QString hintText;
-    std::optional<QString> value;        // shown text; wins over initialValue
+    std::optional<QString> value; // shown text; wins over initialValue
     std::optional<QString> initialValue;
     KeyboardKind inputType = KeyboardKind::text;
     std::vector<InputFormatter> inputFormatters;
@@ -21,8 +21,8 @@ struct CustomTextFieldOptions {
     bool readOnly = false;
     bool isDisabled = false;
     std::function<void(const QString&)> onChanged; // every edit by the user
-    std::function<void(const QString&)> onSaved;   // the form's save
-    Validator<QString> validator;                   // none: always valid
+    std::function<void(const QString&)> onSaved; // the form's save
+    Validator<QString> validator; // none: always valid
 };
 
 // The form's text field: a labelled outlined box, at most 400 wide.

@@ -22,10 +22,10 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate firstDate, QDate lastDat
     m_calendar->setDateRange(firstDate, std::max(firstDate, lastDate));
     m_calendar->setSelectedDate(std::clamp(initial, m_calendar->minimumDate(), m_calendar->maximumDate()));
     m_calendar->setStyleSheet(QStringLiteral("#qt_calendar_navigationbar { background-color: %1; }"
-                                            "#qt_calendar_navigationbar QToolButton { color: white; }"
-                                            "QAbstractItemView { selection-background-color: %1;"
-                                            " selection-color: white; }")
-                                 .arg(theme::accent.name()));
+                                             "#qt_calendar_navigationbar QToolButton { color: white; }"
+                                             "QAbstractItemView { selection-background-color: %1;"
+                                             " selection-color: white; }")
+                                  .arg(theme::accent.name()));
     QTextCharFormat weekend;
     weekend.setForeground(QColor(Qt::black));
     m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);

@@ -8,8 +8,7 @@
 
 DeletePinDialog::DeletePinDialog(QWidget* parent, TextController& entry)
     : PinDialog(parent, entry, {.actionTitle = QStringLiteral("Delete"), .closable = false})
-{
-}
+{}
 
 QCoro::Task<> DeletePinDialog::act()
 {

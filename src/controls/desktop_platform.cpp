@@ -21,7 +21,8 @@ ImagePick unreadablePicture()
 
 ImagePick noCamera()
 {
-    return {.problem = QStringLiteral("No camera was found on this computer. Choose a picture from the album instead.")};
+    return {.problem
+            = QStringLiteral("No camera was found on this computer. Choose a picture from the album instead.")};
 }
 
 // The window a new dialog sits over: never a dialog, which may be closing and would take it along.

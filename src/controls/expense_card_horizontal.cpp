@@ -28,7 +28,9 @@ QLabel* line(const QString& text, const TextStyle& style = {})
 
 ExpenseCardHorizontal::ExpenseCardHorizontal(const Expense& expense, std::function<void()> onDelete,
                                              std::function<void()> onEdit, QWidget* parent)
-    : QFrame(parent), m_onDelete(std::move(onDelete)), m_onEdit(std::move(onEdit))
+    : QFrame(parent)
+    , m_onDelete(std::move(onDelete))
+    , m_onEdit(std::move(onEdit))
 {
     setObjectName(QStringLiteral("expenseCard"));
     setStyleSheet(QStringLiteral("#expenseCard { background: white; border-radius: 10px; }"));
@@ -42,9 +44,12 @@ ExpenseCardHorizontal::ExpenseCardHorizontal(const Expense& expense, std::functi
     lines->setContentsMargins(8, 8, 8, 8);
     lines->setSpacing(2);
     lines->addWidget(line(expense.header.value_or(QString()), largeTitleStyle()));
-    lines->addWidget(line(QStringLiteral("Date : ") + conventions::formatDate(expense.createdAt.toLocalTime(), QStringLiteral("dd-MM-yyyy"))));
-    lines->addWidget(line(QStringLiteral("Time : ") + conventions::formatSkeleton(expense.createdAt.toUTC(), QStringLiteral("jm"))));
-    QLabel* amount = line(QStringLiteral("Net Amount :<b> ₹%1</b>").arg(expense.amount ? QString::number(*expense.amount) : QString()));
+    lines->addWidget(line(QStringLiteral("Date : ")
+                          + conventions::formatDate(expense.createdAt.toLocalTime(), QStringLiteral("dd-MM-yyyy"))));
+    lines->addWidget(
+        line(QStringLiteral("Time : ") + conventions::formatSkeleton(expense.createdAt.toUTC(), QStringLiteral("jm"))));
+    QLabel* amount = line(
+        QStringLiteral("Net Amount :<b> ₹%1</b>").arg(expense.amount ? QString::number(*expense.amount) : QString()));
     amount->setTextFormat(Qt::RichText);
     lines->addWidget(amount);
     lines->addWidget(line(QStringLiteral("Payment Method : ") + expense.modeOfPayment.value_or(QString())));
@@ -59,7 +64,8 @@ ExpenseCardHorizontal::ExpenseCardHorizontal(const Expense& expense, std::functi
     more->setFont(TextStyle{.size = 22, .weight = 700}.font());
     more->setStyleSheet(QStringLiteral("QToolButton { padding: 8px; border: none; }"));
     QMenu* menu = buildMenu();
-    connect(more, &QToolButton::clicked, this, [more, menu] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
+    connect(more, &QToolButton::clicked, this,
+            [more, menu] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

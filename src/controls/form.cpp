@@ -4,10 +4,8 @@
 
 #include <QKeyEvent>
 
-Form::Form(QWidget* parent)
-    : QWidget(parent)
-{
-}
+Form::Form(QWidget* parent) : QWidget(parent)
+{}
 
 void Form::save()
 {

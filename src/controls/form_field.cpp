@@ -11,16 +11,17 @@ namespace {
 // locked (read-only).
 QString boxStyleSheet(const char* widgetClass)
 {
-    return QStringLiteral("%1 { border: 1px solid #9E9E9E; border-radius: 10px; padding: 2px 10px; "
-                          "background: white; min-height: 40px; }"
-                          "%1:focus { border: 2px solid %2; }"
-                          "%1:disabled { color: #9E9E9E; border-color: #D0D0D0; }"
-                          "%1[locked=\"true\"], %1[locked=\"true\"]:focus { background: %4; color: #616161; "
-                          "border: 1px solid #E0E0E0; }"
-                          "%1[invalid=\"true\"] { border: 2px solid %3; }"
-                          "%1[empty=\"true\"] { color: #757575; }"
-                          "%1::drop-down { border: none; width: 28px; }"
-                          "%1::down-arrow { image: url(:/assets/icons/arrow_drop_down.svg); width: 20px; height: 20px; }")
+    return QStringLiteral(
+               "%1 { border: 1px solid #9E9E9E; border-radius: 10px; padding: 2px 10px; "
+               "background: white; min-height: 40px; }"
+               "%1:focus { border: 2px solid %2; }"
+               "%1:disabled { color: #9E9E9E; border-color: #D0D0D0; }"
+               "%1[locked=\"true\"], %1[locked=\"true\"]:focus { background: %4; color: #616161; "
+               "border: 1px solid #E0E0E0; }"
+               "%1[invalid=\"true\"] { border: 2px solid %3; }"
+               "%1[empty=\"true\"] { color: #757575; }"
+               "%1::drop-down { border: none; width: 28px; }"
+               "%1::down-arrow { image: url(:/assets/icons/arrow_drop_down.svg); width: 20px; height: 20px; }")
         .arg(QLatin1String(widgetClass), theme::accent.name(), theme::errorRed.name(), theme::readOnlyBox.name());
 }
 

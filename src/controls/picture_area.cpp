@@ -14,8 +14,7 @@ const QString placeholderAsset = QStringLiteral(":/assets/images/image_placehold
 constexpr int badgeSize = 32;
 } // namespace
 
-PictureArea::PictureArea(QWidget* parent)
-    : QWidget(parent)
+PictureArea::PictureArea(QWidget* parent) : QWidget(parent)
 {
     setFixedHeight(160);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

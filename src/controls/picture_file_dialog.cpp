@@ -8,9 +8,9 @@
 
 QCoro::Task<QString> choosePictureFile(QWidget* parent, const QString& title)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(parent, title,
-        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-        QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.webp)"));
+    QPointer<QFileDialog> dialog
+        = new QFileDialog(parent, title, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                          QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.webp)"));
     dialog->setObjectName(QStringLiteral("pictureFileDialog"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);

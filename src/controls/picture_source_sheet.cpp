@@ -27,9 +27,7 @@ QToolButton* choiceButton(const QString& iconPath, const QString& title, QWidget
 
 } // namespace
 
-PictureSourceSheet::PictureSourceSheet(QWidget* window)
-    : QWidget(window)
-    , m_panel(new QWidget(this))
+PictureSourceSheet::PictureSourceSheet(QWidget* window) : QWidget(window), m_panel(new QWidget(this))
 {
     setObjectName(QStringLiteral("pictureSourceSheet"));
     setFocusPolicy(Qt::StrongFocus);
@@ -37,7 +35,7 @@ PictureSourceSheet::PictureSourceSheet(QWidget* window)
     m_panel->setAttribute(Qt::WA_StyledBackground);
     m_panel->setAttribute(Qt::WA_NoMousePropagation);
     m_panel->setStyleSheet(QStringLiteral("#sheetPanel { background: white; border-top-left-radius: 10px; "
-                                         "border-top-right-radius: 10px; }"));
+                                          "border-top-right-radius: 10px; }"));
     auto* camera = choiceButton(QStringLiteral(":/assets/icons/camera.svg"), QStringLiteral("Camera"), m_panel);
     auto* album = choiceButton(QStringLiteral(":/assets/icons/photo.svg"), QStringLiteral("Album"), m_panel);
     auto* row = new QHBoxLayout(m_panel);

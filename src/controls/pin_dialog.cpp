@@ -40,10 +40,10 @@ PinDialog::PinDialog(QWidget* parent, TextController& entry, PinDialogOptions op
 
     auto* pin = new PinEntry(m_entry, {.accessibleName = QStringLiteral("Enter your pin")}, this);
     m_action = new CustomButton({.title = m_options.actionTitle,
-                                .padding = QMargins(10, 10, 10, 10),
-                                .textStyle = largeTitleStyle().withSize(20).withColor(Qt::white),
-                                .onPressed = [this] { tasks::runFor(this, onAction()); }},
-                               this);
+                                 .padding = QMargins(10, 10, 10, 10),
+                                 .textStyle = largeTitleStyle().withSize(20).withColor(Qt::white),
+                                 .onPressed = [this] { tasks::runFor(this, onAction()); }},
+                                this);
     m_action->setMinimumSize(200, 40);
     m_action->setFixedSize(200, 40);
     m_action->setDefault(true); // Enter in the entry presses it

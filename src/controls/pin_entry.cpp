@@ -59,7 +59,8 @@ protected:
             if (m_look == PinCellLook::box) {
                 for (int spread = 3; spread >= 1; --spread) {
                     QPainterPath shadow;
-                    shadow.addRoundedRect(cell.adjusted(-spread, 1 - spread, spread, spread + 1), 5 + spread, 5 + spread);
+                    shadow.addRoundedRect(cell.adjusted(-spread, 1 - spread, spread, spread + 1), 5 + spread,
+                                          5 + spread);
                     painter.fillPath(shadow, QColor(0, 0, 0, 12));
                 }
                 QPainterPath box;

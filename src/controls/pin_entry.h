@@ -10,7 +10,7 @@ enum class PinCellLook { underline, box };
 
 // Members in the order designated initializers must name them.
 struct PinEntryOptions {
-    QString accessibleName;     // the words shown above the entry
+    QString accessibleName; // the words shown above the entry
     PinCellLook look = PinCellLook::underline;
     Validator<QString> validator; // run on every edit; none: always valid
 };

@@ -28,7 +28,8 @@ QRect rightPart(const QRect& cell)
 QImage croppedToFill(const QImage& image, const QSize& size)
 {
     const QImage scaled = image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2, size.width(), size.height());
+    return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2, size.width(),
+                       size.height());
 }
 
 } // namespace
@@ -38,8 +39,7 @@ ProductCardHorizontal::ProductCardHorizontal(bool selectionMode, OrderType order
     , m_selectionMode(selectionMode)
     , m_orderType(orderType)
     , m_placeholder(QStringLiteral(":/assets/images/image_placeholder.png"))
-{
-}
+{}
 
 QRect ProductCardHorizontal::cardRect(const QRect& cell)
 {
@@ -77,12 +77,15 @@ QRect ProductCardHorizontal::badgeRect(const QRect& cell)
 QList<QPair<QString, QString>> ProductCardHorizontal::rowsOf(const Product& product)
 {
     QList<QPair<QString, QString>> rows;
-    rows.append({QStringLiteral("Available"), product.quantity ? QString::number(*product.quantity) : QStringLiteral("null")});
+    rows.append(
+        {QStringLiteral("Available"), product.quantity ? QString::number(*product.quantity) : QStringLiteral("null")});
     if (product.hasGst()) {
         rows.append({QStringLiteral("Price"), QStringLiteral("₹ ") + product.baseSellingPrice});
-        rows.append({QStringLiteral("GST @") + product.GSTRate + QStringLiteral("%"), QStringLiteral("₹ ") + product.saleIGST});
+        rows.append(
+            {QStringLiteral("GST @") + product.GSTRate + QStringLiteral("%"), QStringLiteral("₹ ") + product.saleIGST});
     }
-    rows.append({QStringLiteral("Net Sell Price"), QStringLiteral("₹ ") + conventions::shortestDouble(product.sellingPrice)});
+    rows.append(
+        {QStringLiteral("Net Sell Price"), QStringLiteral("₹ ") + conventions::shortestDouble(product.sellingPrice)});
     return rows;
 }
 
@@ -109,7 +112,8 @@ void ProductCardHorizontal::paint(QPainter* painter, const QStyleOptionViewItem&
             painter->setBrush(theme::successGreen);
             painter->drawEllipse(badge);
             painter->setPen(QPen(Qt::white, 2.5));
-            painter->drawPolyline(QPolygon({badge.center() + QPoint(-6, 0), badge.center() + QPoint(-2, 5), badge.center() + QPoint(6, -5)}));
+            painter->drawPolyline(QPolygon(
+                {badge.center() + QPoint(-6, 0), badge.center() + QPoint(-2, 5), badge.center() + QPoint(6, -5)}));
         }
     }
     painter->restore();
@@ -143,8 +147,9 @@ void ProductCardHorizontal::paintCard(QPainter* painter, const QRect& cell, cons
     painter->setFont(bold);
     painter->setPen(Qt::black);
     const QRect nameRect(right.left(), right.top(), menuRect(cell).left() - right.left() - 4, 28);
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      painter->fontMetrics().elidedText(product.name.value_or(QString()), Qt::ElideRight, nameRect.width()));
+    painter->drawText(
+        nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+        painter->fontMetrics().elidedText(product.name.value_or(QString()), Qt::ElideRight, nameRect.width()));
     painter->setPen(QColor(0xDD, 0xDD, 0xDD));
     painter->drawLine(right.left(), right.top() + 34, right.right(), right.top() + 34);
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 ProductGridModel::ProductGridModel(std::function<int(const Product&)> pickedCount, QObject* parent)
-    : QAbstractListModel(parent), m_pickedCount(std::move(pickedCount))
-{
-}
+    : QAbstractListModel(parent)
+    , m_pickedCount(std::move(pickedCount))
+{}
 
 ProductRef ProductGridModel::productAt(const QModelIndex& index) const
 {

@@ -7,9 +7,7 @@ constexpr int stepDegrees = 8;
 constexpr int frameMs = 16;
 } // namespace
 
-ProgressIndicator::ProgressIndicator(const QColor& color, QWidget* parent)
-    : QWidget(parent)
-    , m_color(color)
+ProgressIndicator::ProgressIndicator(const QColor& color, QWidget* parent) : QWidget(parent), m_color(color)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -10,8 +10,7 @@ namespace {
 constexpr int glyphSize = 40;
 } // namespace
 
-RoundPlusButton::RoundPlusButton(const QString& accessibleName, QWidget* parent)
-    : QPushButton(parent)
+RoundPlusButton::RoundPlusButton(const QString& accessibleName, QWidget* parent) : QPushButton(parent)
 {
     setAccessibleName(accessibleName);
     setToolTip(accessibleName);

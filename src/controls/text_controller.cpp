@@ -1,10 +1,7 @@
 #include "controls/text_controller.h"
 
-TextController::TextController(const QString& text, QObject* parent)
-    : QObject(parent)
-    , m_text(text)
-{
-}
+TextController::TextController(const QString& text, QObject* parent) : QObject(parent), m_text(text)
+{}
 
 void TextController::setText(const QString& text)
 {

@@ -4,8 +4,7 @@
 
 #include <QPainter>
 
-ToggleSwitch::ToggleSwitch(QWidget* parent)
-    : QAbstractButton(parent)
+ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent)
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);

@@ -12,7 +12,10 @@ constexpr int titlePixelSize = 20; // every title's size, and the least a title 
 } // namespace
 
 TopBar::TopBar(const QString& title, QWidget* parent)
-    : QWidget(parent), m_layout(new QHBoxLayout(this)), m_back(new QToolButton), m_title(new QLabel(title))
+    : QWidget(parent)
+    , m_layout(new QHBoxLayout(this))
+    , m_back(new QToolButton)
+    , m_title(new QLabel(title))
 {
     setObjectName("topBar");
     setAttribute(Qt::WA_StyledBackground);

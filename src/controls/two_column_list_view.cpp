@@ -11,6 +11,7 @@ TwoColumnListView::TwoColumnListView(int rowHeight, QWidget* parent) : QListView
 
 void TwoColumnListView::resizeEvent(QResizeEvent* event)
 {
-    setGridSize(QSize((viewport()->width() - 1) / 2, m_rowHeight)); // the layout wraps a row that reaches the last pixel
+    setGridSize(
+        QSize((viewport()->width() - 1) / 2, m_rowHeight)); // the layout wraps a row that reaches the last pixel
     QListView::resizeEvent(event);
 }

@@ -30,8 +30,9 @@ QString twoDecimals(double value)
         return shortestDouble(value);
     // A double has at most 1074 binary fraction digits, so 1100 decimals print its exact value.
     static thread_local std::array<char, 1500> buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                   std::chars_format::fixed, 1100).ptr;
+    const auto end
+        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::fixed, 1100)
+              .ptr;
     std::string exact(buffer.data(), end);
     const auto point = exact.find('.');
     std::string digits = exact.substr(0, point) + exact.substr(point + 1, 2);

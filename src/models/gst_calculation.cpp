@@ -93,5 +93,6 @@ void calculate(ProductFormInput& form)
         return;
     if (!writeSide(form.sellingPrice, *divisor, form.saleSGST, form.saleCGST, form.saleIGST, form.baseSellingPrice))
         return;
-    writeSide(form.purchasePrice, *divisor, form.purchaseSGST, form.purchaseCGST, form.purchaseIGST, form.basePurchasePrice);
+    writeSide(form.purchasePrice, *divisor, form.purchaseSGST, form.purchaseCGST, form.purchaseIGST,
+              form.basePurchasePrice);
 }

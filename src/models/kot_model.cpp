@@ -2,5 +2,8 @@
 
 nlohmann::ordered_json KotModel::toMap() const
 {
-    return {{"orderId", orderId.toStdString()}, {"name", name.toStdString()}, {"qty", qty}, {"isPrinted", isPrinted.toStdString()}};
+    return {{"orderId", orderId.toStdString()},
+            {"name", name.toStdString()},
+            {"qty", qty},
+            {"isPrinted", isPrinted.toStdString()}};
 }

@@ -21,13 +21,14 @@ PickNotice stockLimitNotice()
 } // namespace
 
 ProductPicks::ProductPicks(OrderType orderType, std::vector<OrderItemInput> orderItems)
-    : m_orderType(orderType), m_orderItems(std::move(orderItems))
-{
-}
+    : m_orderType(orderType)
+    , m_orderItems(std::move(orderItems))
+{}
 
 int ProductPicks::countOf(const Product& product) const
 {
-    return int(std::count_if(m_units.begin(), m_units.end(), [&](const ProductRef& picked) { return picked->id == product.id; }));
+    return int(std::count_if(m_units.begin(), m_units.end(),
+                             [&](const ProductRef& picked) { return picked->id == product.id; }));
 }
 
 PickOutcome ProductPicks::select(const ProductRef& product)
@@ -40,7 +41,8 @@ PickOutcome ProductPicks::select(const ProductRef& product)
 
 void ProductPicks::remove(const Product& product)
 {
-    const auto found = std::find_if(m_units.begin(), m_units.end(), [&](const ProductRef& picked) { return picked->id == product.id; });
+    const auto found = std::find_if(m_units.begin(), m_units.end(),
+                                    [&](const ProductRef& picked) { return picked->id == product.id; });
     if (found != m_units.end())
         m_units.erase(found);
 }

@@ -21,8 +21,7 @@ CustomTextField* passwordField(const QString& label, QString& kept, QWidget* par
 
 } // namespace
 
-ChangePassword::ChangePassword(std::optional<User> user, QWidget* parent)
-    : Screen(parent)
+ChangePassword::ChangePassword(std::optional<User> user, QWidget* parent) : Screen(parent)
 {
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);

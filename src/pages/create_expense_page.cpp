@@ -9,8 +9,7 @@
 #include "services/expense_service.h"
 #include <QVBoxLayout>
 
-CreateExpensePage::CreateExpensePage(std::optional<QString> id, QWidget* parent)
-    : Screen(parent), m_form(new Form)
+CreateExpensePage::CreateExpensePage(std::optional<QString> id, QWidget* parent) : Screen(parent), m_form(new Form)
 {
     m_header = new CustomTextField({
         .label = QStringLiteral("Header"),
@@ -71,8 +70,10 @@ CreateExpensePage::~CreateExpensePage()
 void CreateExpensePage::_loadExpense(QString id)
 {
     tasks::runFor(this, ExpenseService().getExpenseById(id), [this](const api::Reply& reply) {
-        const std::optional<QString> chosen = m_formInput.modeOfPayment; // the drop-down keeps showing a choice made meanwhile
-        m_formInput = ExpenseFormInput::fromMap(models::requireObject(reply.body, "the reply").value("expense", api::json()));
+        const std::optional<QString> chosen
+            = m_formInput.modeOfPayment; // the drop-down keeps showing a choice made meanwhile
+        m_formInput
+            = ExpenseFormInput::fromMap(models::requireObject(reply.body, "the reply").value("expense", api::json()));
         if (chosen)
             m_formInput.modeOfPayment = chosen;
         _showFormInput();

@@ -87,32 +87,38 @@ QWidget* CreateProduct::buildBody()
     connect(m_picture, &PictureArea::tapped, this, [this] { tasks::runFor(this, _pickImage()); });
     body->addWidget(m_picture);
 
-    m_name = new CustomTextField({.label = QStringLiteral("Name"), .value = QString(),
-                                 .onChanged = [this](const QString& text) { m_form.name = text; }});
-    m_batchNumber = new CustomTextField({.label = QStringLiteral("Batch number"), .value = QString(),
-                                        .onChanged = [this](const QString& text) { m_form.batchNumber = text; }});
+    m_name = new CustomTextField({.label = QStringLiteral("Name"),
+                                  .value = QString(),
+                                  .onChanged = [this](const QString& text) { m_form.name = text; }});
+    m_batchNumber = new CustomTextField({.label = QStringLiteral("Batch number"),
+                                         .value = QString(),
+                                         .onChanged = [this](const QString& text) { m_form.batchNumber = text; }});
     body->addLayout(rowOf(m_name, m_batchNumber));
 
-    auto* sellingPrice = new CustomTextField2(m_sellingPriceText, {
-        .label = QStringLiteral("Selling Price"),
-        .inputType = KeyboardKind::number,
-        .onChanged = [this](const QString& text) {
-            if (text.isEmpty())
-                return;
-            m_form.sellingPrice = text;
-            _calculate();
-        },
-        .validator = productFormRules::sellingPriceMessage,
-    });
-    auto* purchasePrice = new CustomTextField2(m_purchasePriceText, {
-        .label = QStringLiteral("Purchase Price"),
-        .inputType = KeyboardKind::number,
-        .onChanged = [this](const QString& text) {
-            m_form.purchasePrice = text;
-            _calculate();
-        },
-        .validator = productFormRules::purchasePriceMessage,
-    });
+    auto* sellingPrice = new CustomTextField2(m_sellingPriceText,
+                                              {
+                                                  .label = QStringLiteral("Selling Price"),
+                                                  .inputType = KeyboardKind::number,
+                                                  .onChanged =
+                                                      [this](const QString& text) {
+                                                          if (text.isEmpty())
+                                                              return;
+                                                          m_form.sellingPrice = text;
+                                                          _calculate();
+                                                      },
+                                                  .validator = productFormRules::sellingPriceMessage,
+                                              });
+    auto* purchasePrice = new CustomTextField2(m_purchasePriceText,
+                                               {
+                                                   .label = QStringLiteral("Purchase Price"),
+                                                   .inputType = KeyboardKind::number,
+                                                   .onChanged =
+                                                       [this](const QString& text) {
+                                                           m_form.purchasePrice = text;
+                                                           _calculate();
+                                                       },
+                                                   .validator = productFormRules::purchasePriceMessage,
+                                               });
     sellingPrice->setMaximumWidth(400);
     purchasePrice->setMaximumWidth(400);
     body->addLayout(rowOf(sellingPrice, purchasePrice));
@@ -134,10 +140,11 @@ QWidget* CreateProduct::buildBody()
         .hintText = QStringLiteral("Select expiry date"),
         .firstDate = QDate::currentDate(),
         .lastDate = QDate::currentDate().addDays(1095),
-        .onChanged = [this](const QDate& date) {
-            m_form.expiryDate = date;
-            _redraw();
-        },
+        .onChanged =
+            [this](const QDate& date) {
+                m_form.expiryDate = date;
+                _redraw();
+            },
     });
     m_expiryDate->setMaximumWidth(400);
     m_quantity = new CustomTextField({
@@ -149,8 +156,9 @@ QWidget* CreateProduct::buildBody()
     });
     body->addLayout(rowOf(m_expiryDate, m_quantity));
 
-    m_barcode = new CustomTextField({.label = QStringLiteral("Barcode"), .value = QString(),
-                                    .onChanged = [this](const QString& text) { m_form.barCode = text; }});
+    m_barcode = new CustomTextField({.label = QStringLiteral("Barcode"),
+                                     .value = QString(),
+                                     .onChanged = [this](const QString& text) { m_form.barCode = text; }});
     m_barcode->setMaximumWidth(QWIDGETSIZE_MAX);
     auto* scan = new QToolButton(m_formWidget);
     scan->setIcon(CustomIcons::icon(CustomIcons::barcode, Qt::black, 40));
@@ -173,8 +181,8 @@ QWidget* CreateProduct::buildBody()
     m_refusal->setAlignment(Qt::AlignHCenter);
     m_refusal->hide();
     body->addWidget(m_refusal);
-    m_save = new CustomButton({.title = QStringLiteral("Save"), .padding = QMargins(10, 10, 10, 10),
-                               .onPressed = [this] { _onTapSave(); }});
+    m_save = new CustomButton(
+        {.title = QStringLiteral("Save"), .padding = QMargins(10, 10, 10, 10), .onPressed = [this] { _onTapSave(); }});
     body->addWidget(m_save, 0, Qt::AlignHCenter);
     body->addStretch();
     return m_formWidget;
@@ -186,22 +194,24 @@ QWidget* CreateProduct::buildGstSection()
     auto* section = new QVBoxLayout(m_gstSection);
     section->setContentsMargins(0, 0, 0, 0);
     section->setSpacing(10);
-    auto* rate = new CustomTextField2(m_gstRateText, {
-        .label = QStringLiteral("GST Rate (%)"),
-        .inputType = KeyboardKind::number,
-        .onChanged = [this](const QString& text) {
-            m_form.GSTRate = text;
-            _redraw();
-            _calculate();
-        },
-        .validator = productFormRules::gstRateMessage,
-    });
+    auto* rate = new CustomTextField2(m_gstRateText,
+                                      {
+                                          .label = QStringLiteral("GST Rate (%)"),
+                                          .inputType = KeyboardKind::number,
+                                          .onChanged =
+                                              [this](const QString& text) {
+                                                  m_form.GSTRate = text;
+                                                  _redraw();
+                                                  _calculate();
+                                              },
+                                          .validator = productFormRules::gstRateMessage,
+                                      });
     rate->setMaximumWidth(400);
     section->addWidget(rate);
-    m_basePurchasePrice = new CustomTextField({.label = QStringLiteral("Base Purchase Price"), .value = QString(),
-                                              .readOnly = true});
-    m_baseSellingPrice = new CustomTextField({.label = QStringLiteral("Base Selling Price"), .value = QString(),
-                                             .readOnly = true});
+    m_basePurchasePrice
+        = new CustomTextField({.label = QStringLiteral("Base Purchase Price"), .value = QString(), .readOnly = true});
+    m_baseSellingPrice
+        = new CustomTextField({.label = QStringLiteral("Base Selling Price"), .value = QString(), .readOnly = true});
     section->addLayout(rowOf(m_basePurchasePrice, m_baseSellingPrice));
     return m_gstSection;
 }

@@ -20,8 +20,7 @@ namespace {
 constexpr int cardHeight = 160;
 } // namespace
 
-ExpensePage::ExpensePage(QWidget* parent)
-    : Screen(parent), m_body(new QStackedLayout), m_grid(new QGridLayout)
+ExpensePage::ExpensePage(QWidget* parent) : Screen(parent), m_body(new QStackedLayout), m_grid(new QGridLayout)
 {
     auto* waiting = new QWidget;
     auto* waitingLayout = new QVBoxLayout(waiting);

@@ -27,8 +27,9 @@ QPushButton* entry(char32_t icon, const QString& title, std::function<void()> ac
     button->setFlat(true);
     button->setIconSize({24, 24});
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 16px; border: none; font-size: 16px; }"
-                                         "QPushButton:hover, QPushButton:focus { background: #F0F0F0; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { text-align: left; padding: 12px 16px; border: none; font-size: 16px; }"
+                       "QPushButton:hover, QPushButton:focus { background: #F0F0F0; }"));
     QObject::connect(button, &QPushButton::clicked, parent, [action = std::move(action)] {
         if (action)
             action();
@@ -74,10 +75,12 @@ HomeDrawer::HomeDrawer(const User& user, HomeDrawerActions actions, QWidget* pag
     column->setSpacing(0);
     column->addWidget(header);
     column->addWidget(divider(true, m_panel));
-    m_firstEntry = entry(CustomIcons::security, QStringLiteral("Change Password"), std::move(actions.changePassword), m_panel);
+    m_firstEntry
+        = entry(CustomIcons::security, QStringLiteral("Change Password"), std::move(actions.changePassword), m_panel);
     column->addWidget(m_firstEntry);
     column->addWidget(divider(false, m_panel));
-    column->addWidget(entry(CustomIcons::policy, QStringLiteral("Privacy Policy"), std::move(actions.privacyPolicy), m_panel));
+    column->addWidget(
+        entry(CustomIcons::policy, QStringLiteral("Privacy Policy"), std::move(actions.privacyPolicy), m_panel));
     column->addWidget(divider(false, m_panel));
     column->addWidget(entry(CustomIcons::controlPoint, QStringLiteral("Terms and Conditions"),
                             std::move(actions.termsAndConditions), m_panel));

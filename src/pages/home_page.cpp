@@ -31,9 +31,7 @@ constexpr int bodyPadding = 20;
 constexpr int cardSpacing = 16;
 } // namespace
 
-HomePage::HomePage(QWidget* parent)
-    : Screen(parent)
-    , m_pages(new QStackedLayout(this))
+HomePage::HomePage(QWidget* parent) : Screen(parent), m_pages(new QStackedLayout(this))
 {
     setAutoFillBackground(true);
     m_loading = new QWidget(this);
@@ -80,9 +78,9 @@ void HomePage::_buildFailurePage()
     m_failureText->setAlignment(Qt::AlignCenter);
     m_failureText->setWordWrap(true);
     m_retry = new CustomButton({.title = QStringLiteral("Try again"),
-                               .padding = QMargins(10, 10, 10, 10),
-                               .onPressed = [this] { m_cubit.currentUser(); }},
-                              m_failure);
+                                .padding = QMargins(10, 10, 10, 10),
+                                .onPressed = [this] { m_cubit.currentUser(); }},
+                               m_failure);
     auto* column = new QVBoxLayout(m_failure);
     column->addStretch();
     column->addWidget(heading);
@@ -112,13 +110,18 @@ void HomePage::_buildHome(const User& user)
 
     const auto cardIcon = [](char32_t code) { return CustomIcons::pixmap(code, theme::accent, 50); };
     m_cards = {
-        new HomeCard(cardIcon(CustomIcons::products), QStringLiteral("Products"), [this] {
-            _open(QStringLiteral("/search-product-list-screen"),
-                  ProductListPageArgs{.selectionMode = false, .orderType = OrderType::sale, .orderItems = {}});
-        }),
-        new HomeCard(cardIcon(CustomIcons::party), QStringLiteral("Party"), [this] { _open(QStringLiteral("/party_list")); }),
-        new HomeCard(cardIcon(CustomIcons::expense), QStringLiteral("Expense"), [this] { _open(QStringLiteral("/expense")); }),
-        new HomeCard(cardIcon(CustomIcons::reports), QStringLiteral("Reports"), [this] { _open(QStringLiteral("/reports_page")); }),
+        new HomeCard(cardIcon(CustomIcons::products), QStringLiteral("Products"),
+                     [this] {
+                         _open(QStringLiteral("/search-product-list-screen"),
+                               ProductListPageArgs{
+                                   .selectionMode = false, .orderType = OrderType::sale, .orderItems = {}});
+                     }),
+        new HomeCard(cardIcon(CustomIcons::party), QStringLiteral("Party"),
+                     [this] { _open(QStringLiteral("/party_list")); }),
+        new HomeCard(cardIcon(CustomIcons::expense), QStringLiteral("Expense"),
+                     [this] { _open(QStringLiteral("/expense")); }),
+        new HomeCard(cardIcon(CustomIcons::reports), QStringLiteral("Reports"),
+                     [this] { _open(QStringLiteral("/reports_page")); }),
     };
     m_tiles = {
         new HomeCard(CustomIcons::pixmap(CustomIcons::purchase, Qt::red, 40), QStringLiteral("Purchase"),
@@ -152,11 +155,11 @@ void HomePage::_buildHome(const User& user)
     column->addLayout(body, 1);
 
     m_drawer = new HomeDrawer(user,
-                             {.changePassword = [this, user] { _openChangePassword(user); },
-                              .privacyPolicy = [this] { _openWebPage(QStringLiteral("/privacy-policy")); },
-                              .termsAndConditions = [this] { _openWebPage(QStringLiteral("/terms-and-condition")); },
-                              .logout = [this] { _logout(); }},
-                             m_home);
+                              {.changePassword = [this, user] { _openChangePassword(user); },
+                               .privacyPolicy = [this] { _openWebPage(QStringLiteral("/privacy-policy")); },
+                               .termsAndConditions = [this] { _openWebPage(QStringLiteral("/terms-and-condition")); },
+                               .logout = [this] { _logout(); }},
+                              m_home);
     connect(menu, &QToolButton::clicked, m_drawer, &HomeDrawer::openDrawer);
 
     m_pages->addWidget(m_home);
@@ -212,7 +215,8 @@ void HomePage::_logout()
 
 void HomePage::_openSetPin()
 {
-    tasks::runFor(this, PinService().pinStatus(), [this](bool isPinSet) { _open(QStringLiteral("set-pin"), isPinSet); });
+    tasks::runFor(this, PinService().pinStatus(),
+                  [this](bool isPinSet) { _open(QStringLiteral("set-pin"), isPinSet); });
 }
 
 void HomePage::resizeEvent(QResizeEvent* event)

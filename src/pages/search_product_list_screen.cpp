@@ -49,9 +49,11 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidg
 {
     auto* bar = new TopBar(QStringLiteral("Product List"));
     bar->setTitleSizeFromWindowHeight(45);
-    auto* search = new CustomTextField2(m_searchText, {.hintText = QStringLiteral("Search"),
-                                                       .prefixIcon = CustomIcons::icon(CustomIcons::search, QColor(0x75, 0x75, 0x75), 20),
-                                                       .onChanged = [this](const QString& text) { tasks::runFor(this, _onSearchChanged(text)); }});
+    auto* search = new CustomTextField2(
+        m_searchText,
+        {.hintText = QStringLiteral("Search"),
+         .prefixIcon = CustomIcons::icon(CustomIcons::search, QColor(0x75, 0x75, 0x75), 20),
+         .onChanged = [this](const QString& text) { tasks::runFor(this, _onSearchChanged(text)); }});
 
     m_model = new ProductGridModel([this](const Product& product) { return countNoOfQuatityInArray(product); }, this);
     m_cards = new ProductCardHorizontal(m_args.selectionMode, m_args.orderType, this);
@@ -80,7 +82,8 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidg
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     if (m_args.selectionMode)
-        buttons->addWidget(new CustomButton({.title = QStringLiteral("Continue"), .padding = QMargins(16, 8, 16, 8),
+        buttons->addWidget(new CustomButton({.title = QStringLiteral("Continue"),
+                                             .padding = QMargins(16, 8, 16, 8),
                                              .onPressed = [this] { _onContinue(); }}));
     buttons->addWidget(add);
 
@@ -92,11 +95,14 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidg
 
     connect(m_cards, &ProductCardHorizontal::tapped, this,
             [this](const QModelIndex& index, int count) { _onTapCard(m_model->productAt(index), count); });
-    connect(m_cards, &ProductCardHorizontal::plusPressed, this, [this](const QModelIndex& index) { _onPlus(m_model->productAt(index)); });
-    connect(m_cards, &ProductCardHorizontal::minusPressed, this, [this](const QModelIndex& index) { _onMinus(m_model->productAt(index)); });
+    connect(m_cards, &ProductCardHorizontal::plusPressed, this,
+            [this](const QModelIndex& index) { _onPlus(m_model->productAt(index)); });
+    connect(m_cards, &ProductCardHorizontal::minusPressed, this,
+            [this](const QModelIndex& index) { _onMinus(m_model->productAt(index)); });
     connect(m_cards, &ProductCardHorizontal::menuRequested, this,
             [this](const QModelIndex& index, const QPoint& at) { _showCardMenu(m_model->productAt(index), at); });
-    connect(&NetworkImageCache::shared(), &NetworkImageCache::loaded, m_grid->viewport(), qOverload<>(&QWidget::update));
+    connect(&NetworkImageCache::shared(), &NetworkImageCache::loaded, m_grid->viewport(),
+            qOverload<>(&QWidget::update));
 
     // The holder reads page 1 for its own state (the grid ignores it); the grid is fed by the
     // search service's pages, page 1 included, so the page is asked for twice on purpose.
@@ -212,8 +218,10 @@ void SearchProductListScreen::_showCardMenu(const ProductRef& product, const QPo
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("productCardMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    addColouredMenuEntry(menu, QStringLiteral("Edit"), Qt::black, [this, product] { tasks::runFor(this, _onEdit(product)); });
-    addColouredMenuEntry(menu, QStringLiteral("Delete"), theme::errorRed, [this, product] { tasks::runFor(this, _onDelete(product)); });
+    addColouredMenuEntry(menu, QStringLiteral("Edit"), Qt::black,
+                         [this, product] { tasks::runFor(this, _onEdit(product)); });
+    addColouredMenuEntry(menu, QStringLiteral("Delete"), theme::errorRed,
+                         [this, product] { tasks::runFor(this, _onDelete(product)); });
     menu->popup(at);
 }
 
@@ -236,7 +244,8 @@ QCoro::Task<> SearchProductListScreen::_onEdit(ProductRef product)
     Navigator* stack = navigator();
     if (!stack)
         co_return;
-    co_await tasks::whileAlive(this, stack->push(QStringLiteral("/create-product"), std::any(product->id.value_or(QString()))));
+    co_await tasks::whileAlive(
+        this, stack->push(QStringLiteral("/create-product"), std::any(product->id.value_or(QString()))));
     m_cubit->getProducts(m_page);
     m_pinText->setText({});
 }

@@ -31,11 +31,11 @@ class DeleteButton : public CustomButton {
 public:
     DeleteButton(CustomButtonOptions options, QWidget* parent)
         : CustomButton(std::move(options),
-                       Look{.fill = Qt::red, .border = Qt::transparent,
+                       Look{.fill = Qt::red,
+                            .border = Qt::transparent,
                             .text = largeTitleStyle().withWeight(700).withColor(Qt::white)},
                        parent)
-    {
-    }
+    {}
 };
 
 QWidget* gap(int height, QWidget* parent)
@@ -71,9 +71,9 @@ SetPinPage::SetPinPage(bool isPinSet, QWidget* parent)
     column->addWidget(gap(20, content));
     column->addWidget(gap(14, content));
     auto* confirm = new CustomButton({.title = m_isPinSet ? QStringLiteral("CHANGE PIN") : QStringLiteral("SET PIN"),
-                                   .padding = QMargins(10, 10, 10, 10),
-                                   .onPressed = [this] { tasks::runFor(this, _onTapSetOrChange()); }},
-                                  content);
+                                      .padding = QMargins(10, 10, 10, 10),
+                                      .onPressed = [this] { tasks::runFor(this, _onTapSetOrChange()); }},
+                                     content);
     m_wideButtons << confirm;
     column->addWidget(confirm, 0, Qt::AlignHCenter);
     column->addWidget(gap(14, content));
@@ -107,8 +107,8 @@ void SetPinPage::_addPinEntry(QVBoxLayout* column, const QString& heading, TextC
     title->setFont(TextStyle{.size = 22, .weight = 700}.font());
     title->setAlignment(Qt::AlignCenter);
     title->setContentsMargins(20, 8, 20, 8);
-    auto* entry = new PinEntry(
-        controller, {.accessibleName = heading, .look = PinCellLook::box, .validator = validPin}, parent);
+    auto* entry = new PinEntry(controller, {.accessibleName = heading, .look = PinCellLook::box, .validator = validPin},
+                               parent);
     entry->setContentsMargins(20, 8, 20, 8);
     QWidget* small = gap(0, parent);
     QWidget* large = gap(0, parent);

@@ -110,11 +110,12 @@ void SignInPage::_buildForm()
 
     auto* login = new CustomButton({.title = QStringLiteral("Login"),
                                     .padding = QMargins(10, 10, 10, 10),
-                                    .onPressed = [this, form] {
-                                        form->save();
-                                        if (form->validate())
-                                            _onTapLogin();
-                                    }},
+                                    .onPressed =
+                                        [this, form] {
+                                            form->save();
+                                            if (form->validate())
+                                                _onTapLogin();
+                                        }},
                                    form);
 
     column->addWidget(heading);
@@ -172,7 +173,8 @@ void SignInPage::_placeParts()
     QLayout* box = m_formBox->layout();
     box->setContentsMargins(padding, padding, padding, padding);
     const int formWidth = std::max(window.width() / 4, box->totalMinimumSize().width());
-    const int fieldsHeight = box->hasHeightForWidth() ? box->totalHeightForWidth(formWidth) : box->totalMinimumSize().height();
+    const int fieldsHeight
+        = box->hasHeightForWidth() ? box->totalHeightForWidth(formWidth) : box->totalMinimumSize().height();
     m_formBox->setFixedSize(formWidth, std::max(window.height() * 8 / 10, fieldsHeight));
 
     const QLayout* row = m_formPage->layout();

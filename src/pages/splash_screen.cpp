@@ -18,8 +18,7 @@ void SplashScreen::setDelay(std::chrono::milliseconds delay)
     splashDelay = delay;
 }
 
-SplashScreen::SplashScreen(QWidget* parent)
-    : Screen(parent)
+SplashScreen::SplashScreen(QWidget* parent) : Screen(parent)
 {
     setAutoFillBackground(true);
     QPalette white = palette();

@@ -20,7 +20,8 @@ public:
     virtual QCoro::Task<ImagePick> pickImage(ImageSource source, int imageQuality) = 0;
 };
 
-// Writes `image` as `<folder>/<baseName>.jpg` at `quality` percent; the file's path, or nothing when it cannot be written.
+// Writes `image` as `<folder>/<baseName>.jpg` at `quality` percent; the file's path, or nothing when it cannot be
+// written.
 std::optional<QString> saveAsJpeg(const QImage& image, int quality, const QString& folder, const QString& baseName);
 
 // The picture in a file, turned upright by its orientation tag; a null image when it cannot be read.

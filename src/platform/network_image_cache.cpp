@@ -19,11 +19,11 @@ NetworkImageCache& NetworkImageCache::shared()
     return *cache;
 }
 
-NetworkImageCache::NetworkImageCache()
-    : m_network(new QNetworkAccessManager(this))
+NetworkImageCache::NetworkImageCache() : m_network(new QNetworkAccessManager(this))
 {
     auto* disk = new QNetworkDiskCache(m_network);
-    disk->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/pictures"));
+    disk->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                            + QStringLiteral("/pictures"));
     disk->setMaximumCacheSize(200 * 1024 * 1024);
     m_network->setCache(disk);
     m_images.setMaxCost(96 * 1024); // kilobytes of decoded pictures

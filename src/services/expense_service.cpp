@@ -14,14 +14,15 @@ QCoro::Task<api::Reply> ExpenseService::getExpenseById(QString id)
 
 QCoro::Task<api::Reply> ExpenseService::createExpense(ExpenseFormInput input, std::optional<api::ActionKey> key)
 {
-    co_return co_await ApiV1Service().postRequest(QStringLiteral("/add/expense"), input.toMap(), std::nullopt, std::move(key));
+    co_return co_await ApiV1Service().postRequest(QStringLiteral("/add/expense"), input.toMap(), std::nullopt,
+                                                  std::move(key));
 }
 
 QCoro::Task<api::Reply> ExpenseService::updateExpense(ExpenseFormInput input, std::optional<api::ActionKey> key)
 {
     const QString id = input.id.value_or(QStringLiteral("null"));
-    co_return co_await ApiV1Service().putRequest(QStringLiteral("/update/expense/") + api::pathSegment(id), input.toMap(),
-                                                 std::nullopt, std::move(key));
+    co_return co_await ApiV1Service().putRequest(QStringLiteral("/update/expense/") + api::pathSegment(id),
+                                                 input.toMap(), std::nullopt, std::move(key));
 }
 
 QCoro::Task<api::Reply> ExpenseService::deleteExpense(QString id)

@@ -6,5 +6,6 @@ Locator locator;
 
 void setupLocator()
 {
-    locator.registerLazySingleton<GlobalServices>([] { return std::make_unique<GlobalServices>(std::make_shared<ScreenStackKey>()); });
+    locator.registerLazySingleton<GlobalServices>(
+        [] { return std::make_unique<GlobalServices>(std::make_shared<ScreenStackKey>()); });
 }

@@ -26,7 +26,10 @@ public:
     }
 
     template <typename T>
-    bool isRegistered() const { return m_entries.contains(typeid(T)); }
+    bool isRegistered() const
+    {
+        return m_entries.contains(typeid(T));
+    }
 
 private:
     struct Entry {

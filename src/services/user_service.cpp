@@ -4,7 +4,6 @@
 #include "services/api_v1/api_v1_service.h"
 #include "services/auth_service.h"
 
-
 QCoro::Task<api::Reply> UserService::me()
 {
     try {

@@ -32,7 +32,8 @@ void KotCubit::insertKot(const std::vector<KotRef>& entries)
 void KotCubit::deleteKot(const QString& orderId, const QString& name)
 {
     std::vector<KotRef> list = state();
-    const auto found = std::find_if(list.begin(), list.end(), [&](const KotRef& e) { return isOpenEntryOf(*e, orderId, name); });
+    const auto found
+        = std::find_if(list.begin(), list.end(), [&](const KotRef& e) { return isOpenEntryOf(*e, orderId, name); });
     if (found != list.end()) {
         if ((*found)->qty < 2)
             list.erase(found);

@@ -37,7 +37,8 @@ QCoro::Task<> ProductCubit::createProduct(ProductFormInput form)
     const auto alive = liveness();
     publish(ProductLoading{});
     try {
-        const api::json request{{"form", form.toMap()}, {"picture", form.pickedImage.value_or(QString()).toStdString()}};
+        const api::json request{{"form", form.toMap()},
+                                {"picture", form.pickedImage.value_or(QString()).toStdString()}};
         const api::ActionKey key = m_saveKey.keyFor(form.id.value_or(QString()), request);
         api::requireSuccess(co_await sendForm(std::move(form), key));
     } catch (const std::exception& failure) {

@@ -9,8 +9,7 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
-MyApp::MyApp(QWidget* parent)
-    : QWidget(parent), m_navigator(new Navigator(buildRoute))
+MyApp::MyApp(QWidget* parent) : QWidget(parent), m_navigator(new Navigator(buildRoute))
 {
     setWindowTitle(QStringLiteral("Kestrova"));
     auto* layout = new QVBoxLayout(this);
@@ -24,8 +23,7 @@ MyApp::MyApp(QWidget* parent)
 
 void applyTheme()
 {
-    qApp->setStyleSheet(QStringLiteral(
-        "#topBar { background: palette(window); }"
-        "QProgressBar::chunk { background: %1; }")
-        .arg(theme::accent.name()));
+    qApp->setStyleSheet(QStringLiteral("#topBar { background: palette(window); }"
+                                       "QProgressBar::chunk { background: %1; }")
+                            .arg(theme::accent.name()));
 }

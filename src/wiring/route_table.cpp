@@ -30,21 +30,24 @@ const std::vector<std::pair<QString, Builder>>& routes()
         {"/", splash},
         {"/sign-in", [](const std::any&) -> Screen* { return new SignInPage; }},
         {"/home", [](const std::any&) -> Screen* { return new HomePage; }},
-        {"/create-product", [](const std::any& arg) -> Screen* {
+        {"/create-product",
+         [](const std::any& arg) -> Screen* {
              if (!arg.has_value())
                  return new CreateProduct;
              const QString* id = routeArgument<QString>(arg);
              return id ? new CreateProduct(*id) : nullptr;
          }},
         {"/party_list", splash},
-        {"/search-product-list-screen", [](const std::any& arg) -> Screen* {
+        {"/search-product-list-screen",
+         [](const std::any& arg) -> Screen* {
              const auto* args = routeArgument<ProductListPageArgs>(arg);
              return args ? new SearchProductListScreen(*args) : nullptr;
          }},
         {"/reports_page", splash},
         {"/expense", [](const std::any&) -> Screen* { return new ExpensePage; }},
         {"/onlineorder_list", splash},
-        {"/create_expense", [](const std::any& arg) -> Screen* {
+        {"/create_expense",
+         [](const std::any& arg) -> Screen* {
              if (!arg.has_value())
                  return new CreateExpensePage;
              const QString* id = routeArgument<QString>(arg);
@@ -56,14 +59,16 @@ const std::vector<std::pair<QString, Builder>>& routes()
         {"/checkout", splash},
         {"/party_credit", splash},
         {"/pdf-preview", splash},
-        {"changepassword", [](const std::any& arg) -> Screen* {
+        {"changepassword",
+         [](const std::any& arg) -> Screen* {
              if (!arg.has_value())
                  return new ChangePassword;
              const User* user = routeArgument<User>(arg);
              return user ? new ChangePassword(*user) : nullptr;
          }},
         {"/billing-list", splash},
-        {"set-pin", [](const std::any& arg) -> Screen* {
+        {"set-pin",
+         [](const std::any& arg) -> Screen* {
              const bool* isPinSet = routeArgument<bool>(arg);
              return isPinSet ? new SetPinPage(*isPinSet) : nullptr;
          }},

@@ -78,7 +78,8 @@ TEST_F(Account, SignInRestartChangePasswordAndLogout)
     ASSERT_TRUE(TestWindow::waitUntil([&] { return window.routes() == QStringList{"/home"}; }));
     EXPECT_EQ(window.notices().back(), std::make_pair(NoticeKind::success, QString("Password Changed sucessfully")));
     EXPECT_FALSE(awaitTask(AuthService().signInRequest(server.shop().email, "a much newer secret")) == std::nullopt);
-    EXPECT_THROW(awaitTask(AuthService().signInRequest(server.shop().email, server.shop().password)), api::RequestFailure);
+    EXPECT_THROW(awaitTask(AuthService().signInRequest(server.shop().email, server.shop().password)),
+                 api::RequestFailure);
 
     auto* home = window.top<HomePage>();
     home->drawer()->openDrawer();

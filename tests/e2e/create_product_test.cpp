@@ -37,7 +37,10 @@ protected:
         return window.top<CreateProduct>();
     }
 
-    QLineEdit* box(const QString& name) const { return findByAccessibleName<QLineEdit>(name, window.top<CreateProduct>()); }
+    QLineEdit* box(const QString& name) const
+    {
+        return findByAccessibleName<QLineEdit>(name, window.top<CreateProduct>());
+    }
 
     void type(const QString& name, const QString& text)
     {
@@ -49,12 +52,16 @@ protected:
     }
 
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
-    QAbstractButton* gstSwitch() const { return findByAccessibleName<QAbstractButton>("GST Details", window.top<CreateProduct>()); }
+    QAbstractButton* gstSwitch() const
+    {
+        return findByAccessibleName<QAbstractButton>("GST Details", window.top<CreateProduct>());
+    }
 
     void save()
     {
         click(findByAccessibleName<QPushButton>("Save", window.top<CreateProduct>()));
-        ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.top<CreateProduct>(); })) << "Save closes the screen once stored";
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.top<CreateProduct>(); }))
+            << "Save closes the screen once stored";
     }
 
     // Picks a JPEG through the picture area as the user does, with the picker answering `path`.
@@ -65,7 +72,8 @@ protected:
         for (auto* choice : window.navigator.findChildren<QToolButton*>())
             if (choice->accessibleName() == "Album" && choice->isVisible()) {
                 choice->click();
-                ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<CreateProduct>()->form().pickedImage == path; }));
+                ASSERT_TRUE(
+                    TestWindow::waitUntil([&] { return window.top<CreateProduct>()->form().pickedImage == path; }));
                 return;
             }
         FAIL() << "no picture source sheet";

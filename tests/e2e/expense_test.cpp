@@ -81,14 +81,23 @@ protected:
         ADD_FAILURE() << "no card " << header.toStdString();
     }
 
-    bool editorOpen() const { return TestWindow::waitUntil([&] { return window.top<CreateExpensePage>() != nullptr; }); }
-    QLineEdit* box(const QString& label) const { return findByAccessibleName<QLineEdit>(label, window.navigator.top()); }
+    bool editorOpen() const
+    {
+        return TestWindow::waitUntil([&] { return window.top<CreateExpensePage>() != nullptr; });
+    }
+    QLineEdit* box(const QString& label) const
+    {
+        return findByAccessibleName<QLineEdit>(label, window.navigator.top());
+    }
     void retype(const QString& label, const QString& text) const
     {
         box(label)->clear();
         QTest::keyClicks(box(label), text);
     }
-    void save() const { QTest::mouseClick(findByAccessibleName<QPushButton>("Save", window.navigator.top()), Qt::LeftButton); }
+    void save() const
+    {
+        QTest::mouseClick(findByAccessibleName<QPushButton>("Save", window.navigator.top()), Qt::LeftButton);
+    }
 
     ShopServer server;
     TestWindow window;
@@ -195,7 +204,8 @@ TEST_F(ExpenseEndToEnd, ASaveWhoseReplyIsLostIsStoredOnceAndSavingAgainGetsTheSt
     save();
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
     EXPECT_EQ(window.noticeTexts(),
-              std::vector<QString>{"The connection closed before the server answered. Trying again is safe: nothing is stored twice."});
+              std::vector<QString>{
+                  "The connection closed before the server answered. Trying again is safe: nothing is stored twice."});
     EXPECT_TRUE(editorOpen());
     EXPECT_EQ(box("Amount")->text(), "2500");
     // The network layer may send the request again on a new connection: every copy carries the one key.

@@ -51,7 +51,8 @@ protected:
 
     void seed(const QString& name, const QString& price, const QString& quantity)
     {
-        ASSERT_TRUE(std::holds_alternative<ProductCreated>(submit(formOf(name, price, quantity)))) << name.toStdString();
+        ASSERT_TRUE(std::holds_alternative<ProductCreated>(submit(formOf(name, price, quantity))))
+            << name.toStdString();
     }
 
     SearchProductListScreen* openList(ProductListPageArgs args)
@@ -162,14 +163,18 @@ TEST_F(Products, BrowsePagesThroughFortyFiveProductsSearchesAndDeletesWithTheLoc
     for (const std::size_t expected : {40u, 45u, 45u}) {
         const int page = screen->page();
         grid.scrollToEnd();
-        ASSERT_TRUE(TestWindow::waitUntil([&] { return screen->page() == page + 1 && screen->grid()->model()->rowCount() == int(expected); }));
+        ASSERT_TRUE(TestWindow::waitUntil(
+            [&] { return screen->page() == page + 1 && screen->grid()->model()->rowCount() == int(expected); }));
     }
     EXPECT_EQ(screen->page(), 4) << "an empty page is asked for and adds nothing";
     EXPECT_EQ(grid.names().back(), "Item 45");
 
     grid.typeSearch("m 3");
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return grid.names() == QStringList({"Item 30", "Item 31", "Item 32", "Item 33", "Item 34",
-                                                                               "Item 35", "Item 36", "Item 37", "Item 38", "Item 39"}); }));
+    ASSERT_TRUE(TestWindow::waitUntil([&] {
+        return grid.names()
+            == QStringList({"Item 30", "Item 31", "Item 32", "Item 33", "Item 34", "Item 35", "Item 36", "Item 37",
+                            "Item 38", "Item 39"});
+    }));
 
     ASSERT_TRUE(grid.chooseFromMenu("Item 31", "Delete"));
     ASSERT_TRUE(TestWindow::waitUntil([&] { return grid.rowOf("Item 31") < 0; }));
@@ -217,7 +222,8 @@ TEST_F(Products, SelectionForASaleReturnsOneEntryPerPickedUnitWithTheStockItWoul
     seed("Rice", "60", "10");
     const ProductRef riceOnBill = findProduct("Rice");
     riceOnBill->quantity = 3;
-    ProductListPageArgs args{.selectionMode = true, .orderType = OrderType::sale,
+    ProductListPageArgs args{.selectionMode = true,
+                             .orderType = OrderType::sale,
                              .orderItems = {OrderItemInput{.quantity = 7, .product = riceOnBill}}};
     window.navigator.pushAsOnly("/home");
     auto result = window.navigator.push("/search-product-list-screen", std::any(args));
@@ -242,8 +248,10 @@ TEST_F(Products, SelectionForASaleReturnsOneEntryPerPickedUnitWithTheStockItWoul
         int count;
         qint64 stock;
     };
-    const Step steps[] = {{&ProductGridDriver::tap, 1, 5}, {&ProductGridDriver::plus, 2, 4},
-                          {&ProductGridDriver::plus, 3, 3}, {&ProductGridDriver::minus, 2, 4},
+    const Step steps[] = {{&ProductGridDriver::tap, 1, 5},
+                          {&ProductGridDriver::plus, 2, 4},
+                          {&ProductGridDriver::plus, 3, 3},
+                          {&ProductGridDriver::minus, 2, 4},
                           {&ProductGridDriver::tap, 2, 4}};
     for (const Step& step : steps) {
         ASSERT_TRUE((grid.*step.action)("Biscuit"));

@@ -22,8 +22,8 @@
 
 namespace {
 
-const QByteArray userJson =
-    R"({"email":"owner@shop.in","businessName":"Sharma Store","createdAt":"2024-01-05T13:45:12Z","updatedAt":"2024-01-05T13:45:12Z"})";
+const QByteArray userJson
+    = R"({"email":"owner@shop.in","businessName":"Sharma Store","createdAt":"2024-01-05T13:45:12Z","updatedAt":"2024-01-05T13:45:12Z"})";
 
 class AccountScreens : public ScriptedScreenTest {
 protected:
@@ -106,8 +106,12 @@ TEST_F(AccountScreens, HomeCardsOpenTheirRoutes)
 {
     openHome();
     const std::pair<const char*, const char*> cards[] = {
-        {"Products", "/search-product-list-screen"}, {"Party", "/party_list"},      {"Expense", "/expense"},
-        {"Reports", "/reports_page"},                {"Purchase", "/create_purchase"}, {"Sale", "/create_sale"},
+        {"Products", "/search-product-list-screen"},
+        {"Party", "/party_list"},
+        {"Expense", "/expense"},
+        {"Reports", "/reports_page"},
+        {"Purchase", "/create_purchase"},
+        {"Sale", "/create_sale"},
     };
     for (const auto& [card, route] : cards) {
         press(card);
@@ -118,7 +122,8 @@ TEST_F(AccountScreens, HomeCardsOpenTheirRoutes)
 
 TEST_F(AccountScreens, HomeWithoutBusinessNameShowsAnEmptyTitle)
 {
-    server.answer("/api/v1/me", {200, R"({"user":{"createdAt":"2024-01-05T13:45:12Z","updatedAt":"2024-01-05T13:45:12Z"}})"});
+    server.answer("/api/v1/me",
+                  {200, R"({"user":{"createdAt":"2024-01-05T13:45:12Z","updatedAt":"2024-01-05T13:45:12Z"}})"});
     HomePage* home = openHome();
     ASSERT_NE(home->drawer(), nullptr);
     EXPECT_EQ(home->findChild<TopBar*>()->title(), "");
@@ -220,7 +225,8 @@ TEST_F(AccountScreens, APageNoBrowserCanOpenGivesOneNotice)
         EXPECT_EQ(home->drawer()->isOpen(), c.drawerStaysOpen);
         ASSERT_EQ(window.notices().size(), earlier + 1);
         EXPECT_EQ(window.notices().back(),
-                  std::make_pair(NoticeKind::error, QString("No browser could open https://pages.kestrova.test/privacy-policy")));
+                  std::make_pair(NoticeKind::error,
+                                 QString("No browser could open https://pages.kestrova.test/privacy-policy")));
         home->drawer()->closeDrawer();
     }
 }
@@ -397,5 +403,6 @@ TEST_F(AccountScreens, DeletingThePinHandlesRefusalFailureAndSuccess)
     press("Delete", findWindow<QDialog>("pinDialog")); // the entry was kept
     ASSERT_TRUE(TestWindow::waitUntil([&] { return window.routes() == QStringList{"/sign-in"}; }));
     EXPECT_EQ(lastNotice(), std::make_pair(NoticeKind::plain, QString("Pin lock has deleted.")));
-    EXPECT_EQ(api::json::parse(server.bodiesSentTo("/api/v1/deletepin").last().toStdString()), api::json({{"pin", 222222}}));
+    EXPECT_EQ(api::json::parse(server.bodiesSentTo("/api/v1/deletepin").last().toStdString()),
+              api::json({{"pin", 222222}}));
 }

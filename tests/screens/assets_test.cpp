@@ -41,10 +41,10 @@ TEST(AssetsTest, ScreenFontFamiliesFallOnTheBundledOpenSans)
 TEST(CustomIconsTest, DrawsEveryGlyphInTheAskedColourAndSize)
 {
     const QColor red(Qt::red);
-    for (char32_t glyph : {CustomIcons::reports, CustomIcons::party, CustomIcons::purchase, CustomIcons::sale,
-                           CustomIcons::products, CustomIcons::expense, CustomIcons::barcode, CustomIcons::business,
-                           CustomIcons::security, CustomIcons::policy, CustomIcons::controlPoint, CustomIcons::logout,
-                           CustomIcons::search, CustomIcons::plus}) {
+    for (char32_t glyph :
+         {CustomIcons::reports, CustomIcons::party, CustomIcons::purchase, CustomIcons::sale, CustomIcons::products,
+          CustomIcons::expense, CustomIcons::barcode, CustomIcons::business, CustomIcons::security, CustomIcons::policy,
+          CustomIcons::controlPoint, CustomIcons::logout, CustomIcons::search, CustomIcons::plus}) {
         const QPixmap pixmap = CustomIcons::pixmap(glyph, red, 50);
         ASSERT_FALSE(pixmap.isNull()) << std::hex << quint32(glyph);
         EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), QSize(50, 50));

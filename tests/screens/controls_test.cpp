@@ -48,13 +48,13 @@ TEST(FormTest, SavesEveryFieldThenValidatesEachAndShowsMessagesUnderTheirControl
 {
     FormFixture f;
     QStringList saved;
-    auto* name = f.add(new CustomTextField({.label = "Name", .onSaved = [&](const QString& t) { saved << "name=" + t; }}));
+    auto* name
+        = f.add(new CustomTextField({.label = "Name", .onSaved = [&](const QString& t) { saved << "name=" + t; }}));
     auto* phone = f.add(new CustomTextField({
         .label = "Phone Number",
         .onSaved = [&](const QString& t) { saved << "phone=" + t; },
-        .validator = [](const QString& t) -> Message {
-            return t.size() < 10 ? Message("Minimum 10-digit") : std::nullopt;
-        },
+        .validator
+        = [](const QString& t) -> Message { return t.size() < 10 ? Message("Minimum 10-digit") : std::nullopt; },
     }));
     QTest::keyClicks(f.box("Name"), "Asha Stores");
     QTest::keyClicks(f.box("Phone Number"), "98765");
@@ -113,7 +113,10 @@ TEST(CustomTextFieldTest, FormattersShapeTypedAndPastedTextBeforeOnChangedSeesIt
         {"typing stops at the length", {formatters::maxLength(10)}, "123456789012", "", "1234567890"},
         {"a paste is cut to the length", {formatters::maxLength(10)}, "", "123456789012", "1234567890"},
         {"digits only, then the length",
-         {formatters::digitsOnly(), formatters::maxLength(10)}, "", "98 765-43210 12", "9876543210"},
+         {formatters::digitsOnly(), formatters::maxLength(10)},
+         "",
+         "98 765-43210 12",
+         "9876543210"},
         {"a denied pattern is dropped", {formatters::deny(QRegularExpression("[.,]"))}, "1,000.5", "", "10005"},
     };
     for (const Case& c : cases) {
@@ -141,9 +144,10 @@ TEST(CustomTextField2Test, KeepsItsTextInTheScreensController)
     FormFixture f;
     TextController price("120");
     QString changed;
-    f.add(new CustomTextField2(&price, {.label = "Selling Price",
-                                        .inputType = KeyboardKind::number,
-                                        .onChanged = [&](const QString& t) { changed = t; }}));
+    f.add(new CustomTextField2(
+        &price, {.label = "Selling Price", .inputType = KeyboardKind::number, .onChanged = [&](const QString& t) {
+                     changed = t;
+                 }}));
     QLineEdit* box = f.box("Selling Price");
     EXPECT_EQ(box->text(), "120");
     EXPECT_TRUE(box->inputMethodHints() & Qt::ImhFormattedNumbersOnly);
@@ -304,10 +308,8 @@ TEST(CustomDatePickerTest, OffersTheLastYearByDefaultAndStartsOnValueInsideTheRa
     FormFixture f;
     const QDate today = QDate::currentDate();
     f.add(new CustomDatePicker({.label = "Start date", .hintText = "dd/mm/yyyy"}));
-    f.add(new CustomDatePicker({.label = "Expiry Date",
-                                .value = today.addDays(-30),
-                                .firstDate = today,
-                                .lastDate = today.addDays(1095)}));
+    f.add(new CustomDatePicker(
+        {.label = "Expiry Date", .value = today.addDays(-30), .firstDate = today, .lastDate = today.addDays(1095)}));
 
     QCalendarWidget* calendar = openPicker(f, "Start date");
     ASSERT_NE(calendar, nullptr);
@@ -397,7 +399,8 @@ int pixelsNear(const QImage& image, const QColor& color)
 TEST(CustomButtonTest, WhileLoadingShowsOnlyTheIndicatorAndStillReportsPresses)
 {
     int presses = 0;
-    CustomButton button({.title = "Save", .padding = {10, 10, 10, 10}, .isLoading = true, .onPressed = [&] { ++presses; }});
+    CustomButton button(
+        {.title = "Save", .padding = {10, 10, 10, 10}, .isLoading = true, .onPressed = [&] { ++presses; }});
     button.show();
     auto* indicator = button.findChild<ProgressIndicator*>();
     ASSERT_NE(indicator, nullptr);
@@ -441,7 +444,8 @@ TEST(CustomButtonTest, DrawsEachKindInItsColours)
         EXPECT_GE(c.button->height(), 60) << c.what;
         EXPECT_EQ(picture.pixelColor(middle, 0).rgb(), c.edge.rgb()) << c.what << ": edge";
         EXPECT_EQ(picture.pixelColor(middle, 8).rgb(), c.fill.rgb()) << c.what << ": fill";
-        EXPECT_GT(pixelsNear(picture.copy(picture.rect().adjusted(20, 15, -20, -15)), c.text), 30) << c.what << ": title";
+        EXPECT_GT(pixelsNear(picture.copy(picture.rect().adjusted(20, 15, -20, -15)), c.text), 30)
+            << c.what << ": title";
     }
 }
 

@@ -66,7 +66,6 @@ protected:
                 return button;
         return nullptr;
     }
-
 };
 
 TEST_F(CreateProductTest, EachEditStoresItsTextInTheForm)
@@ -95,7 +94,9 @@ TEST_F(CreateProductTest, EachEditStoresItsTextInTheForm)
     std::vector<std::string> keys;
     for (auto it = map.begin(); it != map.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"name", "purchasePrice", "sellingPrice", "barCode", "quantity", "id", "expiryDate"}));
+    EXPECT_EQ(
+        keys,
+        (std::vector<std::string>{"name", "purchasePrice", "sellingPrice", "barCode", "quantity", "id", "expiryDate"}));
     EXPECT_EQ(map["id"], "");
     EXPECT_EQ(map["expiryDate"], "");
 }
@@ -164,10 +165,10 @@ TEST_F(CreateProductTest, GstSwitchShowsTheSectionAndTheRateDerivesBothSides)
     type("Purchase Price", "59");
     type("GST Rate (%)", "18");
     const std::pair<FormText, const char*> derived[] = {
-        {&ProductFormInput::GSTRate, "18"},           {&ProductFormInput::baseSellingPrice, "100.00"},
-        {&ProductFormInput::saleIGST, "18.00"},       {&ProductFormInput::saleCGST, "9.00"},
-        {&ProductFormInput::saleSGST, "9.00"},        {&ProductFormInput::basePurchasePrice, "50.00"},
-        {&ProductFormInput::purchaseIGST, "9.00"},    {&ProductFormInput::purchaseCGST, "4.50"},
+        {&ProductFormInput::GSTRate, "18"},        {&ProductFormInput::baseSellingPrice, "100.00"},
+        {&ProductFormInput::saleIGST, "18.00"},    {&ProductFormInput::saleCGST, "9.00"},
+        {&ProductFormInput::saleSGST, "9.00"},     {&ProductFormInput::basePurchasePrice, "50.00"},
+        {&ProductFormInput::purchaseIGST, "9.00"}, {&ProductFormInput::purchaseCGST, "4.50"},
         {&ProductFormInput::purchaseSGST, "4.50"},
     };
     for (const auto& [stored, text] : derived)
@@ -271,7 +272,8 @@ TEST_F(CreateProductTest, ASaveThatIsNotStoredKeepsTheEditorOpenWithTheReasonAnd
         QString reason;
     };
     const std::vector<Case> cases = {
-        {"refused", {.status = 400, .body = R"({"message":"GSTRate is required with the GST details"})"},
+        {"refused",
+         {.status = 400, .body = R"({"message":"GSTRate is required with the GST details"})"},
          "GSTRate is required with the GST details"},
         {"server failure without a message", {.status = 500}, ""},
         {"no reply", {.silent = true}, ""},
@@ -336,7 +338,8 @@ TEST_F(CreateProductTest, ExpiryDateComesFromThePickerWithinTheNextThreeYears)
     calendar->setSelectedDate(chosen);
     click(findByAccessibleName<QPushButton>("OK", dialog));
     EXPECT_EQ(form().expiryDate, chosen);
-    EXPECT_EQ(box("Expiry Date")->text(), QStringLiteral("%1/%2/%3").arg(chosen.day()).arg(chosen.month()).arg(chosen.year()));
+    EXPECT_EQ(box("Expiry Date")->text(),
+              QStringLiteral("%1/%2/%3").arg(chosen.day()).arg(chosen.month()).arg(chosen.year()));
 }
 
 TEST_F(CreateProductTest, ThePictureAreaOffersCameraAndAlbumAndShowsThePick)

@@ -55,16 +55,22 @@ TEST(ExpenseCard, ShowsTheLocalDateAndTheUtcTimeOfDay)
         {"2024-01-05T20:08:00.000Z", "Date : 06-01-2024", "Time : 8:08 PM"}, // 01:38 the next day in India
     };
     for (const Case& c : cases) {
-        const Expense expense = Expense::fromMap(json{{"header", "Rent"}, {"amount", 2500}, {"modeOfPayment", "Cash"},
-                                                      {"description", "March"}, {"createdAt", c.createdAt}});
-        ExpenseCardHorizontal card(expense, [] {}, [] {});
-        EXPECT_EQ(linesOf(card), QStringList({"Rent", c.date, c.time, "Net Amount :<b> ₹2500</b>", "Payment Method : Cash", "March"}));
+        const Expense expense = Expense::fromMap(json{{"header", "Rent"},
+                                                      {"amount", 2500},
+                                                      {"modeOfPayment", "Cash"},
+                                                      {"description", "March"},
+                                                      {"createdAt", c.createdAt}});
+        ExpenseCardHorizontal card(
+            expense, [] {}, [] {});
+        EXPECT_EQ(linesOf(card),
+                  QStringList({"Rent", c.date, c.time, "Net Amount :<b> ₹2500</b>", "Payment Method : Cash", "March"}));
     }
 }
 
 TEST(ExpenseCard, AbsentValuesShowAsEmptyText)
 {
-    ExpenseCardHorizontal card(Expense::fromMap(json{{"createdAt", "2024-01-05T18:00:00Z"}}), [] {}, [] {});
+    ExpenseCardHorizontal card(
+        Expense::fromMap(json{{"createdAt", "2024-01-05T18:00:00Z"}}), [] {}, [] {});
     const QStringList lines = linesOf(card);
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[0], "");
@@ -76,8 +82,9 @@ TEST(ExpenseCard, AbsentValuesShowAsEmptyText)
 TEST(ExpenseCard, MenuEntriesCallTheirActions)
 {
     QStringList called;
-    ExpenseCardHorizontal card(Expense::fromMap(json{{"createdAt", "2024-01-05T18:00:00Z"}}), [&] { called << "delete"; },
-                               [&] { called << "edit"; });
+    ExpenseCardHorizontal card(
+        Expense::fromMap(json{{"createdAt", "2024-01-05T18:00:00Z"}}), [&] { called << "delete"; },
+        [&] { called << "edit"; });
     card.show();
     for (const QString entry : {"Edit", "Delete"}) {
         QTest::mouseClick(findByAccessibleName<QToolButton>("Menu", &card), Qt::LeftButton);
@@ -94,9 +101,11 @@ TEST(ExpenseCard, HeaderAndDescriptionThatLookLikeMarkupShowAsTyped)
 {
     const QString header = "<i>Rent</i>";
     const QString description = "a<br>b & <b>c</b>";
-    ExpenseCardHorizontal card(Expense::fromMap(json{{"header", header.toStdString()}, {"description", description.toStdString()},
-                                                     {"createdAt", "2024-01-05T18:00:00Z"}}),
-                               [] {}, [] {});
+    ExpenseCardHorizontal card(
+        Expense::fromMap(json{{"header", header.toStdString()},
+                              {"description", description.toStdString()},
+                              {"createdAt", "2024-01-05T18:00:00Z"}}),
+        [] {}, [] {});
     const QList<QLabel*> labels = card.findChildren<QLabel*>();
     ASSERT_EQ(labels.size(), 6);
     for (const QLabel* label : {labels[0], labels[5]}) {

@@ -19,16 +19,28 @@ protected:
     void SetUp() override { window.navigator.pushAsOnly("/expense-list-stand-in"); }
 
     void open(std::any id = {}) { closing = window.navigator.push("/create_expense", std::move(id)); }
-    QLineEdit* box(const QString& label) const { return findByAccessibleName<QLineEdit>(label, window.navigator.top()); }
-    void chooseCash() const { QTest::keyClick(findByAccessibleName<QComboBox>("Mode of Payment", window.navigator.top()), Qt::Key_Down); }
-    void save() const { QTest::mouseClick(findByAccessibleName<QPushButton>("Save", window.navigator.top()), Qt::LeftButton); }
+    QLineEdit* box(const QString& label) const
+    {
+        return findByAccessibleName<QLineEdit>(label, window.navigator.top());
+    }
+    void chooseCash() const
+    {
+        QTest::keyClick(findByAccessibleName<QComboBox>("Mode of Payment", window.navigator.top()), Qt::Key_Down);
+    }
+    void save() const
+    {
+        QTest::mouseClick(findByAccessibleName<QPushButton>("Save", window.navigator.top()), Qt::LeftButton);
+    }
     bool editorOpen() const { return window.top<CreateExpensePage>() != nullptr; }
     json sentBody(int index) const { return json::parse(server.received().at(index).body.toStdString()); }
 
     // Opens the editor on the stored expense "e1", paid by `mode`, and waits until it is shown.
     void openStored(const std::string& mode)
     {
-        const json expense = {{"_id", "e1"}, {"header", "Rent"}, {"amount", 2500}, {"modeOfPayment", mode},
+        const json expense = {{"_id", "e1"},
+                              {"header", "Rent"},
+                              {"amount", 2500},
+                              {"modeOfPayment", mode},
                               {"createdAt", "2024-01-05T18:00:00Z"}};
         server.answer("/api/v1/expense/e1", {200, QByteArray::fromStdString(json{{"expense", expense}}.dump())});
         server.answer("/api/v1/update/expense/e1", {200, R"({"success":true})"});
@@ -87,7 +99,8 @@ TEST_F(ExpenseEditorTest, RefusedSaveShowsTheMessageOnceAndKeepsTheForm)
     save();
     // the error hook's notice and the editor's reaction come in one go: a second notice would be here now
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
-    EXPECT_EQ(window.notices(), (std::vector<std::pair<NoticeKind, QString>>{{NoticeKind::error, "Header is required"}}));
+    EXPECT_EQ(window.notices(),
+              (std::vector<std::pair<NoticeKind, QString>>{{NoticeKind::error, "Header is required"}}));
     EXPECT_TRUE(editorOpen());
     EXPECT_EQ(box("Amount")->text(), "250");
 }
@@ -144,8 +157,11 @@ TEST_F(ExpenseEditorTest, ASecondSavePressDuringTheSaveSendsNothingMore)
 
 TEST_F(ExpenseEditorTest, AModeChosenWhileTheExpenseLoadsIsTheOneShownAndSent)
 {
-    server.answer("/api/v1/expense/e1", {.status = 200, .body = R"({"expense":{"_id":"e1","header":"Rent","amount":2500,
-        "modeOfPayment":"Bank Transfer","createdAt":"2024-01-05T18:00:00Z"}})", .delayMs = 300});
+    server.answer("/api/v1/expense/e1",
+                  {.status = 200,
+                   .body = R"({"expense":{"_id":"e1","header":"Rent","amount":2500,
+        "modeOfPayment":"Bank Transfer","createdAt":"2024-01-05T18:00:00Z"}})",
+                   .delayMs = 300});
     server.answer("/api/v1/update/expense/e1", {200, R"({"success":true})"});
     open(QString("e1"));
     chooseCash();

@@ -120,11 +120,11 @@ TEST_F(Keyboard, EscapeAndAltLeftGoBackOnEveryScreenButTheFirst)
         std::any argument;
     };
     const Case cases[] = {
-        {"changepassword", {}}, {"set-pin", false}, {"set-pin", true}, {"/expense", {}}, {"/create_expense", {}},
-        {"/forgotPassword", {}},
+        {"changepassword", {}}, {"set-pin", false},      {"set-pin", true},
+        {"/expense", {}},       {"/create_expense", {}}, {"/forgotPassword", {}},
     };
-    const std::pair<int, Qt::KeyboardModifiers> backKeys[] = {{Qt::Key_Escape, Qt::NoModifier},
-                                                             {Qt::Key_Left, Qt::AltModifier}};
+    const std::pair<int, Qt::KeyboardModifiers> backKeys[]
+        = {{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Left, Qt::AltModifier}};
     for (const auto& [code, modifiers] : backKeys) {
         for (const Case& c : cases) {
             window.navigator.pushAsOnly("/sign-in");
@@ -154,7 +154,8 @@ TEST_F(Keyboard, EscapeClosesTheDrawerTheSheetAndDialogsBeforeGoingBack)
 
     window.navigator.push("changepassword");
     auto sheet = PictureSourceSheet::ask(top());
-    ASSERT_TRUE(TestWindow::waitUntil([] { return findByAccessibleName("Album") && findByAccessibleName("Album")->isVisible(); }));
+    ASSERT_TRUE(TestWindow::waitUntil(
+        [] { return findByAccessibleName("Album") && findByAccessibleName("Album")->isVisible(); }));
     key(Qt::Key_Escape);
     EXPECT_EQ(awaitTask(std::move(sheet)), std::nullopt);
     EXPECT_EQ(window.routes(), QStringList({"/home", "changepassword"}));

@@ -160,13 +160,14 @@ TEST(PictureAreaTest, APictureKeepsItsProportionsCentredOnTheArea)
     const struct {
         QSize picture, area, drawn;
     } cases[] = {
-        {{100, 300}, {600, 160}, {53, 160}},  // tall: bands left and right
+        {{100, 300}, {600, 160}, {53, 160}}, // tall: bands left and right
         {{1200, 900}, {600, 160}, {213, 160}},
-        {{800, 100}, {400, 160}, {400, 50}},  // wide: bands above and below
+        {{800, 100}, {400, 160}, {400, 50}}, // wide: bands above and below
         {{400, 160}, {400, 160}, {400, 160}}, // the area's own proportions fill it whole
     };
     for (const auto& c : cases) {
-        const QString path = folder.filePath(QStringLiteral("%1x%2.png").arg(c.picture.width()).arg(c.picture.height()));
+        const QString path
+            = folder.filePath(QStringLiteral("%1x%2.png").arg(c.picture.width()).arg(c.picture.height()));
         ASSERT_TRUE(busyPicture(c.picture).save(path));
         PictureArea area;
         area.resize(c.area);

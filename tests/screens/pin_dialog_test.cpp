@@ -44,10 +44,12 @@ TEST_F(PinDialogTest, APinShorterThanSixDigitsIsNeverSentAndTheDialogStaysOpen)
 TEST_F(PinDialogTest, TheEntryTakesSixDigitsOnlyAndShowsStars)
 {
     TextController pin;
-    PinEntry field(&pin, {.accessibleName = "Enter your new pin", .look = PinCellLook::box,
-                          .validator = [](const QString& text) -> std::optional<QString> {
-                              return text.size() > 5 ? std::nullopt : std::optional<QString>("Invalid pin");
-                          }});
+    PinEntry field(&pin,
+                   {.accessibleName = "Enter your new pin",
+                    .look = PinCellLook::box,
+                    .validator = [](const QString& text) -> std::optional<QString> {
+                        return text.size() > 5 ? std::nullopt : std::optional<QString>("Invalid pin");
+                    }});
     field.show();
     QWidget* cells = findByAccessibleName("Enter your new pin", &field);
     ASSERT_NE(cells, nullptr);

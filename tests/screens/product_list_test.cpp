@@ -51,7 +51,6 @@ protected:
         EXPECT_TRUE(screen && TestWindow::waitUntil([&] { return screen->shownProducts().size() == 20; }));
         return screen;
     }
-
 };
 
 } // namespace
@@ -158,9 +157,11 @@ TEST_F(ProductListTest, ReadingAnotherPageKeepsTheStockFiguresOfUnitsPickedMeanw
     server.answer("/api/v1/inventory/me?page=2&limit=20", {.body = inventories(numbered("Item", 21, 40))});
     auto onBill = std::make_shared<Product>(Product::fromMap(
         {{"_id", "p1"}, {"name", "Item 01"}, {"quantity", 3}, {"createdAt", "2024-01-05T10:00:00.000Z"}}));
-    window.navigator.pushAsOnly("/search-product-list-screen",
-                                std::any(ProductListPageArgs{.selectionMode = true, .orderType = OrderType::sale,
-                                                             .orderItems = {OrderItemInput{.quantity = 2, .product = onBill}}}));
+    window.navigator.pushAsOnly(
+        "/search-product-list-screen",
+        std::any(ProductListPageArgs{.selectionMode = true,
+                                     .orderType = OrderType::sale,
+                                     .orderItems = {OrderItemInput{.quantity = 2, .product = onBill}}}));
     auto* screen = window.top<SearchProductListScreen>();
     ASSERT_TRUE(screen && TestWindow::waitUntil([&] { return screen->shownProducts().size() == 20; }));
     ProductGridDriver grid(screen);

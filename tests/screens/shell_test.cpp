@@ -11,7 +11,10 @@
 namespace {
 
 // A route that is not built yet or unknown opens the splash screen.
-bool isSplash(const TestWindow& window) { return window.top<SplashScreen>() != nullptr; }
+bool isSplash(const TestWindow& window)
+{
+    return window.top<SplashScreen>() != nullptr;
+}
 
 } // namespace
 

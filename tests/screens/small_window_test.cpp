@@ -99,12 +99,22 @@ TEST_F(SmallWindow, NothingIsCutFromTheSmallestWindowUp)
         {"sign-in", [&] { window.navigator.pushAsOnly("/sign-in"); }},
         {"home", [&] { openHome(); }},
         {"home drawer", [&] { openHome()->drawer()->openDrawer(); }},
-        {"PIN lock", [&] { openHome(); window.navigator.push("set-pin", true); }},
-        {"change password", [&] { openHome(); window.navigator.push("changepassword"); }},
-        {"home that could not load", [&] {
+        {"PIN lock",
+         [&] {
+             openHome();
+             window.navigator.push("set-pin", true);
+         }},
+        {"change password",
+         [&] {
+             openHome();
+             window.navigator.push("changepassword");
+         }},
+        {"home that could not load",
+         [&] {
              server.answer("/api/v1/me", {500, R"({"message":"Database unavailable"})"});
              window.navigator.pushAsOnly("/home");
-             TestWindow::waitUntil([&] { return findByAccessibleName("Try again", window.navigator.top()) != nullptr; });
+             TestWindow::waitUntil(
+                 [&] { return findByAccessibleName("Try again", window.navigator.top()) != nullptr; });
              answerAsSignedIn(server, longNameUser);
          }},
     };
@@ -113,7 +123,8 @@ TEST_F(SmallWindow, NothingIsCutFromTheSmallestWindowUp)
         for (const Screen& screen : screens) {
             screen.open();
             settle();
-            EXPECT_EQ(cutWidgets(&window.navigator).join("; ").toStdString(), "") << screen.name << " at " << size.width();
+            EXPECT_EQ(cutWidgets(&window.navigator).join("; ").toStdString(), "")
+                << screen.name << " at " << size.width();
         }
     }
 }

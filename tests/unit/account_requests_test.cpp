@@ -11,8 +11,8 @@
 
 namespace {
 
-const QByteArray userJson =
-    R"({"email":"owner@shop.in","businessName":"Sharma Store","createdAt":"2024-01-05T13:45:12Z","updatedAt":"2024-01-05T13:45:12Z"})";
+const QByteArray userJson
+    = R"({"email":"owner@shop.in","businessName":"Sharma Store","createdAt":"2024-01-05T13:45:12Z","updatedAt":"2024-01-05T13:45:12Z"})";
 
 class AccountRequests : public ScriptedClientTest {
 protected:
@@ -117,6 +117,7 @@ TEST_F(AccountRequests, PasswordChangeSendsTheThreeTexts)
     EXPECT_TRUE(awaitTask(AuthService().PasswordChangeRequest("old one", "new password", "new password")));
     ASSERT_EQ(server.received().size(), 1);
     EXPECT_EQ(server.received()[0].method, "PUT");
-    EXPECT_EQ(api::json::parse(server.received()[0].body.toStdString()),
-              api::json({{"oldPassword", "old one"}, {"newPassword", "new password"}, {"confirmPassword", "new password"}}));
+    EXPECT_EQ(
+        api::json::parse(server.received()[0].body.toStdString()),
+        api::json({{"oldPassword", "old one"}, {"newPassword", "new password"}, {"confirmPassword", "new password"}}));
 }

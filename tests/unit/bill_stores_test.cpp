@@ -137,16 +137,25 @@ TEST(KotCubit, EntriesMergeByBillAndNameUntilPrinted)
     const std::vector<Step> steps = {
         {"first units", [](KotCubit& c) { c.insertKot({kot("A", "Tea", 2)}); }, {"A/Tea/2/no"}},
         {"same bill and name add up", [](KotCubit& c) { c.insertKot({kot("A", "Tea", 1)}); }, {"A/Tea/3/no"}},
-        {"another bill keeps its own entry", [](KotCubit& c) { c.insertKot({kot("B", "Tea", 1), kot("A", "Dosa", 1)}); },
+        {"another bill keeps its own entry",
+         [](KotCubit& c) {
+             c.insertKot({kot("B", "Tea", 1), kot("A", "Dosa", 1)});
+         },
          {"A/Tea/3/no", "B/Tea/1/no", "A/Dosa/1/no"}},
-        {"printing marks only bill A", [](KotCubit& c) { c.updateKot("A"); }, {"A/Tea/3/yes", "B/Tea/1/no", "A/Dosa/1/yes"}},
-        {"after printing a new entry starts", [](KotCubit& c) { c.insertKot({kot("A", "Tea", 1)}); },
-         {"A/Tea/3/yes", "B/Tea/1/no", "A/Dosa/1/yes", "A/Tea/1/no"}},
-        {"minus on a printed-only name changes nothing", [](KotCubit& c) { c.deleteKot("A", "Dosa"); },
-         {"A/Tea/3/yes", "B/Tea/1/no", "A/Dosa/1/yes", "A/Tea/1/no"}},
-        {"minus on the last unit removes the unprinted entry", [](KotCubit& c) { c.deleteKot("A", "Tea"); },
+        {"printing marks only bill A",
+         [](KotCubit& c) { c.updateKot("A"); },
          {"A/Tea/3/yes", "B/Tea/1/no", "A/Dosa/1/yes"}},
-        {"printing a bill without entries changes nothing", [](KotCubit& c) { c.updateKot("Z"); },
+        {"after printing a new entry starts",
+         [](KotCubit& c) { c.insertKot({kot("A", "Tea", 1)}); },
+         {"A/Tea/3/yes", "B/Tea/1/no", "A/Dosa/1/yes", "A/Tea/1/no"}},
+        {"minus on a printed-only name changes nothing",
+         [](KotCubit& c) { c.deleteKot("A", "Dosa"); },
+         {"A/Tea/3/yes", "B/Tea/1/no", "A/Dosa/1/yes", "A/Tea/1/no"}},
+        {"minus on the last unit removes the unprinted entry",
+         [](KotCubit& c) { c.deleteKot("A", "Tea"); },
+         {"A/Tea/3/yes", "B/Tea/1/no", "A/Dosa/1/yes"}},
+        {"printing a bill without entries changes nothing",
+         [](KotCubit& c) { c.updateKot("Z"); },
          {"A/Tea/3/yes", "B/Tea/1/no", "A/Dosa/1/yes"}},
     };
     KotCubit cubit;

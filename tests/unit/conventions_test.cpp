@@ -10,8 +10,8 @@ using namespace conventions;
 TEST(NumberText, ShortestDoubleKeepsAFractionalPart)
 {
     const std::vector<std::pair<double, const char*>> cases = {
-        {100.0, "100.0"}, {84.75, "84.75"}, {0.1 + 0.2, "0.30000000000000004"}, {0.0, "0.0"},
-        {-7.5, "-7.5"}, {15.25, "15.25"}, {1e21, "1e+21"}, {123456789012.0, "123456789012.0"},
+        {100.0, "100.0"}, {84.75, "84.75"}, {0.1 + 0.2, "0.30000000000000004"}, {0.0, "0.0"}, {-7.5, "-7.5"},
+        {15.25, "15.25"}, {1e21, "1e+21"},  {123456789012.0, "123456789012.0"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(shortestDouble(value), text) << value;
@@ -20,14 +20,14 @@ TEST(NumberText, ShortestDoubleKeepsAFractionalPart)
 TEST(NumberText, TwoDecimalsRoundsTheExactValueHalfAwayFromZero)
 {
     const std::vector<std::pair<double, const char*>> cases = {
-        {0.125, "0.13"},   // exact tie: away from zero
+        {0.125, "0.13"}, // exact tie: away from zero
         {18, "18.00"},
-        {2.675, "2.67"},   // the double is just below 2.675
-        {7.625, "7.63"},   // exact tie
+        {2.675, "2.67"}, // the double is just below 2.675
+        {7.625, "7.63"}, // exact tie
         {-0.125, "-0.13"},
         {99.995, "100.00"}, // the double is just above: carries into a new digit
         {9.999, "10.00"},
-        {-0.001, "0.00"},  // no negative zero
+        {-0.001, "0.00"}, // no negative zero
         {84.745762711864406, "84.75"},
         {1e15 + 0.5, "1000000000000000.50"},
     };
@@ -39,8 +39,8 @@ TEST(JsonText, WritesEveryKindOfValue)
 {
     const json object = json::parse(R"({"n":null,"i":18,"f":18.0,"s":"18","b":true,"neg":-3,"a":[1,2]})");
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"n", "null"}, {"missing", "null"}, {"i", "18"}, {"f", "18.0"}, {"s", "18"},
-        {"b", "true"}, {"neg", "-3"}, {"a", "[1,2]"},
+        {"n", "null"}, {"missing", "null"}, {"i", "18"},   {"f", "18.0"},
+        {"s", "18"},   {"b", "true"},       {"neg", "-3"}, {"a", "[1,2]"},
     };
     for (const auto& [key, text] : cases)
         EXPECT_EQ(jsonText(object, key), text) << key;
@@ -61,8 +61,12 @@ TEST(DateText, LdmlPatternsInEnglish)
 {
     const QDateTime utc(QDate(2024, 3, 5), QTime(17, 8, 9), QTimeZone::utc());
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"dd MMM, yyyy", "05 Mar, 2024"}, {"hh:mm a", "05:08 PM"}, {"dd/MM/yyyy", "05/03/2024"},
-        {"dd-MM-yyyy", "05-03-2024"}, {"EEEE, d MMMM y", "Tuesday, 5 March 2024"}, {"yyyy-MM-dd HH:mm", "2024-03-05 17:08"},
+        {"dd MMM, yyyy", "05 Mar, 2024"},
+        {"hh:mm a", "05:08 PM"},
+        {"dd/MM/yyyy", "05/03/2024"},
+        {"dd-MM-yyyy", "05-03-2024"},
+        {"EEEE, d MMMM y", "Tuesday, 5 March 2024"},
+        {"yyyy-MM-dd HH:mm", "2024-03-05 17:08"},
     };
     for (const auto& [pattern, text] : cases)
         EXPECT_EQ(formatDate(utc, pattern), text) << pattern;

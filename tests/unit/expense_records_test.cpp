@@ -47,7 +47,8 @@ TEST(ExpenseRecord, ListKeepsTheOrderAndOneBrokenElementFailsItAll)
     EXPECT_EQ(list[0].header, "B");
     EXPECT_EQ(list[1].header, "A");
     EXPECT_TRUE(readExpenseList(json::array()).empty());
-    EXPECT_THROW(readExpenseList(json::parse(R"([{"createdAt":"2024-01-02T00:00:00Z"},{"header":"A"}])")), models::ReadError);
+    EXPECT_THROW(readExpenseList(json::parse(R"([{"createdAt":"2024-01-02T00:00:00Z"},{"header":"A"}])")),
+                 models::ReadError);
     EXPECT_THROW(readExpenseList(json()), models::ReadError);
 }
 

@@ -12,11 +12,24 @@ using gst::splitInclusivePrice;
 TEST(GstCalculation, ParsesOnlyASignAndDigits)
 {
     const std::vector<std::pair<const char*, std::optional<qint64>>> cases = {
-        {"118", 118}, {"0", 0}, {"+5", 5}, {"-12", -12}, {"007", 7},
-        {"", std::nullopt}, {"12.50", std::nullopt}, {"1,000", std::nullopt}, {"12a", std::nullopt},
-        {" 12", std::nullopt}, {"12 ", std::nullopt}, {"12\n", std::nullopt}, {"-", std::nullopt}, {"0x10", std::nullopt}, {"١٢", std::nullopt},
+        {"118", 118},
+        {"0", 0},
+        {"+5", 5},
+        {"-12", -12},
+        {"007", 7},
+        {"", std::nullopt},
+        {"12.50", std::nullopt},
+        {"1,000", std::nullopt},
+        {"12a", std::nullopt},
+        {" 12", std::nullopt},
+        {"12 ", std::nullopt},
+        {"12\n", std::nullopt},
+        {"-", std::nullopt},
+        {"0x10", std::nullopt},
+        {"١٢", std::nullopt},
         {"92233720368547758", 92233720368547758}, // the largest price whose paise still fit
-        {"92233720368547759", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {"92233720368547759", std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(parseWholeNumber(QString::fromUtf8(text)), value) << text;
@@ -25,10 +38,27 @@ TEST(GstCalculation, ParsesOnlyASignAndDigits)
 TEST(GstCalculation, ReadsWholeAndDecimalRatesAsTheirDivisor)
 {
     const std::vector<std::pair<const char*, std::optional<double>>> cases = {
-        {"18", 118}, {"0", 100}, {"+5", 105}, {"-12", 88}, {"-100", 0}, {"-250", -150},
-        {"0.25", 100.25}, {"1.5", 101.5}, {".5", 100.5}, {"5.", 105}, {"-0.5", 99.5}, {"+12.0", 112},
-        {"", std::nullopt}, {"5%", std::nullopt}, {"1,5", std::nullopt}, {"1.2.3", std::nullopt}, {".", std::nullopt},
-        {" 1.5", std::nullopt}, {"1.5 ", std::nullopt}, {"1e2", std::nullopt}, {"abc", std::nullopt},
+        {"18", 118},
+        {"0", 100},
+        {"+5", 105},
+        {"-12", 88},
+        {"-100", 0},
+        {"-250", -150},
+        {"0.25", 100.25},
+        {"1.5", 101.5},
+        {".5", 100.5},
+        {"5.", 105},
+        {"-0.5", 99.5},
+        {"+12.0", 112},
+        {"", std::nullopt},
+        {"5%", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {".", std::nullopt},
+        {" 1.5", std::nullopt},
+        {"1.5 ", std::nullopt},
+        {"1e2", std::nullopt},
+        {"abc", std::nullopt},
         {"99999999999999999999", std::nullopt}, // a whole rate beyond the whole-number range, as before
     };
     for (const auto& [text, divisor] : cases)
@@ -87,7 +117,7 @@ struct Figures {
 
 Figures figuresOf(const ProductFormInput& form)
 {
-    return {form.saleSGST, form.saleCGST, form.saleIGST, form.baseSellingPrice,
+    return {form.saleSGST,     form.saleCGST,     form.saleIGST,     form.baseSellingPrice,
             form.purchaseSGST, form.purchaseCGST, form.purchaseIGST, form.basePurchasePrice};
 }
 
@@ -133,17 +163,71 @@ TEST(GstCalculation, StopsAtTheFirstUnreadableTextKeepingWhatWasWritten)
         Figures expected;
     };
     const std::vector<Case> cases = {
-        {"switch off", [](auto& f) { f.condition = false; f.sellingPrice = "100"; }, earlier},
-        {"no rate", [](auto& f) { f.GSTRate.reset(); f.sellingPrice = "100"; }, earlier},
-        {"rate with letters", [](auto& f) { f.GSTRate = "18a"; f.sellingPrice = "100"; }, earlier},
-        {"rate with a comma", [](auto& f) { f.GSTRate = "1,5"; f.sellingPrice = "100"; }, earlier},
-        {"empty rate", [](auto& f) { f.GSTRate = ""; f.sellingPrice = "100"; }, earlier},
-        {"rate -100", [](auto& f) { f.GSTRate = "-100"; f.sellingPrice = "100"; }, earlier},
-        {"selling price with a point", [](auto& f) { f.sellingPrice = "12.50"; f.purchasePrice = "100"; }, earlier},
-        {"purchase price emptied", [](auto& f) { f.sellingPrice = "100"; f.purchasePrice = ""; }, freshSale},
-        {"purchase price with a comma", [](auto& f) { f.sellingPrice = "100"; f.purchasePrice = "1,000"; }, freshSale},
-        {"no purchase price", [](auto& f) { f.sellingPrice = "100"; f.purchasePrice.reset(); }, freshSale},
-        {"no selling price", [](auto& f) { f.sellingPrice.reset(); f.purchasePrice = "118"; },
+        {"switch off",
+         [](auto& f) {
+             f.condition = false;
+             f.sellingPrice = "100";
+         },
+         earlier},
+        {"no rate",
+         [](auto& f) {
+             f.GSTRate.reset();
+             f.sellingPrice = "100";
+         },
+         earlier},
+        {"rate with letters",
+         [](auto& f) {
+             f.GSTRate = "18a";
+             f.sellingPrice = "100";
+         },
+         earlier},
+        {"rate with a comma",
+         [](auto& f) {
+             f.GSTRate = "1,5";
+             f.sellingPrice = "100";
+         },
+         earlier},
+        {"empty rate",
+         [](auto& f) {
+             f.GSTRate = "";
+             f.sellingPrice = "100";
+         },
+         earlier},
+        {"rate -100",
+         [](auto& f) {
+             f.GSTRate = "-100";
+             f.sellingPrice = "100";
+         },
+         earlier},
+        {"selling price with a point",
+         [](auto& f) {
+             f.sellingPrice = "12.50";
+             f.purchasePrice = "100";
+         },
+         earlier},
+        {"purchase price emptied",
+         [](auto& f) {
+             f.sellingPrice = "100";
+             f.purchasePrice = "";
+         },
+         freshSale},
+        {"purchase price with a comma",
+         [](auto& f) {
+             f.sellingPrice = "100";
+             f.purchasePrice = "1,000";
+         },
+         freshSale},
+        {"no purchase price",
+         [](auto& f) {
+             f.sellingPrice = "100";
+             f.purchasePrice.reset();
+         },
+         freshSale},
+        {"no selling price",
+         [](auto& f) {
+             f.sellingPrice.reset();
+             f.purchasePrice = "118";
+         },
          {"9.00", "9.00", "18.00", "100.00", "9.00", "9.00", "18.00", "100.00"}},
     };
     for (const auto& c : cases) {

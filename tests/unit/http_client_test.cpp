@@ -63,13 +63,23 @@ TEST(RequestUrl, JoinsWithExactlyOneSlashAndKeepsOutsideTextInOnePiece)
         {"http://shop.test:8765", "/me", {}, "http://shop.test:8765/api/v1/me"},
         {"http://shop.test:8765/", "/me", {}, "http://shop.test:8765/api/v1/me"},
         {"http://shop.test//", "//me", {}, "http://shop.test/api/v1/me"},
-        {"http://shop.test", "/inventory/me?page=2&limit=20", {}, "http://shop.test/api/v1/inventory/me?page=2&limit=20"},
-        {"http://shop.test", "/expense/" + api::pathSegment("a/../b?x=1"), {}, "http://shop.test/api/v1/expense/a%2F..%2Fb%3Fx%3D1"},
-        {"http://shop.test", "/report", {{"type", "report"}, {"start", "a&b=c d"}}, "http://shop.test/api/v1/report?type=report&start=a%26b%3Dc%20d"},
+        {"http://shop.test",
+         "/inventory/me?page=2&limit=20",
+         {},
+         "http://shop.test/api/v1/inventory/me?page=2&limit=20"},
+        {"http://shop.test",
+         "/expense/" + api::pathSegment("a/../b?x=1"),
+         {},
+         "http://shop.test/api/v1/expense/a%2F..%2Fb%3Fx%3D1"},
+        {"http://shop.test",
+         "/report",
+         {{"type", "report"}, {"start", "a&b=c d"}},
+         "http://shop.test/api/v1/report?type=report&start=a%26b%3Dc%20d"},
     };
     for (const auto& c : cases) {
         settings::setApiRootUrl(c.root);
-        EXPECT_EQ(ApiV1Service::requestUrl(c.path, c.query).toString(QUrl::FullyEncoded), c.url) << c.root << " " << c.path.toStdString();
+        EXPECT_EQ(ApiV1Service::requestUrl(c.path, c.query).toString(QUrl::FullyEncoded), c.url)
+            << c.root << " " << c.path.toStdString();
     }
 }
 
@@ -126,7 +136,8 @@ TEST_F(HttpClientTest, EveryWriteCarriesAnActionKeyAndAGivenKeyIsSentAsItIs)
     QSet<QByteArray> keys;
     for (int i = 1; i < 4; ++i) {
         const QByteArray key = sent[i].headers.value("idempotency-key");
-        EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9_-]{1,64}$").match(QString::fromLatin1(key)).hasMatch()) << key.constData();
+        EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9_-]{1,64}$").match(QString::fromLatin1(key)).hasMatch())
+            << key.constData();
         keys.insert(key);
     }
     EXPECT_EQ(keys.size(), 3) << "each write without a key is an action of its own";
@@ -142,7 +153,8 @@ TEST(RetryKey, TheSameRequestKeepsItsKeyUntilItSucceeds)
     EXPECT_EQ(saves.keyFor("", form), first) << "a retry of the same form";
     const api::ActionKey edited = saves.keyFor("", json{{"header", "Rent"}, {"amount", "2600"}});
     EXPECT_NE(edited, first) << "a changed form is another action";
-    EXPECT_NE(saves.keyFor("e1", json{{"header", "Rent"}, {"amount", "2600"}}), edited) << "another record is another action";
+    EXPECT_NE(saves.keyFor("e1", json{{"header", "Rent"}, {"amount", "2600"}}), edited)
+        << "another record is another action";
     const api::ActionKey again = saves.keyFor("", form);
     saves.succeeded();
     EXPECT_NE(saves.keyFor("", form), again) << "after a success the same form is a new action";
@@ -157,12 +169,9 @@ TEST_F(HttpClientTest, EachFailureShowsExactlyOneRedNotice)
     };
     const QString described = "The request failed with status code %1";
     const std::vector<Case> cases = {
-        {400, R"({"message":"Pin is wrong"})", "Pin is wrong"},
-        {400, R"({"error":"x"})", "Something went wrong"},
-        {401, R"({"message":null})", "Something went wrong"},
-        {500, R"([1,2])", described.arg(500)},
-        {500, "Internal trouble", described.arg(500)},
-        {500, "", described.arg(500)},
+        {400, R"({"message":"Pin is wrong"})", "Pin is wrong"}, {400, R"({"error":"x"})", "Something went wrong"},
+        {401, R"({"message":null})", "Something went wrong"},   {500, R"([1,2])", described.arg(500)},
+        {500, "Internal trouble", described.arg(500)},          {500, "", described.arg(500)},
     };
     for (const auto& c : cases) {
         notices.notices.clear();
@@ -253,7 +262,8 @@ TEST_F(HttpClientTest, NewTokenIsStoredAndAMissingTokenFails)
 {
     server.answer("/api/v1/get-token", {200, R"({"token":"fresh"})"});
     awaitTask(UserService().getNewToken());
-    EXPECT_EQ(ApiV1Service().getCookieJar()->loadForRequest(QUrl(server.rootUrl() + "/api/v1/me")).value(0).value(), "fresh");
+    EXPECT_EQ(ApiV1Service().getCookieJar()->loadForRequest(QUrl(server.rootUrl() + "/api/v1/me")).value(0).value(),
+              "fresh");
 
     server.answer("/api/v1/get-token", {200, R"({"token":7})"});
     EXPECT_THROW(awaitTask(UserService().getNewToken()), models::ReadError);

@@ -25,10 +25,10 @@ TEST(HttpRedirect, IsNeverFollowedAndFailsWithOneNotice)
 
         ApiV1Service api;
         const api::json body{{"name", "Tea"}};
-        auto task = c.method == "GET"    ? api.getRequest("/moved")
-                    : c.method == "POST" ? api.postRequest("/moved", body)
-                    : c.method == "PUT"  ? api.putRequest("/moved", body)
-                                         : api.deleteRequest("/moved");
+        auto task = c.method == "GET" ? api.getRequest("/moved")
+            : c.method == "POST"      ? api.postRequest("/moved", body)
+            : c.method == "PUT"       ? api.putRequest("/moved", body)
+                                      : api.deleteRequest("/moved");
         std::optional<api::RequestFailure> failure;
         try {
             awaitTask(std::move(task));

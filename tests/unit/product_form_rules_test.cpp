@@ -74,8 +74,13 @@ TEST(ProductFormRules, BoxesShowNothingForNullAndBasePricesShowZero)
 TEST(ProductFormRules, AProductReplyGivesTheFormToEdit)
 {
     const models::json stored = {{"inventory",
-                                  {{"_id", "p1"}, {"name", "Ghee"}, {"sellingPrice", 120.0}, {"purchasePrice", 84.75},
-                                   {"quantity", nullptr}, {"GSTRate", 18}, {"createdAt", "2024-01-05T10:00:00.000Z"}}}};
+                                  {{"_id", "p1"},
+                                   {"name", "Ghee"},
+                                   {"sellingPrice", 120.0},
+                                   {"purchasePrice", 84.75},
+                                   {"quantity", nullptr},
+                                   {"GSTRate", 18},
+                                   {"createdAt", "2024-01-05T10:00:00.000Z"}}}};
     const ProductFormInput form = editableForm(stored);
     EXPECT_EQ(form.id, "p1");
     EXPECT_EQ(form.sellingPrice, "120") << "a whole price is edited as typed";
@@ -101,8 +106,10 @@ TEST(ProductFormRules, AProductReplyGivesTheFormToEdit)
 
 TEST(ProductFormRules, SaveSendsAMissingPurchasePriceAsZeroWithItsFigures)
 {
-    for (const std::optional<QString>& missing : {std::optional<QString>(), std::optional<QString>(""), std::optional<QString>("null")}) {
-        ProductFormInput form = editableForm({{"inventory", {{"sellingPrice", 118}, {"purchasePrice", 59}, {"GSTRate", 18}}}});
+    for (const std::optional<QString>& missing :
+         {std::optional<QString>(), std::optional<QString>(""), std::optional<QString>("null")}) {
+        ProductFormInput form
+            = editableForm({{"inventory", {{"sellingPrice", 118}, {"purchasePrice", 59}, {"GSTRate", 18}}}});
         calculate(form); // the purchase figures of 59
         form.purchasePrice = missing;
         fillPurchasePrice(form);

@@ -19,7 +19,7 @@ enum class Action { tap, plus, minus };
 
 struct Step {
     Action action;
-    int count;                   // the card's count afterwards
+    int count; // the card's count afterwards
     std::optional<qint64> stock; // the stock figure afterwards
     std::vector<PickNotice> notices = {};
     bool unchanged = false; // nothing to redraw although no notice was shown
@@ -40,16 +40,36 @@ const PickNotice over999{NoticeKind::error, "Total quantity can't exceed 999"};
 TEST(ProductPicks, CardActionsFollowTheStockAndThePurchaseLimits)
 {
     const std::vector<Scenario> scenarios = {
-        {"sale without stock", OrderType::sale, 0, {{Action::tap, 0, 0, {notAvailable}}, {Action::plus, 0, 0, {notAvailable}}}},
+        {"sale without stock",
+         OrderType::sale,
+         0,
+         {{Action::tap, 0, 0, {notAvailable}}, {Action::plus, 0, 0, {notAvailable}}}},
         {"sale, stock absent", OrderType::sale, std::nullopt, {{Action::tap, 0, std::nullopt, {notAvailable}}}},
-        {"sale of five", OrderType::sale, 5,
-         {{Action::tap, 1, 5}, {Action::plus, 2, 4}, {Action::plus, 3, 3}, {Action::minus, 2, 4}, {Action::tap, 2, 4, {}, true}}},
-        {"sale down to the last unit", OrderType::sale, 1, {{Action::tap, 1, 1}, {Action::plus, 2, 0}, {Action::plus, 2, 0, {notAvailable}}}},
+        {"sale of five",
+         OrderType::sale,
+         5,
+         {{Action::tap, 1, 5},
+          {Action::plus, 2, 4},
+          {Action::plus, 3, 3},
+          {Action::minus, 2, 4},
+          {Action::tap, 2, 4, {}, true}}},
+        {"sale down to the last unit",
+         OrderType::sale,
+         1,
+         {{Action::tap, 1, 1}, {Action::plus, 2, 0}, {Action::plus, 2, 0, {notAvailable}}}},
         {"a tap on one unit drops it", OrderType::sale, 5, {{Action::tap, 1, 5}, {Action::tap, 0, 5}}},
-        {"purchase at 98999", OrderType::purchase, 98999,
-         {{Action::tap, 1, 98999}, {Action::plus, 2, 99000}, {Action::plus, 2, 99000, {over99999}}, {Action::minus, 1, 98999}}},
+        {"purchase at 98999",
+         OrderType::purchase,
+         98999,
+         {{Action::tap, 1, 98999},
+          {Action::plus, 2, 99000},
+          {Action::plus, 2, 99000, {over99999}},
+          {Action::minus, 1, 98999}}},
         {"purchase above 98999 refuses a tap", OrderType::purchase, 99000, {{Action::tap, 0, 99000, {over99999}}}},
-        {"purchase without stock", OrderType::purchase, std::nullopt, {{Action::tap, 1, std::nullopt}, {Action::plus, 2, 1}}},
+        {"purchase without stock",
+         OrderType::purchase,
+         std::nullopt,
+         {{Action::tap, 1, std::nullopt}, {Action::plus, 2, 1}}},
         {"purchase of 999 units", OrderType::purchase, 5, {{Action::plus, 999, 5, {over999}}}, 999},
         {"purchase, both limits", OrderType::purchase, 99500, {{Action::plus, 999, 99500, {over99999, over999}}}, 999},
         {"purchase of 998 units", OrderType::purchase, 5, {{Action::plus, 999, 6}}, 998},
@@ -66,15 +86,22 @@ TEST(ProductPicks, CardActionsFollowTheStockAndThePurchaseLimits)
         for (const Step& expected : scenario.steps) {
             PickOutcome outcome;
             switch (expected.action) {
-            case Action::tap: outcome = picks.tap(item, picks.countOf(*item)); break;
-            case Action::plus: outcome = picks.plus(item); break;
-            case Action::minus: outcome = picks.minus(item); break;
+            case Action::tap:
+                outcome = picks.tap(item, picks.countOf(*item));
+                break;
+            case Action::plus:
+                outcome = picks.plus(item);
+                break;
+            case Action::minus:
+                outcome = picks.minus(item);
+                break;
             }
             ++step;
             EXPECT_EQ(picks.countOf(*item), expected.count) << scenario.what << ", step " << step;
             EXPECT_EQ(item->quantity, expected.stock) << scenario.what << ", step " << step;
             EXPECT_EQ(outcome.notices, expected.notices) << scenario.what << ", step " << step;
-            EXPECT_EQ(outcome.changed, expected.notices.empty() && !expected.unchanged) << scenario.what << ", step " << step;
+            EXPECT_EQ(outcome.changed, expected.notices.empty() && !expected.unchanged)
+                << scenario.what << ", step " << step;
         }
         EXPECT_EQ(picks.countOf(*other), 1) << scenario.what;
     }
@@ -99,9 +126,11 @@ TEST(ProductPicks, UnitsAreKeptOnePerPickInPickOrderAndRemovedFirstFirst)
 
 TEST(ProductPicks, ProductsReadAgainShowTheBillStockAndThePickedObjects)
 {
-    const auto onBill = [](const char* id, std::optional<qint64> stock) { return OrderItemInput{.product = product(id, stock)}; };
-    ProductPicks picks(OrderType::sale, {onBill("p1", 3), onBill("p2", std::nullopt), onBill("p1", 2), onBill("p4", 1),
-                                         OrderItemInput{.product = nullptr}});
+    const auto onBill
+        = [](const char* id, std::optional<qint64> stock) { return OrderItemInput{.product = product(id, stock)}; };
+    ProductPicks picks(OrderType::sale,
+                       {onBill("p1", 3), onBill("p2", std::nullopt), onBill("p1", 2), onBill("p4", 1),
+                        OrderItemInput{.product = nullptr}});
     const ProductRef picked = product("p4", 9);
     picks.select(picked);
     picks.plus(picked); // 8 left

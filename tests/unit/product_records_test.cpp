@@ -49,8 +49,11 @@ TEST(ProductFromMap, GstFiguresAreTextFormsAndPricesAcceptNumbersAndNumericTexts
         EXPECT_EQ(p.hasGst(), c.gstRate != "null");
         EXPECT_DOUBLE_EQ(p.sellingPrice, c.sellingPrice) << c.extra.dump();
     }
-    const Product p = Product::fromMap(productObject({{"saleIGST", "15.25"}, {"baseSellingPrice", 84.75}, {"quantity", 7},
-                                                      {"expiryDate", "2025-03-31T00:00:00.000Z"}, {"__v", 2}}));
+    const Product p = Product::fromMap(productObject({{"saleIGST", "15.25"},
+                                                      {"baseSellingPrice", 84.75},
+                                                      {"quantity", 7},
+                                                      {"expiryDate", "2025-03-31T00:00:00.000Z"},
+                                                      {"__v", 2}}));
     EXPECT_EQ(p.saleIGST, "15.25");
     EXPECT_EQ(p.baseSellingPrice, "84.75");
     EXPECT_EQ(p.saleCGST, "null");
@@ -101,8 +104,8 @@ TEST(ProductFromMap, OneBrokenProductFailsTheWholePage)
 
 TEST(ProductFormInput, FromMapGivesTextFormsAndNullForMissingKeys)
 {
-    const ProductFormInput form = ProductFormInput::fromMap(
-        productObject({{"sellingPrice", 120}, {"purchasePrice", 99.5}, {"quantity", 4}, {"GSTRate", "18"}, {"batchNumber", "B1"}}));
+    const ProductFormInput form = ProductFormInput::fromMap(productObject(
+        {{"sellingPrice", 120}, {"purchasePrice", 99.5}, {"quantity", 4}, {"GSTRate", "18"}, {"batchNumber", "B1"}}));
     EXPECT_EQ(form.name, "Tea");
     EXPECT_EQ(form.id, "p1");
     EXPECT_EQ(form.sellingPrice, "120");
@@ -139,17 +142,22 @@ TEST(ProductFormInput, ToMapKeysFollowThePresenceRules)
     withGst.id = "p1";
     withGst.expiryDate = QDate(2025, 3, 31);
 
-    const std::vector<std::string> all = {"name", "purchasePrice", "sellingPrice", "barCode", "quantity", "id",
-                                          "expiryDate", "GSTRate", "saleSGST", "saleCGST", "saleIGST", "purchaseSGST",
-                                          "purchaseCGST", "purchaseIGST", "condition", "baseSellingPrice", "basePurchasePrice"};
+    const std::vector<std::string> all
+        = {"name",         "purchasePrice", "sellingPrice", "barCode",          "quantity",         "id",
+           "expiryDate",   "GSTRate",       "saleSGST",     "saleCGST",         "saleIGST",         "purchaseSGST",
+           "purchaseCGST", "purchaseIGST",  "condition",    "baseSellingPrice", "basePurchasePrice"};
     struct Case {
         const char* what;
         ProductFormInput form;
         std::vector<std::string> keys;
     };
     const Case cases[] = {
-        {"absent prices are sent", plain, {"name", "purchasePrice", "sellingPrice", "barCode", "quantity", "id", "expiryDate"}},
-        {"given prices", withPrices, {"name", "purchasePrice", "sellingPrice", "barCode", "quantity", "id", "expiryDate"}},
+        {"absent prices are sent",
+         plain,
+         {"name", "purchasePrice", "sellingPrice", "barCode", "quantity", "id", "expiryDate"}},
+        {"given prices",
+         withPrices,
+         {"name", "purchasePrice", "sellingPrice", "barCode", "quantity", "id", "expiryDate"}},
         {"null and empty omitted", nullPrices, {"name", "sellingPrice", "quantity", "id", "expiryDate"}},
         {"with GST", withGst, all},
     };

@@ -42,7 +42,8 @@ TEST(ReplyVocabulary, MessageOfEveryKindOfFailure)
     const Case cases[] = {
         {"message text", request(api::Reply{400, json{{"message", "Pin is wrong"}}}, "status 400"), "Pin is wrong"},
         {"message number", request(api::Reply{400, json{{"message", 42}}}, "x"), "42"},
-        {"object without message", request(api::Reply{400, json{{"error", "x"}}}, "status 400"), "Something went wrong"},
+        {"object without message", request(api::Reply{400, json{{"error", "x"}}}, "status 400"),
+         "Something went wrong"},
         {"null message", request(api::Reply{401, json{{"message", nullptr}}}, "status 401"), "Something went wrong"},
         {"body not an object", request(api::Reply{500, json("Internal trouble")}, "status 500"), "status 500"},
         {"no reply", request(std::nullopt, "Connection refused"), "Connection refused"},

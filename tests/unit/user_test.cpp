@@ -9,7 +9,8 @@ namespace {
 
 json fullUser()
 {
-    return json::parse(R"({"_id":"u1","email":"owner@shop.in","address":"12 MG Road, Pune","businessName":"Sharma Store",
+    return json::parse(
+        R"({"_id":"u1","email":"owner@shop.in","address":"12 MG Road, Pune","businessName":"Sharma Store",
         "phoneNumber":9876543210,"taxFile":"TX1","GstIN":"27abcde1234f1z5","password":"hash","businessType":"retail",
         "role":["owner"],"__v":0,"createdAt":"2024-01-05T13:45:12.345Z","updatedAt":"2024-01-06T08:00:00Z"})");
 }
@@ -46,9 +47,18 @@ TEST(User, FromMapRefusesWrongTypesAndMissingDates)
         json value; // null: the key is removed
     };
     const Case cases[] = {
-        {"createdAt", nullptr}, {"updatedAt", nullptr},      {"createdAt", "yesterday"}, {"email", 5},
-        {"businessName", true}, {"phoneNumber", "98765"},    {"phoneNumber", 98.5},      {"taxFile", 1},
-        {"password", 1},        {"businessType", json::array()}, {"_id", 7},             {"__v", "0"},
+        {"createdAt", nullptr},
+        {"updatedAt", nullptr},
+        {"createdAt", "yesterday"},
+        {"email", 5},
+        {"businessName", true},
+        {"phoneNumber", "98765"},
+        {"phoneNumber", 98.5},
+        {"taxFile", 1},
+        {"password", 1},
+        {"businessType", json::array()},
+        {"_id", 7},
+        {"__v", "0"},
     };
     for (const Case& c : cases) {
         json broken = fullUser();

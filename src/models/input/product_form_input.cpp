@@ -92,7 +92,8 @@ api::FormData ProductFormInput::toFormData() const
     if (pickedImage && !pickedImage->isEmpty()) {
         QFile file(*pickedImage);
         if (!file.open(QIODevice::ReadOnly))
-            throw PictureUnreadable(QStringLiteral("The picture %1 cannot be read").arg(QFileInfo(*pickedImage).fileName()).toStdString());
+            throw PictureUnreadable(
+                QStringLiteral("The picture %1 cannot be read").arg(QFileInfo(*pickedImage).fileName()).toStdString());
         body.files.push_back({.fieldName = QStringLiteral("image"),
                               .fileName = QFileInfo(*pickedImage).fileName(),
                               .contentType = QStringLiteral("application/octet-stream"),

@@ -25,8 +25,8 @@ struct ProductFormInput {
     std::optional<QString> quantity;
     std::optional<QString> image; // address of the stored picture
     std::optional<QDate> expiryDate;
-    bool condition = false;              // the GST details belong to the form
-    std::optional<QString> pickedImage;  // path of a newly chosen picture file
+    bool condition = false; // the GST details belong to the form
+    std::optional<QString> pickedImage; // path of a newly chosen picture file
     std::optional<QString> batchNumber;
 
     // Reads the "inventory" object of a product reply; absent keys give the text "null".

@@ -26,7 +26,8 @@ bool isNullText(const std::optional<QString>& text)
 // A price stored as a whole number comes back as 120.0; the editor takes it as the 120 it was.
 void takeWholePrice(std::optional<QString>& price)
 {
-    static const QRegularExpression wholeDouble(QRegularExpression::anchoredPattern(QStringLiteral("([+-]?[0-9]+)\\.0")));
+    static const QRegularExpression wholeDouble(
+        QRegularExpression::anchoredPattern(QStringLiteral("([+-]?[0-9]+)\\.0")));
     if (const auto match = price ? wholeDouble.match(*price) : QRegularExpressionMatch(); match.hasMatch())
         price = match.captured(1);
 }

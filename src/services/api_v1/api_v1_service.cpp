@@ -46,17 +46,19 @@ QCoro::Task<api::Reply> ApiV1Service::getRequest(QString path, QueryParameters q
 }
 
 QCoro::Task<api::Reply> ApiV1Service::postRequest(QString path, std::optional<api::json> data,
-                                                  std::optional<api::FormData> formData, std::optional<api::ActionKey> key)
+                                                  std::optional<api::FormData> formData,
+                                                  std::optional<api::ActionKey> key)
 {
-    co_return co_await api::HttpClient::shared().send("POST", requestUrl(path), bodyOf(std::move(data), std::move(formData)),
-                                                      std::move(key));
+    co_return co_await api::HttpClient::shared().send("POST", requestUrl(path),
+                                                      bodyOf(std::move(data), std::move(formData)), std::move(key));
 }
 
 QCoro::Task<api::Reply> ApiV1Service::putRequest(QString path, std::optional<api::json> data,
-                                                 std::optional<api::FormData> formData, std::optional<api::ActionKey> key)
+                                                 std::optional<api::FormData> formData,
+                                                 std::optional<api::ActionKey> key)
 {
-    co_return co_await api::HttpClient::shared().send("PUT", requestUrl(path), bodyOf(std::move(data), std::move(formData)),
-                                                      std::move(key));
+    co_return co_await api::HttpClient::shared().send("PUT", requestUrl(path),
+                                                      bodyOf(std::move(data), std::move(formData)), std::move(key));
 }
 
 QCoro::Task<api::Reply> ApiV1Service::deleteRequest(QString path, std::optional<api::ActionKey> key)

@@ -21,8 +21,7 @@ constexpr auto ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 bool domainMatches(const QString& host, const QString& domain)
 {
     if (domain.startsWith('.'))
-        return host.compare(domain.mid(1), Qt::CaseInsensitive) == 0
-            || host.endsWith(domain, Qt::CaseInsensitive);
+        return host.compare(domain.mid(1), Qt::CaseInsensitive) == 0 || host.endsWith(domain, Qt::CaseInsensitive);
     return host.compare(domain, Qt::CaseInsensitive) == 0;
 }
 
@@ -41,13 +40,15 @@ bool sameCookie(const QNetworkCookie& a, const QNetworkCookie& b)
 
 json toJson(const QNetworkCookie& cookie)
 {
-    return {{"name", cookie.name().toStdString()},
-            {"value", cookie.value().toStdString()},
-            {"domain", cookie.domain().toStdString()},
-            {"path", cookie.path().toStdString()},
-            {"expires", cookie.isSessionCookie() ? json() : json(cookie.expirationDate().toUTC().toString(Qt::ISODate).toStdString())},
-            {"secure", cookie.isSecure()},
-            {"httpOnly", cookie.isHttpOnly()}};
+    return {
+        {"name", cookie.name().toStdString()},
+        {"value", cookie.value().toStdString()},
+        {"domain", cookie.domain().toStdString()},
+        {"path", cookie.path().toStdString()},
+        {"expires",
+         cookie.isSessionCookie() ? json() : json(cookie.expirationDate().toUTC().toString(Qt::ISODate).toStdString())},
+        {"secure", cookie.isSecure()},
+        {"httpOnly", cookie.isHttpOnly()}};
 }
 
 QNetworkCookie fromJson(const json& item)
@@ -57,7 +58,8 @@ QNetworkCookie fromJson(const json& item)
     cookie.setDomain(QString::fromStdString(item.at("domain").get<std::string>()));
     cookie.setPath(QString::fromStdString(item.at("path").get<std::string>()));
     if (item.contains("expires") && item.at("expires").is_string())
-        cookie.setExpirationDate(QDateTime::fromString(QString::fromStdString(item.at("expires").get<std::string>()), Qt::ISODate));
+        cookie.setExpirationDate(
+            QDateTime::fromString(QString::fromStdString(item.at("expires").get<std::string>()), Qt::ISODate));
     cookie.setSecure(item.value("secure", false));
     cookie.setHttpOnly(item.value("httpOnly", false));
     return cookie;
@@ -93,8 +95,7 @@ std::shared_ptr<CookieStore> CookieStore::open()
     return store;
 }
 
-CookieStore::CookieStore(QString directory)
-    : m_directory(std::move(directory))
+CookieStore::CookieStore(QString directory) : m_directory(std::move(directory))
 {
     prepareFolder(m_directory);
     load();

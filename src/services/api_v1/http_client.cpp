@@ -25,8 +25,7 @@ QHttpMultiPart* multipartFrom(const FormData& form)
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto& [name, value] : form.fields) {
         QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
         part.setBody(value.toUtf8());
         multipart->append(part);
     }
@@ -48,7 +47,9 @@ public:
     enum class Expired { none, connect, receive };
 
     ReplyWatch(QNetworkReply* reply, std::chrono::milliseconds connect, std::chrono::milliseconds receive)
-        : QObject(reply), m_reply(reply), m_receive(receive)
+        : QObject(reply)
+        , m_reply(reply)
+        , m_receive(receive)
     {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, this, &ReplyWatch::expire);
@@ -115,8 +116,10 @@ QString describe(const QNetworkReply& reply, const ReplyWatch& watch, std::chron
     }
     if (status)
         return QStringLiteral("The request failed with status code %1").arg(*status);
-    if (reply.error() == QNetworkReply::RemoteHostClosedError && reply.operation() != QNetworkAccessManager::GetOperation)
-        return QStringLiteral("The connection closed before the server answered. Trying again is safe: nothing is stored twice.");
+    if (reply.error() == QNetworkReply::RemoteHostClosedError
+        && reply.operation() != QNetworkAccessManager::GetOperation)
+        return QStringLiteral(
+            "The connection closed before the server answered. Trying again is safe: nothing is stored twice.");
     return reply.errorString();
 }
 
@@ -174,7 +177,8 @@ QCoro::Task<Reply> HttpClient::send(QByteArray method, QUrl url, RequestBody bod
     } else {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         const auto* data = std::get_if<json>(&body);
-        reply = m_network.sendCustomRequest(request, method, data ? QByteArray::fromStdString(data->dump()) : QByteArray());
+        reply = m_network.sendCustomRequest(request, method,
+                                            data ? QByteArray::fromStdString(data->dump()) : QByteArray());
     }
     const auto connectLimit = m_connectTimeout;
     const auto receiveLimit = m_receiveTimeout;

@@ -20,9 +20,10 @@ struct Reply {
 class RequestFailure : public std::runtime_error {
 public:
     RequestFailure(std::optional<Reply> reply, QString description)
-        : std::runtime_error(description.toStdString()), m_reply(std::move(reply)), m_description(std::move(description))
-    {
-    }
+        : std::runtime_error(description.toStdString())
+        , m_reply(std::move(reply))
+        , m_description(std::move(description))
+    {}
     const std::optional<Reply>& reply() const { return m_reply; }
     const QString& description() const { return m_description; }
 

@@ -9,7 +9,8 @@
 namespace detail {
 
 template <typename T>
-QCoro::Task<> runToEnd(QCoro::Task<T> task, std::optional<T>& result, std::exception_ptr& error, bool& done, QEventLoop& loop)
+QCoro::Task<> runToEnd(QCoro::Task<T> task, std::optional<T>& result, std::exception_ptr& error, bool& done,
+                       QEventLoop& loop)
 {
     try {
         if constexpr (std::is_void_v<T>)

@@ -28,8 +28,12 @@ void ReplyDroppingProxy::serve(QTcpSocket* client)
     client->setProperty("buffer", QByteArray());
     m_forwarded.append(whole->first);
     auto* server = new QTcpSocket(client);
-    connect(server, &QTcpSocket::connected, server, [server, request = buffer.left(whole->second)] { server->write(request); });
+    connect(server, &QTcpSocket::connected, server,
+            [server, request = buffer.left(whole->second)] { server->write(request); });
     // The first bytes of the answer mean the server has finished with the request.
-    connect(server, &QTcpSocket::readyRead, client, [client] { client->abort(); client->deleteLater(); });
+    connect(server, &QTcpSocket::readyRead, client, [client] {
+        client->abort();
+        client->deleteLater();
+    });
     server->connectToHost(QHostAddress::LocalHost, m_serverPort);
 }

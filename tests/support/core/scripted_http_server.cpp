@@ -48,7 +48,8 @@ bool ScriptedHttpServer::waitForRequest(const QByteArray& target, int millisecon
     return waitUntil([&] { return receivedTargets().contains(QString::fromUtf8(target)); }, milliseconds);
 }
 
-std::optional<std::pair<ScriptedHttpServer::Received, qsizetype>> ScriptedHttpServer::readRequest(const QByteArray& buffer)
+std::optional<std::pair<ScriptedHttpServer::Received, qsizetype>>
+ScriptedHttpServer::readRequest(const QByteArray& buffer)
 {
     const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0)
@@ -82,13 +83,15 @@ void ScriptedHttpServer::serve(QTcpSocket* socket)
     m_received.append(request);
 
     const QByteArray path = request.target.split('?').first();
-    const Answer answer = m_answers.value(request.target, m_answers.value(path, Answer{404, R"({"message":"no such path"})"}));
+    const Answer answer
+        = m_answers.value(request.target, m_answers.value(path, Answer{404, R"({"message":"no such path"})"}));
     if (answer.silent)
         return;
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\n";
     for (const auto& [name, value] : answer.headers)
         reply += name + ": " + value + "\r\n";
-    reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
+    reply
+        += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
     const auto send = [socket, reply] {
         socket->write(reply);
         socket->disconnectFromHost();

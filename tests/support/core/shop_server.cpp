@@ -17,14 +17,14 @@ QString serverBinary()
 
 } // namespace
 
-ShopServer::ShopServer(Shop shop)
-    : m_database(m_folder.filePath("shop.db")), m_shop(std::move(shop))
+ShopServer::ShopServer(Shop shop) : m_database(m_folder.filePath("shop.db")), m_shop(std::move(shop))
 {
     if (serverBinary().isEmpty())
         throw std::runtime_error("kestrova-server is not part of this build");
     createShop(m_shop);
     m_process.setProgram(serverBinary());
-    m_process.setArguments({"serve", "--db", m_database, "--listen", "127.0.0.1:0", "--data-dir", m_folder.filePath("data")});
+    m_process.setArguments(
+        {"serve", "--db", m_database, "--listen", "127.0.0.1:0", "--data-dir", m_folder.filePath("data")});
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
     while (!m_process.canReadLine()) {
@@ -49,7 +49,8 @@ ShopServer::~ShopServer()
 void ShopServer::createShop(const Shop& shop)
 {
     QProcess create;
-    create.start(serverBinary(), {"create-shop", "--db", m_database, "--email", shop.email, "--business-name", shop.businessName});
+    create.start(serverBinary(),
+                 {"create-shop", "--db", m_database, "--email", shop.email, "--business-name", shop.businessName});
     create.write(shop.password.toUtf8() + "\n");
     create.closeWriteChannel();
     if (!create.waitForFinished(20000) || create.exitCode() != 0)

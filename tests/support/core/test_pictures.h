@@ -15,8 +15,9 @@ inline QImage busyPicture(QSize size, bool transparent = false)
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
             seed = seed * 1664525u + 1013904223u;
-            image.setPixel(x, y, qRgba((x * 255) / size.width(), (y * 255) / size.height(), int(seed >> 24),
-                                       transparent ? 0 : 255));
+            image.setPixel(
+                x, y,
+                qRgba((x * 255) / size.width(), (y * 255) / size.height(), int(seed >> 24), transparent ? 0 : 255));
         }
     return image;
 }

@@ -6,7 +6,8 @@
 #include "support/ui/test_window.h"
 
 // A "user" object as the web service sends it.
-inline QByteArray sampleUserJson(const QByteArray& businessName = "Sharma Store", const QByteArray& email = "owner@shop.in")
+inline QByteArray sampleUserJson(const QByteArray& businessName = "Sharma Store",
+                                 const QByteArray& email = "owner@shop.in")
 {
     return R"({"email":")" + email + R"(","businessName":")" + businessName
         + R"(","createdAt":"2024-01-05T13:45:12Z","updatedAt":"2024-01-05T13:45:12Z"})";

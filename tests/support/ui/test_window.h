@@ -40,7 +40,10 @@ public:
     QStringList routes() const { return navigator.routeNames(); }
 
     template <typename T>
-    T* top() const { return qobject_cast<T*>(navigator.top()); }
+    T* top() const
+    {
+        return qobject_cast<T*>(navigator.top());
+    }
 
     // Processes events until `done` holds or `milliseconds` pass; returns whether it holds.
     static bool waitUntil(const std::function<bool()>& done, int milliseconds = 10000)
