@@ -119,6 +119,8 @@ void HomePage::_buildHome(const User& user)
         new HomeCard(cardIcon(CustomIcons::party), QStringLiteral("Party"), [this] { _open(QStringLiteral("/party_list")); }),
         new HomeCard(cardIcon(CustomIcons::expense), QStringLiteral("Expense"), [this] { _open(QStringLiteral("/expense")); }),
         new HomeCard(cardIcon(CustomIcons::reports), QStringLiteral("Reports"), [this] { _open(QStringLiteral("/reports_page")); }),
+        new HomeCard(cardIcon(CustomIcons::receipt), QStringLiteral("Online Orders"),
+                     [this] { _open(QStringLiteral("/onlineorder_list")); }),
     };
     tiles_ = {
         new HomeCard(CustomIcons::pixmap(CustomIcons::purchase, Qt::red, 40), QStringLiteral("Purchase"),
@@ -130,7 +132,7 @@ void HomePage::_buildHome(const User& user)
     auto* grid = new QGridLayout;
     grid->setSpacing(cardSpacing);
     for (int i = 0; i < cards_.size(); ++i)
-        grid->addWidget(cards_[i], 0, i);
+        grid->addWidget(cards_[i], i / 4, i % 4);
     auto* heading = new QLabel(QStringLiteral("Create Invoice"), home_);
     heading->setFont(largeTitleStyle().withWeight(700).font());
     auto* tileRow = new QHBoxLayout;

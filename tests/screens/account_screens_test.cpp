@@ -108,6 +108,7 @@ TEST_F(AccountScreens, HomeCardsOpenTheirRoutes)
     const std::pair<const char*, const char*> cards[] = {
         {"Products", "/search-product-list-screen"}, {"Party", "/party_list"},      {"Expense", "/expense"},
         {"Reports", "/reports_page"},                {"Purchase", "/create_purchase"}, {"Sale", "/create_sale"},
+        {"Online Orders", "/onlineorder_list"},
     };
     for (const auto& [card, route] : cards) {
         press(card);
