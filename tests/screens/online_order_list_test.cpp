@@ -1,14 +1,7 @@
-#include "controls/elided_label.h"
-#include "controls/online_order_grid.h"
 #include "controls/top_bar.h"
-#include "pages/online_order_list.h"
-#include "support/ui/find_widget.h"
+#include "support/ui/online_order_driver.h"
 #include "support/ui/scripted_screen_test.h"
 
-#include <QCalendarWidget>
-#include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -20,19 +13,6 @@ const QByteArray threeOrders = R"([
     {"_id":"o2","createdAt":"2024-03-07T09:00:00.000Z","items":[{"productName":"Rusk","quantity":1,"productPrice":30,"status":"delivered"}]},
     {"_id":"o3","createdAt":"2024-03-09T09:00:00.000Z","items":[{"productName":"Milk","quantity":2,"productPrice":50,"status":"pending"},
                                                                 {"productName":"Bread","quantity":1,"productPrice":30,"status":"pending"}]}])";
-
-// The texts of a card, top to bottom as laid out (whole texts of elided labels).
-QStringList textsOf(const QWidget* card)
-{
-    QStringList texts;
-    for (const QLabel* label : card->findChildren<QLabel*>()) {
-        const auto* elided = qobject_cast<const ElidedLabel*>(label);
-        const QString text = elided ? elided->fullText() : label->text();
-        if (!text.isEmpty())
-            texts << text;
-    }
-    return texts;
-}
 
 class OnlineOrderScreen : public ScriptedScreenTest {
 protected:
@@ -54,51 +34,15 @@ protected:
     OnlineOrderList* open()
     {
         window.navigator.push("/onlineorder_list");
-        auto* page = window.top<OnlineOrderList>();
-        EXPECT_TRUE(TestWindow::waitUntil([&] { return page->findChild<QComboBox*>()->isVisible(); }));
-        return page;
+        EXPECT_TRUE(TestWindow::waitUntil([&] { return screen.stateBox() && screen.stateBox()->isVisible(); }));
+        return screen.page();
     }
-    OnlineOrderList* page() const { return window.top<OnlineOrderList>(); }
-    // The first text of every card, in grid order, once the grid is shown.
-    QStringList cardIds() const
-    {
-        QStringList ids;
-        if (page()->grid()->isVisible())
-            for (const auto& [position, card] : page()->grid()->cards())
-                ids << textsOf(card).value(0);
-        return ids;
-    }
-    bool shows(const QStringList& ids) const
-    {
-        return TestWindow::waitUntil([&] { return page()->findChild<QComboBox*>()->isVisible() && cardIds() == ids; });
-    }
-    void choose(const QString& label)
-    {
-        auto* box = findByAccessibleName<QComboBox>("Order state", page());
-        box->setCurrentText(label);
-        Q_EMIT box->activated(box->currentIndex());
-    }
-    QPushButton* button(const QString& name, int card) const
-    {
-        return findByAccessibleName<QPushButton>(name, page()->grid()->cards().at(card));
-    }
-    void pick(const QString& box, QDate date)
-    {
-        QTest::mouseClick(findByAccessibleName<QPushButton>(box, page()), Qt::LeftButton);
-        auto* dialog = findWindow<QDialog>("datePickerDialog");
-        ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QCalendarWidget*>("datePickerCalendar")->setSelectedDate(date);
-        QTest::mouseClick(findByAccessibleName<QPushButton>("OK", dialog), Qt::LeftButton);
-    }
-    bool noDataShown() const
-    {
-        return TestWindow::waitUntil([&] {
-            for (auto* label : page()->findChildren<QLabel*>())
-                if (label->text() == "No data found!" && label->isVisible())
-                    return !page()->grid()->isVisible();
-            return false;
-        });
-    }
+    OnlineOrderList* page() const { return screen.page(); }
+    bool shows(const QStringList& ids) const { return screen.shows(ids); }
+    void choose(const QString& label) const { screen.choose(label); }
+    QPushButton* button(const QString& name, int position) const { return screen.button(name, position); }
+
+    OnlineOrderDriver screen{window};
 };
 
 } // namespace
@@ -108,7 +52,7 @@ TEST_F(OnlineOrderScreen, ShowsNewestFirstTwoToARowWithLinePricesAndTotals)
     open();
     ASSERT_TRUE(shows({"#o3", "#o2", "#o1"}));
     EXPECT_EQ(page()->findChild<TopBar*>()->title(), "Order Lists");
-    EXPECT_EQ(textsOf(page()->grid()->cards().at(0)),
+    EXPECT_EQ(OnlineOrderDriver::textsOf(page()->grid()->cards().at(0)),
               QStringList({"#o3", "2024-03-09", "Milk", "qty: 2", "Price: ₹100", "Bread", "qty: 1", "Price: ₹30",
                            "Total price: ₹130"}));
     const auto& cards = page()->grid()->cards();
@@ -138,7 +82,7 @@ TEST_F(OnlineOrderScreen, StateLabelsFilterHideTheDateRowAndOfferButtonsOnlyWhen
     EXPECT_EQ(button("Accept", 0), nullptr);
 
     choose("REJECTED");
-    EXPECT_TRUE(noDataShown());
+    EXPECT_TRUE(screen.noDataShown());
 
     choose("ALL");
     ASSERT_TRUE(shows({"#o3", "#o2", "#o1"}));
@@ -150,10 +94,10 @@ TEST_F(OnlineOrderScreen, PickedDatesShowTheirShiftedBoundsAndKeepBothDays)
 {
     open();
     ASSERT_TRUE(shows({"#o3", "#o2", "#o1"}));
-    pick("Start date", QDate(2024, 3, 5));
+    screen.pick("Start date", QDate(2024, 3, 5));
     EXPECT_NE(findByAccessibleName<QPushButton>("2024-03-04", page()), nullptr);
     ASSERT_TRUE(shows({"#o3", "#o2", "#o1"})) << "one bound alone changes nothing";
-    pick("End date", QDate(2024, 3, 7));
+    screen.pick("End date", QDate(2024, 3, 7));
     EXPECT_NE(findByAccessibleName<QPushButton>("2024-03-08", page()), nullptr);
     ASSERT_TRUE(shows({"#o2", "#o1"}));
 }
@@ -184,7 +128,7 @@ TEST_F(OnlineOrderScreen, AFailedReadKeepsTheGridAndRefreshOrF5ReadsAgainUnderTh
 {
     server.answer("/api/v1/myorders", {500, R"({"message":"Database unavailable"})"});
     open();
-    ASSERT_TRUE(noDataShown()) << "not an endless spinner";
+    ASSERT_TRUE(screen.noDataShown()) << "not an endless spinner";
     EXPECT_EQ(window.noticeTexts(), std::vector<QString>({"Database unavailable"}));
 
     server.answer("/api/v1/myorders", {200, threeOrders});
