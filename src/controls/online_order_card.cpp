@@ -6,7 +6,7 @@
 #include "controls/custom_icons.h"
 #include "controls/elided_label.h"
 
-#include <QGraphicsDropShadowEffect>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -16,26 +16,33 @@
 namespace {
 
 const QColor grey(0x75, 0x75, 0x75);
+constexpr int shadowDepth = 3;
+constexpr int radius = 12;
 
 QString amountText(std::optional<qint64> amount)
 {
     return QStringLiteral("₹") + (amount ? QString::number(*amount) : QStringLiteral("null"));
 }
 
+// Font and colour through the palette: style sheets on every label of every card cost too much.
+template <class Label>
+Label* styled(Label* shown, const TextStyle& style)
+{
+    shown->setFont(style.font());
+    QPalette palette = shown->palette();
+    palette.setColor(QPalette::WindowText, style.color);
+    shown->setPalette(palette);
+    return shown;
+}
+
 QLabel* label(const QString& text, const TextStyle& style, QWidget* parent)
 {
-    auto* shown = new QLabel(text, parent);
-    shown->setFont(style.font());
-    shown->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style.color.name()));
-    return shown;
+    return styled(new QLabel(text, parent), style);
 }
 
 ElidedLabel* elided(const QString& text, const TextStyle& style, QWidget* parent)
 {
-    auto* shown = new ElidedLabel(text, parent);
-    shown->setFont(style.font());
-    shown->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style.color.name()));
-    return shown;
+    return styled(new ElidedLabel(text, parent), style);
 }
 
 // The product name over its quantity and line price.
@@ -73,12 +80,6 @@ OnlineOrderCard::OnlineOrderCard(const OnlineOrder& order, int windowHeight, std
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("onlineOrderCard"));
-    setStyleSheet(QStringLiteral("#onlineOrderCard { background: white; border-radius: 12px; }"));
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 50));
-    setGraphicsEffect(shadow);
 
     const int large = std::max(12, windowHeight / 50);
     const int small = std::max(10, windowHeight / 70);
@@ -87,7 +88,7 @@ OnlineOrderCard::OnlineOrderCard(const OnlineOrder& order, int windowHeight, std
     const TextStyle lineName{.size = std::max(11, windowHeight / 60), .weight = 700};
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 10, 12, 10);
+    column->setContentsMargins(12, 10, 12, 10 + shadowDepth);
     column->setSpacing(6);
 
     auto* top = new QHBoxLayout;
@@ -99,7 +100,6 @@ OnlineOrderCard::OnlineOrderCard(const OnlineOrder& order, int windowHeight, std
     column->addLayout(top);
 
     auto* lines = new QWidget;
-    lines->setStyleSheet(QStringLiteral("background: transparent;"));
     auto* lineColumn = new QVBoxLayout(lines);
     lineColumn->setContentsMargins(0, 0, 0, 0);
     lineColumn->setSpacing(2);
@@ -111,7 +111,6 @@ OnlineOrderCard::OnlineOrderCard(const OnlineOrder& order, int windowHeight, std
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(lines);
     column->addWidget(scroll, 1);
@@ -126,4 +125,16 @@ OnlineOrderCard::OnlineOrderCard(const OnlineOrder& order, int windowHeight, std
         buttons->addWidget(actionButton(QStringLiteral("Reject"), small + 2, std::move(actions->reject), this));
         column->addLayout(buttons);
     }
+}
+
+void OnlineOrderCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRect card = rect().adjusted(0, 0, 0, -shadowDepth);
+    painter.setBrush(QColor(0, 0, 0, 28));
+    painter.drawRoundedRect(card.translated(0, shadowDepth), radius, radius);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(card, radius, radius);
 }

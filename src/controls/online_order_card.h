@@ -17,4 +17,7 @@ class OnlineOrderCard : public QFrame {
 public:
     OnlineOrderCard(const OnlineOrder& order, int windowHeight, std::optional<OnlineOrderCardActions> actions,
                     QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override; // white, rounded, with a shadow
 };

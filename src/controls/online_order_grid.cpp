@@ -22,7 +22,7 @@ int OnlineOrderGrid::cardHeight() const
     return std::max(120, qRound(m_windowHeight / 2.6));
 }
 
-void OnlineOrderGrid::setOrders(std::vector<OnlineOrder> orders, bool withActions)
+void OnlineOrderGrid::setOrders(std::shared_ptr<const std::vector<OnlineOrder>> orders, bool withActions)
 {
     m_orders = std::move(orders);
     m_withActions = withActions;
@@ -63,14 +63,14 @@ void OnlineOrderGrid::_dropCards()
 void OnlineOrderGrid::_placeCards()
 {
     const int pitch = cardHeight() + spacing;
-    const int rows = int((m_orders.size() + 1) / 2);
+    const int rows = int((m_orders->size() + 1) / 2);
     const int width = viewport()->width();
     m_canvas->resize(width, std::max(rows * pitch, 1));
     const int top = verticalScrollBar()->value();
     const int firstRow = top / pitch;
     const int lastRow = (top + viewport()->height()) / pitch;
     const int first = firstRow * 2;
-    const int end = std::min(int(m_orders.size()), (lastRow + 1) * 2);
+    const int end = std::min(int(m_orders->size()), (lastRow + 1) * 2);
 
     for (auto it = m_cards.begin(); it != m_cards.end();) {
         if (it->first < first || it->first >= end) {
@@ -89,7 +89,7 @@ void OnlineOrderGrid::_placeCards()
             if (m_withActions)
                 actions = OnlineOrderCardActions{.accept = [this, position] { m_actions.accept(position); },
                                                  .reject = [this, position] { m_actions.reject(position); }};
-            card = new OnlineOrderCard(m_orders[size_t(position)], m_windowHeight, std::move(actions), m_canvas);
+            card = new OnlineOrderCard((*m_orders)[size_t(position)], m_windowHeight, std::move(actions), m_canvas);
             card->show();
         }
         card->setGeometry((position % 2) * (cellWidth + spacing), (position / 2) * pitch, cellWidth, cardHeight());

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 // Online order cards two to a row, each a fixed height. Only the cards of the rows in view exist,
@@ -22,7 +23,7 @@ public:
     explicit OnlineOrderGrid(Actions actions, QWidget* parent = nullptr);
 
     // The orders to show, in order; `withActions` puts "Accept" and "Reject" on every card.
-    void setOrders(std::vector<OnlineOrder> orders, bool withActions);
+    void setOrders(std::shared_ptr<const std::vector<OnlineOrder>> orders, bool withActions);
     // The card height follows the window: its height divided by 2.6.
     void setWindowHeight(int windowHeight);
     int cardHeight() const;
@@ -38,7 +39,7 @@ private:
     void _placeCards();
 
     Actions m_actions;
-    std::vector<OnlineOrder> m_orders;
+    std::shared_ptr<const std::vector<OnlineOrder>> m_orders = std::make_shared<const std::vector<OnlineOrder>>();
     bool m_withActions = false;
     int m_windowHeight = 800;
     QWidget* m_canvas;

@@ -141,7 +141,7 @@ void OnlineOrderList::_drawView(const OnlineOrderView& view)
     m_dateRow->setVisible(view.dateRowShown());
     setBoxText(m_startBox, view.startText);
     setBoxText(m_endBox, view.endText);
-    m_results->setCurrentIndex(view.shown.empty() ? 0 : 1);
+    m_results->setCurrentIndex(view.shown->empty() ? 0 : 1);
     m_grid->setWindowHeight(window()->height());
     m_grid->setOrders(view.shown, view.showsActions());
     m_body->setCurrentIndex(1);

@@ -7,6 +7,15 @@
 
 #include <algorithm>
 
+namespace {
+
+OnlineOrders shared(std::vector<OnlineOrder> orders)
+{
+    return std::make_shared<const std::vector<OnlineOrder>>(std::move(orders));
+}
+
+} // namespace
+
 void OnlineOrderCubit::_publishView()
 {
     publish(OnlineOrderListRender{m_view});
@@ -21,9 +30,9 @@ QCoro::Task<> OnlineOrderCubit::orderHistory()
         if (alive.expired())
             co_return;
         std::reverse(orders.begin(), orders.end());
-        m_view.all = std::move(orders);
+        m_view.all = shared(std::move(orders));
         m_view.shown = m_view.stateFilter == online_order::allLabel ? m_view.all
-                                                                     : online_order::withState(m_view.all, m_view.stateFilter);
+                                                                     : shared(online_order::withState(*m_view.all, m_view.stateFilter));
         _publishView();
     } catch (const std::exception& failure) {
         qCWarning(lcState) << "online orders not read:" << failure.what();
@@ -42,7 +51,7 @@ QCoro::Task<> OnlineOrderCubit::chooseState(QString label)
         co_await orderHistory();
         co_return;
     }
-    m_view.shown = online_order::withState(m_view.all, label);
+    m_view.shown = shared(online_order::withState(*m_view.all, label));
     _publishView();
 }
 
@@ -61,7 +70,7 @@ void OnlineOrderCubit::pickEndDate(const QDate& picked)
 void OnlineOrderCubit::_applyDates()
 {
     if (m_view.startText != online_order::startHint && m_view.endText != online_order::endHint)
-        m_view.shown = online_order::between(m_view.all, m_view.startText, m_view.endText);
+        m_view.shown = shared(online_order::between(*m_view.all, m_view.startText, m_view.endText));
     _publishView();
 }
 
@@ -77,10 +86,10 @@ QCoro::Task<> OnlineOrderCubit::rejectOrder(int position)
 
 QCoro::Task<> OnlineOrderCubit::_changeOrder(int position, bool accept)
 {
-    if (position < 0 || size_t(position) >= m_view.shown.size())
+    if (position < 0 || size_t(position) >= m_view.shown->size())
         co_return;
     const auto alive = liveness();
-    const std::optional<QString> id = m_view.shown[size_t(position)].id;
+    const std::optional<QString> id = (*m_view.shown)[size_t(position)].id;
     const QString idText = id.value_or(QStringLiteral("null"));
     publish(OnlineOrderLoading{});
     try {
@@ -93,9 +102,13 @@ QCoro::Task<> OnlineOrderCubit::_changeOrder(int position, bool accept)
             publish(OnlineOrderError{api::messageOf(failure), m_view});
         co_return;
     }
-    if (alive.expired() || size_t(position) >= m_view.shown.size())
+    if (alive.expired() || size_t(position) >= m_view.shown->size())
         co_return;
-    m_view.shown.erase(m_view.shown.begin() + position);
-    std::erase_if(m_view.all, [&](const OnlineOrder& order) { return order.id == id; });
+    std::vector<OnlineOrder> shown = *m_view.shown;
+    shown.erase(shown.begin() + position);
+    m_view.shown = shared(std::move(shown));
+    std::vector<OnlineOrder> all = *m_view.all;
+    std::erase_if(all, [&](const OnlineOrder& order) { return order.id == id; });
+    m_view.all = shared(std::move(all));
     _publishView();
 }

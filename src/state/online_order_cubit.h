@@ -5,17 +5,21 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 #include <qcoro/qcorotask.h>
 #include <variant>
 #include <vector>
+
+// A list of orders that never changes once made, shared by the states that show it.
+using OnlineOrders = std::shared_ptr<const std::vector<OnlineOrder>>;
 
 // What the online order screen shows besides its progress indicator.
 struct OnlineOrderView {
     QString stateFilter = online_order::allLabel;
     QString startText = online_order::startHint;
     QString endText = online_order::endHint;
-    std::vector<OnlineOrder> all;   // newest first: the reverse of the reply
-    std::vector<OnlineOrder> shown; // the cards of the grid
+    OnlineOrders all = std::make_shared<const std::vector<OnlineOrder>>();   // newest first: the reverse of the reply
+    OnlineOrders shown = std::make_shared<const std::vector<OnlineOrder>>(); // the cards of the grid
 
     bool dateRowShown() const { return online_order::dateRowShown(stateFilter); }
     bool showsActions() const { return stateFilter == online_order::pendingLabel; }

@@ -27,7 +27,7 @@ QString idsOf(const std::vector<OnlineOrder>& orders)
 std::string describe(const OnlineOrderState& state)
 {
     const auto viewText = [](const OnlineOrderView& view) {
-        QString text = idsOf(view.shown);
+        QString text = idsOf(*view.shown);
         if (view.stateFilter != "ALL")
             text += " under " + view.stateFilter;
         return text.toStdString();
@@ -160,7 +160,7 @@ TEST_F(OnlineOrderCubitTest, AcceptAndRejectDropThatCardAndEveryOrderWithItsIdFr
     awaitTask(cubit.acceptOrder(1)); // the second card: o1, which is also the fourth
     // The grid loses that card only; the orders kept for the next filter lose every o1.
     EXPECT_EQ(published, States({"Loading", "List(o3,o2,o1 under PENDING)"}));
-    EXPECT_EQ(idsOf(cubit.view().all), "o3,o2");
+    EXPECT_EQ(idsOf(*cubit.view().all), "o3,o2");
 
     published.clear();
     notices.notices.clear();
@@ -170,7 +170,7 @@ TEST_F(OnlineOrderCubitTest, AcceptAndRejectDropThatCardAndEveryOrderWithItsIdFr
 
     server.answer("/api/v1/myorders/rejectall/o3", {200, "[]"});
     awaitTask(cubit.rejectOrder(0));
-    EXPECT_EQ(idsOf(cubit.view().shown), "o2,o1");
+    EXPECT_EQ(idsOf(*cubit.view().shown), "o2,o1");
     EXPECT_EQ(server.receivedTargets().last(), "/api/v1/myorders/rejectall/o3");
 }
 
