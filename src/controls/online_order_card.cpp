@@ -103,8 +103,9 @@ OnlineOrderCard::OnlineOrderCard(const OnlineOrder& order, int windowHeight, std
     auto* lineColumn = new QVBoxLayout(lines);
     lineColumn->setContentsMargins(0, 0, 0, 0);
     lineColumn->setSpacing(2);
-    for (const Items& line : order.items.value_or(std::vector<Items>{}))
-        lineColumn->addWidget(lineBlock(line, lineName, medium, lines));
+    if (order.items)
+        for (const Items& line : *order.items)
+            lineColumn->addWidget(lineBlock(line, lineName, medium, lines));
     lineColumn->addStretch();
     auto* scroll = new QScrollArea(this); // more lines than the fixed height holds scroll inside the card
     scroll->setFrameShape(QFrame::NoFrame);
@@ -113,6 +114,7 @@ OnlineOrderCard::OnlineOrderCard(const OnlineOrder& order, int windowHeight, std
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(lines);
+    lines->setAutoFillBackground(false); // the card's white shows through
     column->addWidget(scroll, 1);
 
     auto* total = label(QStringLiteral("Total price: ") + amountText(online_order::totalPrice(order)), heading, this);

@@ -1,20 +1,13 @@
 #include "models/online_order.h"
 
+#include "models/json_writer.h"
+
 using models::json;
 using models::optionalInt;
+using models::orNull;
 using models::optionalText;
 
 namespace {
-
-json orNull(const std::optional<QString>& text)
-{
-    return text ? json(text->toStdString()) : json(nullptr);
-}
-
-json orNull(const std::optional<qint64>& number)
-{
-    return number ? json(*number) : json(nullptr);
-}
 
 // The object at `key`, or null when it is missing or null; anything else fails.
 const json* optionalObject(const json& map, const char* key)
