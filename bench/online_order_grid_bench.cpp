@@ -19,6 +19,11 @@ constexpr int runs = 15;
 
 const char* const statuses[] = {"pending", "confirmed", "on the way", "delivered", "completed", "returned", "rejected"};
 
+std::string numbered(const char* text, int number)
+{
+    return QStringLiteral("%1%2").arg(QLatin1String(text)).arg(number).toStdString();
+}
+
 // A "/myorders" reply body, oldest first.
 std::string replyText()
 {
@@ -26,17 +31,17 @@ std::string replyText()
     for (int number = 0; number < orderCount; ++number) {
         models::json items = models::json::array();
         for (int line = 0; line < linesPerOrder; ++line)
-            items.push_back({{"productId", "p" + std::to_string(line)},
-                             {"productName", "Product " + std::to_string(line) + " of order " + std::to_string(number)},
+            items.push_back({{"productId", numbered("p", line)},
+                             {"productName", numbered("Product of order ", number)},
                              {"productPrice", 40 + line * 15},
                              {"productImage", "http://127.0.0.1/uploads/p.png"},
                              {"quantity", 1 + line},
                              {"status", statuses[number % 7]},
                              {"sellerId", "s1"},
                              {"sellerName", "Sharma Store"},
-                             {"_id", "l" + std::to_string(number * linesPerOrder + line)}});
+                             {"_id", numbered("l", number * linesPerOrder + line)}});
         orders.push_back({{"addresses", {{"name", "Asha"}, {"city", "Kochi"}, {"phoneNumber", 9876543210LL}}},
-                          {"_id", "order" + std::to_string(number)},
+                          {"_id", numbered("order", number)},
                           {"items", items},
                           {"consumer", "c1"},
                           {"createdAt", "2024-03-05T09:00:00.000Z"},
