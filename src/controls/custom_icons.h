@@ -21,6 +21,7 @@ inline constexpr char32_t controlPoint = 0xE80C;
 inline constexpr char32_t logout = 0xE80D;
 inline constexpr char32_t search = 0xE80E; // a magnifier
 inline constexpr char32_t plus = 0xE80F;
+inline constexpr char32_t receipt = 0xE810;
 
 // The glyph drawn in `color`, `size` pixels square at the screen's pixel ratio; null for an unknown code point.
 QPixmap pixmap(char32_t codePoint, const QColor& color, int size);

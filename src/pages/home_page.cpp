@@ -122,6 +122,8 @@ void HomePage::_buildHome(const User& user)
                      [this] { _open(QStringLiteral("/expense")); }),
         new HomeCard(cardIcon(CustomIcons::reports), QStringLiteral("Reports"),
                      [this] { _open(QStringLiteral("/reports_page")); }),
+        new HomeCard(cardIcon(CustomIcons::receipt), QStringLiteral("Online Orders"),
+                     [this] { _open(QStringLiteral("/onlineorder_list")); }),
     };
     m_tiles = {
         new HomeCard(CustomIcons::pixmap(CustomIcons::purchase, Qt::red, 40), QStringLiteral("Purchase"),
@@ -133,7 +135,7 @@ void HomePage::_buildHome(const User& user)
     auto* grid = new QGridLayout;
     grid->setSpacing(cardSpacing);
     for (int i = 0; i < m_cards.size(); ++i)
-        grid->addWidget(m_cards[i], 0, i);
+        grid->addWidget(m_cards[i], i / 4, i % 4);
     auto* heading = new QLabel(QStringLiteral("Create Invoice"), m_home);
     heading->setFont(largeTitleStyle().withWeight(700).font());
     auto* tileRow = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "pages/create_product.h"
 #include "pages/expense_page.h"
 #include "pages/home_page.h"
+#include "pages/online_order_list.h"
 #include "pages/search_product_list_screen.h"
 #include "pages/set_pin_page.h"
 #include "pages/sign_in_page.h"
@@ -45,7 +46,7 @@ const std::vector<std::pair<QString, Builder>>& routes()
          }},
         {"/reports_page", splash},
         {"/expense", [](const std::any&) -> Screen* { return new ExpensePage; }},
-        {"/onlineorder_list", splash},
+        {"/onlineorder_list", [](const std::any&) -> Screen* { return new OnlineOrderList; }},
         {"/create_expense",
          [](const std::any& arg) -> Screen* {
              if (!arg.has_value())

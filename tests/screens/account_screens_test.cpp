@@ -112,6 +112,7 @@ TEST_F(AccountScreens, HomeCardsOpenTheirRoutes)
         {"Reports", "/reports_page"},
         {"Purchase", "/create_purchase"},
         {"Sale", "/create_sale"},
+        {"Online Orders", "/onlineorder_list"},
     };
     for (const auto& [card, route] : cards) {
         press(card);

@@ -2,8 +2,10 @@
 
 #include "conventions/date_text.h"
 #include "conventions/json_text.h"
+#include "models/json_writer.h"
 
 using models::json;
+using models::orNull;
 
 namespace {
 
@@ -14,11 +16,6 @@ std::optional<QString> textForm(const json& map, const char* key)
     if (found == map.end() || found->is_null())
         return std::nullopt;
     return conventions::jsonText(*found);
-}
-
-json orNull(const std::optional<QString>& text)
-{
-    return text ? json(text->toStdString()) : json(nullptr);
 }
 
 // Local ISO 8601 without a zone: 2024-01-05T13:45:12.345, with three more digits for microseconds.

@@ -1,0 +1,153 @@
+#include "controls/top_bar.h"
+#include "support/ui/online_order_driver.h"
+#include "support/ui/scripted_screen_test.h"
+
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Oldest first, as the web service sends them; o3 has two lines.
+const QByteArray threeOrders = R"([
+    {"_id":"o1","createdAt":"2024-03-05T09:00:00.000Z","items":[{"productName":"Tea","quantity":1,"productPrice":40,"status":"pending"}]},
+    {"_id":"o2","createdAt":"2024-03-07T09:00:00.000Z","items":[{"productName":"Rusk","quantity":1,"productPrice":30,"status":"delivered"}]},
+    {"_id":"o3","createdAt":"2024-03-09T09:00:00.000Z","items":[{"productName":"Milk","quantity":2,"productPrice":50,"status":"pending"},
+                                                                {"productName":"Bread","quantity":1,"productPrice":30,"status":"pending"}]}])";
+
+class OnlineOrderScreen : public ScriptedScreenTest {
+protected:
+    void SetUp() override
+    {
+        server.answer("/api/v1/myorders", {200, threeOrders});
+        window.navigator.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window.navigator));
+    }
+    // F5 where the keyboard is, as a user presses it.
+    void pressF5()
+    {
+        window.navigator.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window.navigator));
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        QTest::keyClick(target, Qt::Key_F5);
+    }
+
+    OnlineOrderList* open()
+    {
+        window.navigator.push("/onlineorder_list");
+        EXPECT_TRUE(TestWindow::waitUntil([&] { return screen.stateBox() && screen.stateBox()->isVisible(); }));
+        return screen.page();
+    }
+    OnlineOrderList* page() const { return screen.page(); }
+    bool shows(const QStringList& ids) const { return screen.shows(ids); }
+    void choose(const QString& label) const { screen.choose(label); }
+    QPushButton* button(const QString& name, int position) const { return screen.button(name, position); }
+
+    OnlineOrderDriver screen{window};
+};
+
+} // namespace
+
+TEST_F(OnlineOrderScreen, ShowsNewestFirstTwoToARowWithLinePricesAndTotals)
+{
+    open();
+    ASSERT_TRUE(shows({"#o3", "#o2", "#o1"}));
+    EXPECT_EQ(page()->findChild<TopBar*>()->title(), "Order Lists");
+    EXPECT_EQ(OnlineOrderDriver::textsOf(page()->grid()->cards().at(0)),
+              QStringList({"#o3", "2024-03-09", "Milk", "qty: 2", "Price: ₹100", "Bread", "qty: 1", "Price: ₹30",
+                           "Total price: ₹130"}));
+    const auto& cards = page()->grid()->cards();
+    EXPECT_EQ(cards.at(0)->y(), cards.at(1)->y());
+    EXPECT_LT(cards.at(0)->x(), cards.at(1)->x());
+    EXPECT_GT(cards.at(2)->y(), cards.at(0)->y());
+    EXPECT_EQ(cards.at(0)->height(), qRound(window.navigator.window()->height() / 2.6));
+    EXPECT_EQ(button("Accept", 0), nullptr) << "no buttons under ALL";
+}
+
+TEST_F(OnlineOrderScreen, StateLabelsFilterHideTheDateRowAndOfferButtonsOnlyWhenPending)
+{
+    open();
+    ASSERT_TRUE(shows({"#o3", "#o2", "#o1"}));
+    auto* start = findByAccessibleName<QPushButton>("Start date", page());
+    EXPECT_EQ(findByAccessibleName<QComboBox>("Order state", page())->count(), 8);
+
+    choose("PENDING");
+    ASSERT_TRUE(shows({"#o3", "#o1"}));
+    EXPECT_FALSE(start->isVisible());
+    EXPECT_NE(button("Accept", 0), nullptr);
+    EXPECT_NE(button("Reject", 1), nullptr);
+
+    choose("DELIVERED");
+    ASSERT_TRUE(shows({"#o2"}));
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_EQ(button("Accept", 0), nullptr);
+
+    choose("REJECTED");
+    EXPECT_TRUE(screen.noDataShown());
+
+    choose("ALL");
+    ASSERT_TRUE(shows({"#o3", "#o2", "#o1"}));
+    EXPECT_TRUE(server.waitForRequest("/api/v1/myorders"));
+    EXPECT_EQ(server.receivedTargets().count("/api/v1/myorders"), 2) << "choosing ALL reads the orders again";
+}
+
+TEST_F(OnlineOrderScreen, PickedDatesShowTheirShiftedBoundsAndKeepBothDays)
+{
+    open();
+    ASSERT_TRUE(shows({"#o3", "#o2", "#o1"}));
+    screen.pick("Start date", QDate(2024, 3, 5));
+    EXPECT_NE(findByAccessibleName<QPushButton>("2024-03-04", page()), nullptr);
+    ASSERT_TRUE(shows({"#o3", "#o2", "#o1"})) << "one bound alone changes nothing";
+    screen.pick("End date", QDate(2024, 3, 7));
+    EXPECT_NE(findByAccessibleName<QPushButton>("2024-03-08", page()), nullptr);
+    ASSERT_TRUE(shows({"#o2", "#o1"}));
+}
+
+TEST_F(OnlineOrderScreen, AcceptRemovesExactlyThatCardAndAFailedRejectKeepsItWithOneNotice)
+{
+    server.answer("/api/v1/myorders",
+                  {200, R"([{"_id":"o1","items":[{"status":"pending"}]},{"_id":"o2","items":[{"status":"pending"}]},
+                            {"_id":"o3","items":[{"status":"pending"}]}])"});
+    server.answer("/api/v1/myorders/acceptall/o2", {200, "[]"});
+    server.answer("/api/v1/myorders/rejectall/o3",
+                  {409, R"({"message":"Only a pending order can be accepted or rejected"})"});
+    open();
+    choose("PENDING");
+    ASSERT_TRUE(shows({"#o3", "#o2", "#o1"}));
+    QTest::mouseClick(button("Accept", 1), Qt::LeftButton);
+    ASSERT_TRUE(shows({"#o3", "#o1"}));
+    EXPECT_TRUE(window.notices().empty());
+
+    QTest::mouseClick(button("Reject", 0), Qt::LeftButton);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
+    ASSERT_TRUE(shows({"#o3", "#o1"}));
+    EXPECT_EQ(window.noticeTexts(), std::vector<QString>({"Only a pending order can be accepted or rejected"}));
+    EXPECT_EQ(server.receivedTargets().mid(1),
+              QStringList({"/api/v1/myorders/acceptall/o2", "/api/v1/myorders/rejectall/o3"}));
+}
+
+TEST_F(OnlineOrderScreen, AFailedReadKeepsTheGridAndRefreshOrF5ReadsAgainUnderTheChosenLabel)
+{
+    server.answer("/api/v1/myorders", {500, R"({"message":"Database unavailable"})"});
+    open();
+    ASSERT_TRUE(screen.noDataShown()) << "not an endless spinner";
+    EXPECT_EQ(window.noticeTexts(), std::vector<QString>({"Database unavailable"}));
+
+    server.answer("/api/v1/myorders", {200, threeOrders});
+    QTest::mouseClick(findByAccessibleName<QToolButton>("Refresh", page()), Qt::LeftButton);
+    ASSERT_TRUE(shows({"#o3", "#o2", "#o1"}));
+    choose("PENDING");
+    ASSERT_TRUE(shows({"#o3", "#o1"}));
+
+    server.answer("/api/v1/myorders", {200, R"([{"_id":"o9","items":[{"productPrice":120.5}]}])"});
+    pressF5();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.notices().size() == 2; }));
+    ASSERT_TRUE(shows({"#o3", "#o1"})) << "an unreadable reply leaves the grid as it was";
+    EXPECT_EQ(findByAccessibleName<QComboBox>("Order state", page())->currentText(), "PENDING");
+
+    server.answer(
+        "/api/v1/myorders",
+        {200, R"([{"_id":"o4","items":[{"status":"pending"}]},{"_id":"o5","items":[{"status":"confirmed"}]}])"});
+    pressF5();
+    ASSERT_TRUE(shows({"#o4"}));
+    EXPECT_EQ(window.notices().size(), 2u);
+}
