@@ -1,4 +1,4 @@
-#include "models/input/product_input.h"
+#include "models/input/product_form_input.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/order_services.h"
 #include "services/product_service.h"
