@@ -59,7 +59,8 @@ const char* reasonPhrase(int status)
 }
 
 // One client connection. Requests are read one after the other (pipelined requests wait in
-// the buffer) and each is answered before the next is parsed.
+// the buffer) and each is answered before the next is parsed. A client that sends requests
+// without reading the replies is not read from until its unsent replies drain.
 class HttpConnection : public QObject {
 public:
     HttpConnection(QTcpSocket* socket, const HttpHandler& handler, const HttpErrorBody& errorBody,
@@ -67,6 +68,8 @@ public:
         : m_socket(socket), m_handler(handler), m_errorBody(errorBody), m_limits(limits)
     {
         m_socket->setParent(this);
+        // Qt stops reading from the kernel once this much waits unread, so TCP holds the sender back.
+        m_socket->setReadBufferSize(64 * 1024);
         m_idle.setSingleShot(true);
         m_idle.setInterval(m_limits.idleTimeoutMs);
         connect(&m_idle, &QTimer::timeout, this, [this] { m_socket->abort(); });
@@ -77,8 +80,11 @@ public:
         connect(m_socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
         connect(m_socket, &QTcpSocket::disconnected, this, [this] { deleteLater(); });
         connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+            m_idle.start(); // a client reading its replies is not idle
             if (m_closing && m_socket->bytesToWrite() == 0)
                 m_socket->disconnectFromHost();
+            else if (!m_closing && m_socket->bytesToWrite() <= m_limits.maxUnsentBytes)
+                onReadyRead(); // resumes a connection held back by its unsent replies
         });
         m_idle.start();
         onReadyRead();
@@ -87,17 +93,21 @@ public:
 private:
     void onReadyRead()
     {
-        if (m_closing)
+        if (m_closing || repliesPiledUp())
             return;
-        m_buffer.append(m_socket->readAll());
-        m_idle.start();
-        while (!m_closing && step()) {
+        if (m_socket->bytesAvailable() > 0) {
+            m_buffer.append(m_socket->readAll());
+            m_idle.start();
+        }
+        while (!m_closing && !repliesPiledUp() && step()) {
         }
         if (m_closing || m_headDone || m_buffer.isEmpty())
             m_head.stop();
         else if (!m_head.isActive())
             m_head.start();
     }
+
+    bool repliesPiledUp() const { return m_socket->bytesToWrite() > m_limits.maxUnsentBytes; }
 
     // Parses and answers at most one request from the buffer; true when another may follow.
     bool step()

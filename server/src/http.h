@@ -48,6 +48,8 @@ struct HttpLimits {
     qsizetype maxHeaderBytes = 16 * 1024;
     int idleTimeoutMs = 60'000;
     int headTimeoutMs = 10'000; // from the first byte of a request to the end of its headers
+    // While more than this many reply bytes wait unsent, the connection reads no further requests.
+    qint64 maxUnsentBytes = 1024 * 1024;
     // The largest body accepted for a request line; larger ones are answered with 413
     // before their body is read.
     std::function<qsizetype(const QByteArray& method, const QByteArray& rawPath)> maxBody;
