@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <string_view>
 
 namespace kestrova {
 
@@ -57,6 +59,27 @@ const char* reasonPhrase(int status)
     default: return "Status";
     }
 }
+
+namespace {
+
+// A method or header name: letters, digits and the few marks HTTP allows.
+bool isToken(const QByteArray& text)
+{
+    static constexpr std::string_view marks = "!#$%&'*+-.^_`|~";
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || marks.find(c) != std::string_view::npos;
+    });
+}
+
+// A header value: visible characters, spaces and tabs.
+bool isFieldValue(const QByteArray& text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) { return (uchar(c) < 0x20 && c != '\t') || c == 0x7f; });
+}
+
+QByteArray withoutCr(const QByteArray& line) { return line.endsWith('\r') ? line.chopped(1) : line; }
+
+} // namespace
 
 // One client connection. Requests are read one after the other (pipelined requests wait in
 // the buffer) and each is answered before the next is parsed. A client that sends requests
@@ -151,24 +174,33 @@ private:
     bool parseHead(const QByteArray& head)
     {
         const QList<QByteArray> lines = head.split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.")) {
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) { // the last one lost its CR LF to the blank line
+            if (!lines[i].endsWith('\r')) {
+                fail(400, QStringLiteral("Lines must end with CR LF"));
+                return false;
+            }
+        }
+        const QList<QByteArray> requestLine = withoutCr(lines.value(0)).split(' ');
+        if (requestLine.size() != 3 || !isToken(requestLine[0]) || requestLine[1].isEmpty()) {
             fail(400, QStringLiteral("Malformed request line"));
+            return false;
+        }
+        if (requestLine[2] != "HTTP/1.1" && requestLine[2] != "HTTP/1.0") {
+            fail(400, QStringLiteral("Only HTTP/1.0 and HTTP/1.1 are served"));
             return false;
         }
         m_request = HttpRequest{};
         m_request.method = requestLine[0];
         m_request.target = requestLine[1];
         for (int i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines[i].trimmed();
-            if (line.isEmpty())
-                continue;
+            const QByteArray line = withoutCr(lines[i]);
             const qsizetype colon = line.indexOf(':');
-            if (colon <= 0) {
+            // No space before the colon, no folded lines, no control characters in the value.
+            if (colon <= 0 || !isToken(line.left(colon)) || !isFieldValue(line.mid(colon + 1))) {
                 fail(400, QStringLiteral("Malformed header line"));
                 return false;
             }
-            const QByteArray name = line.left(colon).trimmed().toLower();
+            const QByteArray name = line.left(colon).toLower();
             const QByteArray value = line.mid(colon + 1).trimmed();
             if (m_request.headers.contains(name)) {
                 if (name == "content-length" || name == "host") {
@@ -180,6 +212,10 @@ private:
                 m_request.headers.insert(name, value);
             }
         }
+        if (requestLine[2] == "HTTP/1.1" && !m_request.headers.contains("host")) {
+            fail(400, QStringLiteral("An HTTP/1.1 request needs a Host header"));
+            return false;
+        }
         if (!m_request.target.startsWith('/')) {
             fail(400, QStringLiteral("Malformed request target"));
             return false;
@@ -188,8 +224,9 @@ private:
         m_request.rawPath = q < 0 ? m_request.target : m_request.target.left(q);
         if (q >= 0)
             m_request.query = QUrlQuery(QString::fromUtf8(m_request.target.mid(q + 1)));
-        for (const QByteArray& seg : m_request.rawPath.split('/').mid(1))
-            m_request.segments.append(QUrl::fromPercentEncoding(seg));
+        for (const QByteArray& segment : m_request.rawPath.split('/'))
+            if (QString decoded = QUrl::fromPercentEncoding(segment); !decoded.isEmpty())
+                m_request.segments.append(std::move(decoded));
 
         const bool http10 = requestLine[2] == "HTTP/1.0";
         const QByteArray connection = m_request.header("connection").toLower();
@@ -211,7 +248,7 @@ private:
             }
             m_bodyLength = text.toLongLong();
         }
-        const qsizetype limit = m_limits.maxBody ? m_limits.maxBody(m_request.method, m_request.rawPath) : 1 << 20;
+        const qsizetype limit = m_limits.maxBody ? m_limits.maxBody(m_request.method, m_request.segments) : 1 << 20;
         if (m_bodyLength > limit) {
             fail(413, QStringLiteral("The request body is too large (at most %1 bytes)").arg(limit));
             return false;

@@ -21,7 +21,7 @@ struct HttpRequest {
     QByteArray method;
     QByteArray target;          // as sent: path and query
     QByteArray rawPath;         // before '?', still percent-encoded
-    QStringList segments;       // rawPath split at '/', each segment percent-decoded
+    QStringList segments;       // the path routed on: rawPath split at '/', percent-decoded, empty segments dropped
     QUrlQuery query;
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
@@ -52,7 +52,7 @@ struct HttpLimits {
     qint64 maxUnsentBytes = 1024 * 1024;
     // The largest body accepted for a request line; larger ones are answered with 413
     // before their body is read.
-    std::function<qsizetype(const QByteArray& method, const QByteArray& rawPath)> maxBody;
+    std::function<qsizetype(const QByteArray& method, const QStringList& segments)> maxBody;
 };
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;

@@ -59,4 +59,59 @@ TEST_F(HttpTest, AClientThatPipelinesAndNeverReadsIsHeldBackAndOthersAreStillAns
     EXPECT_GE(in.count("HTTP/1.1 200"), 50);
 }
 
+TEST_F(HttpTest, MalformedRequestsAreRefusedWith400)
+{
+    const QByteArray cookie = "Cookie: token=" + shop.token() + "\r\n";
+    struct Case {
+        const char* what;
+        QByteArray raw;
+        int status;
+    };
+    const Case cases[] = {
+        {"well formed", "GET /api/v1/me HTTP/1.1\r\nHost: x\r\n" + cookie + "Connection: close\r\n\r\n", 200},
+        {"HTTP/1.0 without Host", "GET /api/v1/me HTTP/1.0\r\n" + cookie + "\r\n", 200},
+        {"space before the colon", "POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Length : 2\r\n\r\n{}", 400},
+        {"tab before the colon", "GET /api/v1/me HTTP/1.1\r\nHost\t: x\r\n\r\n", 400},
+        {"folded header", "GET /api/v1/me HTTP/1.1\r\nHost: x\r\nX-A: 1\r\n  2\r\n\r\n", 400},
+        {"version 1.7", "GET /api/v1/me HTTP/1.7\r\nHost: x\r\n\r\n", 400},
+        {"version 2.0", "GET /api/v1/me HTTP/2.0\r\nHost: x\r\n\r\n", 400},
+        {"lower-case version", "GET /api/v1/me http/1.1\r\nHost: x\r\n\r\n", 400},
+        {"HTTP/1.1 without Host", "GET /api/v1/me HTTP/1.1\r\n" + cookie + "\r\n", 400},
+        {"two Hosts", "GET /api/v1/me HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", 400},
+        {"bare LF line", "GET /api/v1/me HTTP/1.1\nHost: x\r\n\r\n", 400},
+        {"two spaces in the request line", "GET  /api/v1/me HTTP/1.1\r\nHost: x\r\n\r\n", 400},
+        {"control character in a value", "GET /api/v1/me HTTP/1.1\r\nHost: x\r\nX-A: a\x01b\r\n\r\n", 400},
+        {"method with a slash", "GE/T /api/v1/me HTTP/1.1\r\nHost: x\r\n\r\n", 400},
+    };
+    for (const Case& c : cases) {
+        const Reply r = rawRequest(server.port(), c.raw);
+        EXPECT_EQ(r.status, c.status) << c.what << ": " << r.body.left(200).constData();
+        if (c.status == 400)
+            EXPECT_FALSE(r.message().empty()) << c.what;
+    }
+    EXPECT_EQ(shop.get("/me").status, 200);
+}
+
+TEST_F(HttpTest, APathReachesOnlyOrdersOfItsOwnKindHoweverItIsSpelled)
+{
+    const json tea = shop.product(QStringLiteral("Tea"), 100, 50);
+    const Reply bought = shop.post("/purchaseOrder/new", {{"orderItems", json::array({{{"price", 80}, {"quantity", 5}, {"product", tea["_id"]}}})},
+                                                          {"modeOfPayment", "Cash"}, {"party", nullptr}, {"invoiceNum", "P-1"}});
+    ASSERT_EQ(bought.status, 201) << bought.body.constData();
+    const QByteArray purchaseId = QByteArray::fromStdString(bought.data["order"]["_id"].get<std::string>());
+    for (const QByteArray& path : {"/api/v1//salesOrder/", "/api/v1/salesOrder//", "/api//v1/salesOrder/", "//api/v1/sales%4Frder/"}) {
+        const Reply r = request(server.port(), "DELETE", path + purchaseId, {}, {{"Cookie", "token=" + shop.token()}});
+        EXPECT_EQ(r.status, 404) << path.constData() << ": " << r.body.constData();
+        const Reply corrected = request(server.port(), "PUT", "/api/v1/upd/" + path.mid(8) + purchaseId, R"({"total": 1})",
+                                        {{"Cookie", "token=" + shop.token()}, {"Content-Type", "application/json"}});
+        EXPECT_EQ(corrected.status, 404) << path.constData() << ": " << corrected.body.constData();
+    }
+    EXPECT_EQ(shop.get("/report?type=purchase").data["purchase"].size(), 1u);
+    EXPECT_EQ(shop.get("/report?type=purchase").data["purchase"][0]["total"], 400);
+    // The same spellings reach the purchase through its own route.
+    const Reply deleted = request(server.port(), "DELETE", "/api/v1//purchaseOrder//" + purchaseId, {}, {{"Cookie", "token=" + shop.token()}});
+    EXPECT_EQ(deleted.status, 200) << deleted.body.constData();
+    EXPECT_EQ(shop.get("/report?type=purchase").data["purchase"].size(), 0u);
+}
+
 } // namespace
