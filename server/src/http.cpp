@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <string_view>
+#include <sys/socket.h>
 
 namespace kestrova {
 
@@ -102,10 +103,13 @@ public:
         connect(&m_head, &QTimer::timeout, this, [this] { fail(408, QStringLiteral("The request headers took too long")); });
         connect(m_socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
         connect(m_socket, &QTcpSocket::disconnected, this, [this] { deleteLater(); });
+        m_drain.setSingleShot(true);
+        m_drain.setInterval(m_limits.drainTimeoutMs);
+        connect(&m_drain, &QTimer::timeout, this, [this] { m_socket->abort(); });
         connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
             m_idle.start(); // a client reading its replies is not idle
             if (m_closing && m_socket->bytesToWrite() == 0)
-                m_socket->disconnectFromHost();
+                closeGently();
             else if (!m_closing && m_socket->bytesToWrite() <= m_limits.maxUnsentBytes)
                 onReadyRead(); // resumes a connection held back by its unsent replies
         });
@@ -116,7 +120,9 @@ public:
 private:
     void onReadyRead()
     {
-        if (m_closing || repliesPiledUp())
+        if (m_closing)
+            return drain();
+        if (repliesPiledUp())
             return;
         if (m_socket->bytesAvailable() > 0) {
             m_buffer.append(m_socket->readAll());
@@ -256,8 +262,30 @@ private:
         return true;
     }
 
+    // The last reply is out: end our side, and drop what the client still sends until it closes.
+    void closeGently()
+    {
+        if (m_drain.isActive())
+            return;
+        m_head.stop();
+        ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
+        m_drain.start();
+        drain();
+    }
+
+    void drain()
+    {
+        if (!m_drain.isActive())
+            return; // the reply is still on its way; the rest of the request waits in the kernel
+        m_drained += m_socket->skip(m_socket->bytesAvailable());
+        if (m_drained > m_limits.maxDrainBytes)
+            m_socket->abort();
+    }
+
     void fail(int status, const QString& message)
     {
+        if (m_closing)
+            return;
         send(m_errorBody(status, message), false);
     }
 
@@ -280,7 +308,7 @@ private:
             m_closing = true;
             m_buffer.clear();
             if (m_socket->bytesToWrite() == 0)
-                m_socket->disconnectFromHost();
+                closeGently();
         }
     }
 
@@ -290,6 +318,8 @@ private:
     const HttpLimits& m_limits;
     QTimer m_idle;
     QTimer m_head;
+    QTimer m_drain;
+    qint64 m_drained = 0;
     QByteArray m_buffer;
     HttpRequest m_request;
     bool m_headDone = false;

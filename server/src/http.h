@@ -48,6 +48,10 @@ struct HttpLimits {
     qsizetype maxHeaderBytes = 16 * 1024;
     int idleTimeoutMs = 60'000;
     int headTimeoutMs = 10'000; // from the first byte of a request to the end of its headers
+    // After an early refusal the rest of the request is read and dropped for at most this long
+    // and this much, so the client reads the refusal instead of a reset.
+    int drainTimeoutMs = 2'000;
+    qint64 maxDrainBytes = 32 * 1024 * 1024;
     // While more than this many reply bytes wait unsent, the connection reads no further requests.
     qint64 maxUnsentBytes = 1024 * 1024;
     // The largest body accepted for a request line; larger ones are answered with 413

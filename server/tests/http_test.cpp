@@ -114,4 +114,36 @@ TEST_F(HttpTest, APathReachesOnlyOrdersOfItsOwnKindHoweverItIsSpelled)
     EXPECT_EQ(shop.get("/report?type=purchase").data["purchase"].size(), 0u);
 }
 
+TEST_F(HttpTest, ARefusedBodyIsDrainedSoTheClientReadsTheRefusal)
+{
+    struct Case {
+        const char* what;
+        QByteArray head;
+        int status;
+        const char* message;
+    };
+    const qsizetype bodySize = 24 * 1024 * 1024; // more than the kernel buffers of both ends hold
+    const Case cases[] = {
+        {"too large for sign-in", "POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n", 413, "too large"},
+        {"malformed head", "POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Type : application/json\r\n", 400, "Malformed header"},
+    };
+    for (const Case& c : cases) {
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        // A client that writes its whole request before it reads.
+        socket.write(c.head + "Content-Length: " + QByteArray::number(bodySize) + "\r\n\r\n" + QByteArray(bodySize, '{'));
+        while (socket.bytesToWrite() > 0 && socket.state() == QAbstractSocket::ConnectedState)
+            socket.waitForBytesWritten(5000);
+        EXPECT_EQ(socket.bytesToWrite(), 0) << c.what << ": the server reset the connection: " << socket.errorString().toStdString();
+        QByteArray in = socket.readAll();
+        while (!in.endsWith('}') && socket.waitForReadyRead(5000))
+            in += socket.readAll();
+        EXPECT_TRUE(in.startsWith("HTTP/1.1 " + QByteArray::number(c.status))) << c.what << ": " << in.left(200).constData();
+        EXPECT_TRUE(in.contains(c.message)) << c.what << ": " << in.constData();
+        EXPECT_TRUE(in.contains("Connection: close")) << c.what;
+    }
+    EXPECT_EQ(shop.get("/me").status, 200);
+}
+
 } // namespace
