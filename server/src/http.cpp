@@ -1,5 +1,6 @@
 #include "http.h"
 
+#include <QMutex>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -82,14 +83,45 @@ QByteArray withoutCr(const QByteArray& line) { return line.endsWith('\r') ? line
 
 } // namespace
 
+// Open connections per client address, shared by the workers.
+class AddressCounter {
+public:
+    explicit AddressCounter(int max) : m_max(max) {}
+
+    bool acquire(const QHostAddress& address)
+    {
+        QMutexLocker lock(&m_mutex);
+        int& count = m_counts[address];
+        if (m_max > 0 && count >= m_max)
+            return false;
+        ++count;
+        return true;
+    }
+
+    void release(const QHostAddress& address)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (--m_counts[address] <= 0)
+            m_counts.remove(address);
+    }
+
+private:
+    const int m_max;
+    QMutex m_mutex;
+    QHash<QHostAddress, int> m_counts;
+};
+
 // One client connection. Requests are read one after the other (pipelined requests wait in
 // the buffer) and each is answered before the next is parsed. A client that sends requests
 // without reading the replies is not read from until its unsent replies drain.
 class HttpConnection : public QObject {
 public:
+    // `counter`: the count this connection holds for its client address, released when it ends;
+    // none when the address had too many connections, and then the connection is refused.
     HttpConnection(QTcpSocket* socket, const HttpHandler& handler, const HttpErrorBody& errorBody,
-                   const HttpLimits& limits)
-        : m_socket(socket), m_handler(handler), m_errorBody(errorBody), m_limits(limits)
+                   const HttpLimits& limits, std::shared_ptr<AddressCounter> counter)
+        : m_socket(socket), m_handler(handler), m_errorBody(errorBody), m_limits(limits), m_counter(std::move(counter)),
+          m_address(socket->peerAddress())
     {
         m_socket->setParent(this);
         // Qt stops reading from the kernel once this much waits unread, so TCP holds the sender back.
@@ -97,10 +129,12 @@ public:
         m_idle.setSingleShot(true);
         m_idle.setInterval(m_limits.idleTimeoutMs);
         connect(&m_idle, &QTimer::timeout, this, [this] { m_socket->abort(); });
-        // Headers that trickle in byte by byte would hold a connection for ever.
-        m_head.setSingleShot(true);
-        m_head.setInterval(m_limits.headTimeoutMs);
-        connect(&m_head, &QTimer::timeout, this, [this] { fail(408, QStringLiteral("The request headers took too long")); });
+        // A request that trickles in byte by byte would hold a connection for ever.
+        m_deadline.setSingleShot(true);
+        m_deadline.setInterval(m_limits.requestTimeoutMs);
+        connect(&m_deadline, &QTimer::timeout, this, [this] {
+            fail(408, QStringLiteral("The request took too long (at most %1 s)").arg(m_limits.requestTimeoutMs / 1000.0));
+        });
         connect(m_socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
         connect(m_socket, &QTcpSocket::disconnected, this, [this] { deleteLater(); });
         m_drain.setSingleShot(true);
@@ -114,7 +148,16 @@ public:
                 onReadyRead(); // resumes a connection held back by its unsent replies
         });
         m_idle.start();
-        onReadyRead();
+        if (!m_counter)
+            fail(429, QStringLiteral("Too many connections from your address (at most %1)").arg(m_limits.maxConnectionsPerAddress));
+        else
+            onReadyRead();
+    }
+
+    ~HttpConnection() override
+    {
+        if (m_counter)
+            m_counter->release(m_address);
     }
 
 private:
@@ -122,18 +165,20 @@ private:
     {
         if (m_closing)
             return drain();
-        if (repliesPiledUp())
-            return;
-        if (m_socket->bytesAvailable() > 0) {
-            m_buffer.append(m_socket->readAll());
-            m_idle.start();
+        if (!repliesPiledUp()) {
+            if (m_socket->bytesAvailable() > 0) {
+                m_buffer.append(m_socket->readAll());
+                m_idle.start();
+            }
+            while (!m_closing && !repliesPiledUp() && step()) {
+            }
         }
-        while (!m_closing && !repliesPiledUp() && step()) {
-        }
-        if (m_closing || m_headDone || m_buffer.isEmpty())
-            m_head.stop();
-        else if (!m_head.isActive())
-            m_head.start();
+        // The deadline runs while a request is part read; a held-back one waits on its client.
+        const bool underway = !m_closing && !repliesPiledUp() && (m_headDone || !m_buffer.isEmpty());
+        if (!underway)
+            m_deadline.stop();
+        else if (!m_deadline.isActive())
+            m_deadline.start();
     }
 
     bool repliesPiledUp() const { return m_socket->bytesToWrite() > m_limits.maxUnsentBytes; }
@@ -164,6 +209,7 @@ private:
         m_request.body = m_buffer.left(m_bodyLength);
         m_buffer.remove(0, m_bodyLength);
         m_headDone = false;
+        m_deadline.stop(); // the next request has its own
 
         HttpRequest request = std::move(m_request);
         m_request = HttpRequest{};
@@ -267,7 +313,7 @@ private:
     {
         if (m_drain.isActive())
             return;
-        m_head.stop();
+        m_deadline.stop();
         ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
         m_drain.start();
         drain();
@@ -317,7 +363,9 @@ private:
     const HttpErrorBody& m_errorBody;
     const HttpLimits& m_limits;
     QTimer m_idle;
-    QTimer m_head;
+    std::shared_ptr<AddressCounter> m_counter;
+    QHostAddress m_address;
+    QTimer m_deadline;
     QTimer m_drain;
     qint64 m_drained = 0;
     QByteArray m_buffer;
@@ -330,8 +378,8 @@ private:
 
 class HttpWorker : public QObject {
 public:
-    HttpWorker(HttpHandler handler, HttpErrorBody errorBody, HttpLimits limits)
-        : m_handler(std::move(handler)), m_errorBody(std::move(errorBody)), m_limits(std::move(limits))
+    HttpWorker(HttpHandler handler, HttpErrorBody errorBody, HttpLimits limits, std::shared_ptr<AddressCounter> connections)
+        : m_handler(std::move(handler)), m_errorBody(std::move(errorBody)), m_limits(std::move(limits)), m_connections(std::move(connections))
     {
     }
 
@@ -343,22 +391,24 @@ public:
             return;
         }
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        new HttpConnection(socket, m_handler, m_errorBody, m_limits);
+        const bool admitted = m_connections->acquire(socket->peerAddress());
+        new HttpConnection(socket, m_handler, m_errorBody, m_limits, admitted ? m_connections : nullptr);
     }
 
 private:
     HttpHandler m_handler;
     HttpErrorBody m_errorBody;
     HttpLimits m_limits;
+    std::shared_ptr<AddressCounter> m_connections;
 };
 
 HttpServer::HttpServer(int workerCount, std::function<void()> threadStart, std::function<void()> threadStop,
                        HttpHandler handler, HttpErrorBody errorBody, HttpLimits limits, QObject* parent)
-    : QTcpServer(parent)
+    : QTcpServer(parent), m_connections(std::make_shared<AddressCounter>(limits.maxConnectionsPerAddress))
 {
     for (int i = 0; i < std::max(1, workerCount); ++i) {
         auto thread = std::make_unique<QThread>();
-        auto* worker = new HttpWorker(handler, errorBody, limits);
+        auto* worker = new HttpWorker(handler, errorBody, limits, m_connections);
         worker->moveToThread(thread.get());
         QObject::connect(thread.get(), &QThread::started, worker, [threadStart] {
             if (threadStart)

@@ -90,6 +90,11 @@ HttpResponse httpErrorBody(int status, const QString& message) { return errorRep
 HttpLimits serviceLimits()
 {
     HttpLimits limits;
+    bool set = false;
+    if (const int ms = qEnvironmentVariableIntValue("KESTROVA_REQUEST_TIMEOUT_MS", &set); set && ms > 0)
+        limits.requestTimeoutMs = ms;
+    if (const int max = qEnvironmentVariableIntValue("KESTROVA_MAX_CONNECTIONS_PER_ADDRESS", &set); set && max >= 0)
+        limits.maxConnectionsPerAddress = max;
     limits.maxBody = [](const QByteArray&, const QStringList& segments) -> qsizetype {
         // The path the router reads, so that doubled slashes or escapes choose no larger limit.
         const QStringList path = routedPath(segments);

@@ -17,6 +17,16 @@ QByteArray Reply::header(const QByteArray& lowerName) const
     return {};
 }
 
+bool isWholeReply(const QByteArray& in)
+{
+    const qsizetype end = in.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    const QByteArray head = in.left(end).toLower();
+    const qsizetype at = head.indexOf("content-length:");
+    return at >= 0 && in.size() >= end + 4 + head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+}
+
 Reply rawRequest(quint16 port, const QByteArray& bytes)
 {
     Reply r;
@@ -32,16 +42,8 @@ Reply rawRequest(quint16 port, const QByteArray& bytes)
         if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(100) && socket.state() != QAbstractSocket::ConnectedState)
             break;
         in += socket.readAll();
-        const qsizetype end = in.indexOf("\r\n\r\n");
-        if (end >= 0) {
-            const QByteArray head = in.left(end).toLower();
-            const qsizetype at = head.indexOf("content-length:");
-            if (at >= 0) {
-                const qsizetype length = head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
-                if (in.size() >= end + 4 + length)
-                    break;
-            }
-        }
+        if (isWholeReply(in))
+            break;
     }
     in += socket.readAll();
     const qsizetype end = in.indexOf("\r\n\r\n");

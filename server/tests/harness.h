@@ -29,6 +29,8 @@ struct Reply {
 Reply request(quint16 port, const QByteArray& method, const QByteArray& target, const QByteArray& body = {},
               const QList<QPair<QByteArray, QByteArray>>& headers = {});
 Reply rawRequest(quint16 port, const QByteArray& bytes);
+// True when `in` holds a reply head and the whole body its Content-Length announces.
+bool isWholeReply(const QByteArray& in);
 
 struct Part {
     QByteArray name;

@@ -146,4 +146,83 @@ TEST_F(HttpTest, ARefusedBodyIsDrainedSoTheClientReadsTheRefusal)
     EXPECT_EQ(shop.get("/me").status, 200);
 }
 
+// The next reply on `socket`, whole, or what arrived before the server closed.
+QByteArray replyOn(QTcpSocket& socket)
+{
+    QByteArray in = socket.readAll();
+    while (!isWholeReply(in) && socket.waitForReadyRead(5000))
+        in += socket.readAll();
+    return in;
+}
+
+TEST(HttpDeadlineTest, ARequestThatTricklesInIsCutOffAtItsDeadline)
+{
+    TestServer server({{QStringLiteral("KESTROVA_REQUEST_TIMEOUT_MS"), QStringLiteral("1000")}});
+    const Client shop = server.newShop();
+    struct Case {
+        const char* what;
+        QByteArray sentAtOnce;
+        QByteArray trickled; // one byte at a time, each while waiting up to 200 ms for a reply
+    };
+    const Case cases[] = {
+        {"head", "GET /api/v1/me HTTP/1.1\r\n", "Host: x\r\nX-Slow: abcdefghijklmnopqrstuvwxyz\r\n\r\n"},
+        {"body", "POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: 30\r\n\r\n",
+         R"({"email": "a@b.c", "password": "x"})"},
+    };
+    for (const Case& c : cases) {
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(c.sentAtOnce);
+        QElapsedTimer clock;
+        clock.start();
+        qsizetype sent = 0;
+        while (sent < c.trickled.size() && socket.bytesAvailable() == 0 && socket.state() == QAbstractSocket::ConnectedState) {
+            socket.write(c.trickled.mid(sent++, 1));
+            socket.waitForReadyRead(200);
+        }
+        const QByteArray in = replyOn(socket);
+        EXPECT_LT(sent, c.trickled.size()) << c.what << ": the whole request got through";
+        EXPECT_TRUE(in.startsWith("HTTP/1.1 408")) << c.what << ": " << in.constData();
+        EXPECT_TRUE(in.contains("took too long")) << c.what;
+        EXPECT_GE(clock.elapsed(), 900) << c.what << ": cut before its deadline";
+    }
+    EXPECT_EQ(shop.get("/me").status, 200) << "a request sent at once is within its deadline";
+}
+
+TEST(HttpConnectionCapTest, AnAddressWithTooManyConnectionsIsRefusedAndOthersAreServed)
+{
+    TestServer server; // the default cap: 64 connections per address
+    const Client shop = server.newShop();
+    const QByteArray me = "GET /api/v1/me HTTP/1.1\r\nHost: x\r\nCookie: token=" + shop.token() + "\r\n\r\n";
+    auto open = [&](const QHostAddress& from) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->bind(from);
+        socket->connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        socket->waitForConnected(5000);
+        socket->write(me);
+        return socket;
+    };
+    const QHostAddress crowded(QStringLiteral("127.0.0.1")), other(QStringLiteral("127.0.0.2"));
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < 64; ++i) {
+        held.push_back(open(crowded));
+        ASSERT_TRUE(replyOn(*held.back()).startsWith("HTTP/1.1 200")) << "connection " << i;
+    }
+    auto refused = open(crowded);
+    const QByteArray in = replyOn(*refused);
+    EXPECT_TRUE(in.startsWith("HTTP/1.1 429")) << in.constData();
+    EXPECT_TRUE(in.contains("Too many connections from your address")) << in.constData();
+
+    auto elsewhere = open(other);
+    EXPECT_TRUE(replyOn(*elsewhere).startsWith("HTTP/1.1 200")) << "another address is served";
+
+    // A closed connection frees its place.
+    held.pop_back();
+    bool admitted = false;
+    for (int attempt = 0; attempt < 50 && !admitted; ++attempt)
+        admitted = replyOn(*open(crowded)).startsWith("HTTP/1.1 200");
+    EXPECT_TRUE(admitted);
+}
+
 } // namespace
