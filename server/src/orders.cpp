@@ -128,15 +128,15 @@ OrderIn readOrder(const json& body, const QString& kind)
         if (!isId(line.product))
             fail(400, QStringLiteral("Unknown product"));
         line.quantity = in::requiredInteger(item, "quantity", 1, 1'000'000);
-        const auto price = in::number(item, "price", 0, 1e9);
+        const auto price = in::number(item, "price", 0, kMaxPrice);
         if (!price)
             fail(400, QStringLiteral("price is required"));
         line.price = *price;
         if (kind == QLatin1String("sale")) {
-            line.saleCGST = in::numericText(item, "saleCGST");
-            line.saleSGST = in::numericText(item, "saleSGST");
-            line.baseSellingPrice = in::numericText(item, "baseSellingPrice");
-            line.saleIGST = in::numericText(item, "saleIGST");
+            line.saleCGST = in::numericText(item, "saleCGST", 0, kMaxPrice);
+            line.saleSGST = in::numericText(item, "saleSGST", 0, kMaxPrice);
+            line.baseSellingPrice = in::numericText(item, "baseSellingPrice", 0, kMaxPrice);
+            line.saleIGST = in::numericText(item, "saleIGST", 0, kMaxPrice);
         }
         order.lines.push_back(line);
     }
