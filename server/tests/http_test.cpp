@@ -1,5 +1,5 @@
-// The HTTP layer against clients that misbehave: pipelining without reading, malformed
-// requests, bodies after a refusal, slow requests and crowds of connections.
+// The HTTP layer against clients that misbehave: pipelining without reading,
+// requests spelled with odd paths, bodies after a refusal, slow requests and crowds of connections.
 #include "harness.h"
 
 #include <QElapsedTimer>
