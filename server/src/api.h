@@ -64,6 +64,10 @@ struct Ctx {
     QString id(int i, const QString& what) const; // args[i] when it is an id, else 404 "<what> not found"
 };
 
+// The largest price, tax or base figure of one unit, in rupees, and the largest GST rate, in percent.
+constexpr double kMaxPrice = 1e9;
+constexpr double kMaxGstRate = 100;
+
 // Reading fields of a JSON object; each refuses a wrong type with 400 and a message naming the key.
 namespace in {
 std::optional<QString> text(const json& object, const char* key, int maxLength = 500);
@@ -73,8 +77,8 @@ std::optional<qint64> integer(const json& object, const char* key, qint64 min, q
 qint64 requiredInteger(const json& object, const char* key, qint64 min, qint64 max);
 // A number given as a JSON number or as a numeric text.
 std::optional<double> number(const json& object, const char* key, double min, double max);
-// The text form of a string or number (tax figures), at most maxLength characters.
-std::optional<QString> numericText(const json& object, const char* key, int maxLength = 32);
+// The text form of a string or number (tax figures) from min to max, at most maxLength characters.
+std::optional<QString> numericText(const json& object, const char* key, double min, double max, int maxLength = 32);
 } // namespace in
 
 using RouteHandler = std::function<HttpResponse(Ctx&)>;

@@ -1,9 +1,13 @@
 #include "http.h"
 
+#include <QMutex>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <string_view>
+#include <sys/socket.h>
 
 namespace kestrova {
 
@@ -58,46 +62,126 @@ const char* reasonPhrase(int status)
     }
 }
 
+namespace {
+
+// A method or header name: letters, digits and the few marks HTTP allows.
+bool isToken(const QByteArray& text)
+{
+    static constexpr std::string_view marks = "!#$%&'*+-.^_`|~";
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || marks.find(c) != std::string_view::npos;
+    });
+}
+
+// A header value: visible characters, spaces and tabs.
+bool isFieldValue(const QByteArray& text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) { return (uchar(c) < 0x20 && c != '\t') || c == 0x7f; });
+}
+
+QByteArray withoutCr(const QByteArray& line) { return line.endsWith('\r') ? line.chopped(1) : line; }
+
+} // namespace
+
+// Open connections per client address, shared by the workers.
+class AddressCounter {
+public:
+    explicit AddressCounter(int max) : m_max(max) {}
+
+    bool acquire(const QHostAddress& address)
+    {
+        QMutexLocker lock(&m_mutex);
+        int& count = m_counts[address];
+        if (m_max > 0 && count >= m_max)
+            return false;
+        ++count;
+        return true;
+    }
+
+    void release(const QHostAddress& address)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (--m_counts[address] <= 0)
+            m_counts.remove(address);
+    }
+
+private:
+    const int m_max;
+    QMutex m_mutex;
+    QHash<QHostAddress, int> m_counts;
+};
+
 // One client connection. Requests are read one after the other (pipelined requests wait in
-// the buffer) and each is answered before the next is parsed.
+// the buffer) and each is answered before the next is parsed. A client that sends requests
+// without reading the replies is not read from until its unsent replies drain.
 class HttpConnection : public QObject {
 public:
+    // `counter`: the count this connection holds for its client address, released when it ends;
+    // none when the address had too many connections, and then the connection is refused.
     HttpConnection(QTcpSocket* socket, const HttpHandler& handler, const HttpErrorBody& errorBody,
-                   const HttpLimits& limits)
-        : m_socket(socket), m_handler(handler), m_errorBody(errorBody), m_limits(limits)
+                   const HttpLimits& limits, std::shared_ptr<AddressCounter> counter)
+        : m_socket(socket), m_handler(handler), m_errorBody(errorBody), m_limits(limits), m_counter(std::move(counter)),
+          m_address(socket->peerAddress())
     {
         m_socket->setParent(this);
+        // Qt stops reading from the kernel once this much waits unread, so TCP holds the sender back.
+        m_socket->setReadBufferSize(64 * 1024);
         m_idle.setSingleShot(true);
         m_idle.setInterval(m_limits.idleTimeoutMs);
         connect(&m_idle, &QTimer::timeout, this, [this] { m_socket->abort(); });
-        // Headers that trickle in byte by byte would hold a connection for ever.
-        m_head.setSingleShot(true);
-        m_head.setInterval(m_limits.headTimeoutMs);
-        connect(&m_head, &QTimer::timeout, this, [this] { fail(408, QStringLiteral("The request headers took too long")); });
+        // A request that trickles in byte by byte would hold a connection for ever.
+        m_deadline.setSingleShot(true);
+        m_deadline.setInterval(m_limits.requestTimeoutMs);
+        connect(&m_deadline, &QTimer::timeout, this, [this] {
+            fail(408, QStringLiteral("The request took too long (at most %1 s)").arg(m_limits.requestTimeoutMs / 1000.0));
+        });
         connect(m_socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
         connect(m_socket, &QTcpSocket::disconnected, this, [this] { deleteLater(); });
+        m_drain.setSingleShot(true);
+        m_drain.setInterval(m_limits.drainTimeoutMs);
+        connect(&m_drain, &QTimer::timeout, this, [this] { m_socket->abort(); });
         connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+            m_idle.start(); // a client reading its replies is not idle
             if (m_closing && m_socket->bytesToWrite() == 0)
-                m_socket->disconnectFromHost();
+                closeGently();
+            else if (!m_closing && m_socket->bytesToWrite() <= m_limits.maxUnsentBytes)
+                onReadyRead(); // resumes a connection held back by its unsent replies
         });
         m_idle.start();
-        onReadyRead();
+        if (!m_counter)
+            fail(429, QStringLiteral("Too many connections from your address (at most %1)").arg(m_limits.maxConnectionsPerAddress));
+        else
+            onReadyRead();
+    }
+
+    ~HttpConnection() override
+    {
+        if (m_counter)
+            m_counter->release(m_address);
     }
 
 private:
     void onReadyRead()
     {
         if (m_closing)
-            return;
-        m_buffer.append(m_socket->readAll());
-        m_idle.start();
-        while (!m_closing && step()) {
+            return drain();
+        if (!repliesPiledUp()) {
+            if (m_socket->bytesAvailable() > 0) {
+                m_buffer.append(m_socket->readAll());
+                m_idle.start();
+            }
+            while (!m_closing && !repliesPiledUp() && step()) {
+            }
         }
-        if (m_closing || m_headDone || m_buffer.isEmpty())
-            m_head.stop();
-        else if (!m_head.isActive())
-            m_head.start();
+        // The deadline runs while a request is part read; a held-back one waits on its client.
+        const bool underway = !m_closing && !repliesPiledUp() && (m_headDone || !m_buffer.isEmpty());
+        if (!underway)
+            m_deadline.stop();
+        else if (!m_deadline.isActive())
+            m_deadline.start();
     }
+
+    bool repliesPiledUp() const { return m_socket->bytesToWrite() > m_limits.maxUnsentBytes; }
 
     // Parses and answers at most one request from the buffer; true when another may follow.
     bool step()
@@ -125,6 +209,7 @@ private:
         m_request.body = m_buffer.left(m_bodyLength);
         m_buffer.remove(0, m_bodyLength);
         m_headDone = false;
+        m_deadline.stop(); // the next request has its own
 
         HttpRequest request = std::move(m_request);
         m_request = HttpRequest{};
@@ -141,24 +226,33 @@ private:
     bool parseHead(const QByteArray& head)
     {
         const QList<QByteArray> lines = head.split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.")) {
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) { // the last one lost its CR LF to the blank line
+            if (!lines[i].endsWith('\r')) {
+                fail(400, QStringLiteral("Lines must end with CR LF"));
+                return false;
+            }
+        }
+        const QList<QByteArray> requestLine = withoutCr(lines.value(0)).split(' ');
+        if (requestLine.size() != 3 || !isToken(requestLine[0]) || requestLine[1].isEmpty()) {
             fail(400, QStringLiteral("Malformed request line"));
+            return false;
+        }
+        if (requestLine[2] != "HTTP/1.1" && requestLine[2] != "HTTP/1.0") {
+            fail(400, QStringLiteral("Only HTTP/1.0 and HTTP/1.1 are served"));
             return false;
         }
         m_request = HttpRequest{};
         m_request.method = requestLine[0];
         m_request.target = requestLine[1];
         for (int i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines[i].trimmed();
-            if (line.isEmpty())
-                continue;
+            const QByteArray line = withoutCr(lines[i]);
             const qsizetype colon = line.indexOf(':');
-            if (colon <= 0) {
+            // No space before the colon, no folded lines, no control characters in the value.
+            if (colon <= 0 || !isToken(line.left(colon)) || !isFieldValue(line.mid(colon + 1))) {
                 fail(400, QStringLiteral("Malformed header line"));
                 return false;
             }
-            const QByteArray name = line.left(colon).trimmed().toLower();
+            const QByteArray name = line.left(colon).toLower();
             const QByteArray value = line.mid(colon + 1).trimmed();
             if (m_request.headers.contains(name)) {
                 if (name == "content-length" || name == "host") {
@@ -170,6 +264,10 @@ private:
                 m_request.headers.insert(name, value);
             }
         }
+        if (requestLine[2] == "HTTP/1.1" && !m_request.headers.contains("host")) {
+            fail(400, QStringLiteral("An HTTP/1.1 request needs a Host header"));
+            return false;
+        }
         if (!m_request.target.startsWith('/')) {
             fail(400, QStringLiteral("Malformed request target"));
             return false;
@@ -178,8 +276,9 @@ private:
         m_request.rawPath = q < 0 ? m_request.target : m_request.target.left(q);
         if (q >= 0)
             m_request.query = QUrlQuery(QString::fromUtf8(m_request.target.mid(q + 1)));
-        for (const QByteArray& seg : m_request.rawPath.split('/').mid(1))
-            m_request.segments.append(QUrl::fromPercentEncoding(seg));
+        for (const QByteArray& segment : m_request.rawPath.split('/'))
+            if (QString decoded = QUrl::fromPercentEncoding(segment); !decoded.isEmpty())
+                m_request.segments.append(std::move(decoded));
 
         const bool http10 = requestLine[2] == "HTTP/1.0";
         const QByteArray connection = m_request.header("connection").toLower();
@@ -201,7 +300,7 @@ private:
             }
             m_bodyLength = text.toLongLong();
         }
-        const qsizetype limit = m_limits.maxBody ? m_limits.maxBody(m_request.method, m_request.rawPath) : 1 << 20;
+        const qsizetype limit = m_limits.maxBody ? m_limits.maxBody(m_request.method, m_request.segments) : 1 << 20;
         if (m_bodyLength > limit) {
             fail(413, QStringLiteral("The request body is too large (at most %1 bytes)").arg(limit));
             return false;
@@ -209,8 +308,30 @@ private:
         return true;
     }
 
+    // The last reply is out: end our side, and drop what the client still sends until it closes.
+    void closeGently()
+    {
+        if (m_drain.isActive())
+            return;
+        m_deadline.stop();
+        ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
+        m_drain.start();
+        drain();
+    }
+
+    void drain()
+    {
+        if (!m_drain.isActive())
+            return; // the reply is still on its way; the rest of the request waits in the kernel
+        m_drained += m_socket->skip(m_socket->bytesAvailable());
+        if (m_drained > m_limits.maxDrainBytes)
+            m_socket->abort();
+    }
+
     void fail(int status, const QString& message)
     {
+        if (m_closing)
+            return;
         send(m_errorBody(status, message), false);
     }
 
@@ -233,7 +354,7 @@ private:
             m_closing = true;
             m_buffer.clear();
             if (m_socket->bytesToWrite() == 0)
-                m_socket->disconnectFromHost();
+                closeGently();
         }
     }
 
@@ -242,7 +363,11 @@ private:
     const HttpErrorBody& m_errorBody;
     const HttpLimits& m_limits;
     QTimer m_idle;
-    QTimer m_head;
+    std::shared_ptr<AddressCounter> m_counter;
+    QHostAddress m_address;
+    QTimer m_deadline;
+    QTimer m_drain;
+    qint64 m_drained = 0;
     QByteArray m_buffer;
     HttpRequest m_request;
     bool m_headDone = false;
@@ -253,8 +378,8 @@ private:
 
 class HttpWorker : public QObject {
 public:
-    HttpWorker(HttpHandler handler, HttpErrorBody errorBody, HttpLimits limits)
-        : m_handler(std::move(handler)), m_errorBody(std::move(errorBody)), m_limits(std::move(limits))
+    HttpWorker(HttpHandler handler, HttpErrorBody errorBody, HttpLimits limits, std::shared_ptr<AddressCounter> connections)
+        : m_handler(std::move(handler)), m_errorBody(std::move(errorBody)), m_limits(std::move(limits)), m_connections(std::move(connections))
     {
     }
 
@@ -266,22 +391,24 @@ public:
             return;
         }
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        new HttpConnection(socket, m_handler, m_errorBody, m_limits);
+        const bool admitted = m_connections->acquire(socket->peerAddress());
+        new HttpConnection(socket, m_handler, m_errorBody, m_limits, admitted ? m_connections : nullptr);
     }
 
 private:
     HttpHandler m_handler;
     HttpErrorBody m_errorBody;
     HttpLimits m_limits;
+    std::shared_ptr<AddressCounter> m_connections;
 };
 
 HttpServer::HttpServer(int workerCount, std::function<void()> threadStart, std::function<void()> threadStop,
                        HttpHandler handler, HttpErrorBody errorBody, HttpLimits limits, QObject* parent)
-    : QTcpServer(parent)
+    : QTcpServer(parent), m_connections(std::make_shared<AddressCounter>(limits.maxConnectionsPerAddress))
 {
     for (int i = 0; i < std::max(1, workerCount); ++i) {
         auto thread = std::make_unique<QThread>();
-        auto* worker = new HttpWorker(handler, errorBody, limits);
+        auto* worker = new HttpWorker(handler, errorBody, limits, m_connections);
         worker->moveToThread(thread.get());
         QObject::connect(thread.get(), &QThread::started, worker, [threadStart] {
             if (threadStart)

@@ -3,6 +3,7 @@
 // is checked before the body is read, and a pool of worker threads, each with its own event
 // loop (and so its own database connection). Handlers run on the worker that owns the socket.
 #include <QByteArray>
+#include <QHostAddress>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -21,7 +22,7 @@ struct HttpRequest {
     QByteArray method;
     QByteArray target;          // as sent: path and query
     QByteArray rawPath;         // before '?', still percent-encoded
-    QStringList segments;       // rawPath split at '/', each segment percent-decoded
+    QStringList segments;       // the path routed on: rawPath split at '/', percent-decoded, empty segments dropped
     QUrlQuery query;
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
@@ -47,10 +48,17 @@ const char* reasonPhrase(int status);
 struct HttpLimits {
     qsizetype maxHeaderBytes = 16 * 1024;
     int idleTimeoutMs = 60'000;
-    int headTimeoutMs = 10'000; // from the first byte of a request to the end of its headers
+    int requestTimeoutMs = 30'000; // from the first byte of a request to the end of its body
+    int maxConnectionsPerAddress = 64; // 0: no cap (behind a proxy every client has its address)
+    // After an early refusal the rest of the request is read and dropped for at most this long
+    // and this much, so the client reads the refusal instead of a reset.
+    int drainTimeoutMs = 2'000;
+    qint64 maxDrainBytes = 32 * 1024 * 1024;
+    // While more than this many reply bytes wait unsent, the connection reads no further requests.
+    qint64 maxUnsentBytes = 1024 * 1024;
     // The largest body accepted for a request line; larger ones are answered with 413
     // before their body is read.
-    std::function<qsizetype(const QByteArray& method, const QByteArray& rawPath)> maxBody;
+    std::function<qsizetype(const QByteArray& method, const QStringList& segments)> maxBody;
 };
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
@@ -58,6 +66,7 @@ using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 using HttpErrorBody = std::function<HttpResponse(int status, const QString& message)>;
 
 class HttpWorker;
+class AddressCounter;
 
 class HttpServer : public QTcpServer {
     Q_OBJECT
@@ -72,6 +81,7 @@ protected:
 private:
     std::vector<std::unique_ptr<QThread>> m_threads;
     std::vector<HttpWorker*> m_workers;
+    std::shared_ptr<AddressCounter> m_connections;
     size_t m_next = 0;
 };
 

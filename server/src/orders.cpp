@@ -55,11 +55,6 @@ json lineJson(const Row& row, const QString& baseUrl)
     return line;
 }
 
-QString kindOf(const QString& segment)
-{
-    return segment.startsWith(QLatin1String("sales")) ? QStringLiteral("sale") : QStringLiteral("purchase");
-}
-
 QString partyTypeFor(const QString& kind)
 {
     return kind == QLatin1String("sale") ? QStringLiteral("customer") : QStringLiteral("supplier");
@@ -133,15 +128,15 @@ OrderIn readOrder(const json& body, const QString& kind)
         if (!isId(line.product))
             fail(400, QStringLiteral("Unknown product"));
         line.quantity = in::requiredInteger(item, "quantity", 1, 1'000'000);
-        const auto price = in::number(item, "price", 0, 1e9);
+        const auto price = in::number(item, "price", 0, kMaxPrice);
         if (!price)
             fail(400, QStringLiteral("price is required"));
         line.price = *price;
         if (kind == QLatin1String("sale")) {
-            line.saleCGST = in::numericText(item, "saleCGST");
-            line.saleSGST = in::numericText(item, "saleSGST");
-            line.baseSellingPrice = in::numericText(item, "baseSellingPrice");
-            line.saleIGST = in::numericText(item, "saleIGST");
+            line.saleCGST = in::numericText(item, "saleCGST", 0, kMaxPrice);
+            line.saleSGST = in::numericText(item, "saleSGST", 0, kMaxPrice);
+            line.baseSellingPrice = in::numericText(item, "baseSellingPrice", 0, kMaxPrice);
+            line.saleIGST = in::numericText(item, "saleIGST", 0, kMaxPrice);
         }
         order.lines.push_back(line);
     }
@@ -171,9 +166,8 @@ HttpResponse newOrder(Ctx& ctx, const QString& kind)
     return reply(placed.created ? 201 : 200, body);
 }
 
-HttpResponse history(Ctx& ctx)
+HttpResponse history(Ctx& ctx, const QString& kind)
 {
-    const QString kind = kindOf(ctx.req.segments.value(2));
     const QString partyId = ctx.id(0, QStringLiteral("Party"));
     if (!Db::current().row(QStringLiteral("SELECT id FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"), {partyId, ctx.shop().id}))
         fail(404, QStringLiteral("Party not found"));
@@ -182,9 +176,8 @@ HttpResponse history(Ctx& ctx)
     return reply(200, json{{"success", true}, {"data", list}});
 }
 
-HttpResponse newEntry(Ctx& ctx)
+HttpResponse newEntry(Ctx& ctx, const QString& kind)
 {
-    const QString kind = kindOf(ctx.req.segments.value(2));
     const QString partyId = ctx.id(0, QStringLiteral("Party"));
     const json body = ctx.body();
     const QString mode = in::requiredText(body, "modeOfPayment", 20);
@@ -217,9 +210,8 @@ StoredOrder storedOrder(Db& db, const Shop& shop, const QString& id, const QStri
     return {order->value(Mode).toString(), order->value(Total).toLongLong(), party.isNull() ? std::nullopt : std::optional(party.toString())};
 }
 
-HttpResponse correctOrder(Ctx& ctx)
+HttpResponse correctOrder(Ctx& ctx, const QString& kind)
 {
-    const QString kind = ctx.req.segments.value(3) == QLatin1String("salesOrder") ? QStringLiteral("sale") : QStringLiteral("purchase");
     const QString id = ctx.id(0, QStringLiteral("Order"));
     const qint64 total = in::requiredInteger(ctx.body(), "total", 0, 1'000'000'000'000);
     const qint64 now = nowMs();
@@ -232,9 +224,8 @@ HttpResponse correctOrder(Ctx& ctx)
     return reply(200, json{{"success", true}, {"order", loadOrder(ctx.shop(), id, ctx.baseUrl)}});
 }
 
-HttpResponse deleteOrder(Ctx& ctx)
+HttpResponse deleteOrder(Ctx& ctx, const QString& kind)
 {
-    const QString kind = ctx.req.segments.value(2) == QLatin1String("salesOrder") ? QStringLiteral("sale") : QStringLiteral("purchase");
     const QString id = ctx.id(0, QStringLiteral("Order"));
     const qint64 now = nowMs();
     WriteTx tx;
@@ -383,14 +374,16 @@ void registerOrderRoutes(Router& router)
 {
     router.add("POST", "/salesOrder/new", true, [](Ctx& ctx) { return newOrder(ctx, QStringLiteral("sale")); });
     router.add("POST", "/purchaseOrder/new", true, [](Ctx& ctx) { return newOrder(ctx, QStringLiteral("purchase")); });
-    router.add("GET", "/sales/credit-history/:id", true, history);
-    router.add("GET", "/purchase/credit-history/:id", true, history);
-    router.add("POST", "/sales/credit-history/:id", true, newEntry);
-    router.add("POST", "/purchase/credit-history/:id", true, newEntry);
-    router.add("PUT", "/upd/salesOrder/:id", true, correctOrder);
-    router.add("PUT", "/upd/purchaseOrder/:id", true, correctOrder);
-    router.add("DELETE", "/salesOrder/:id", true, deleteOrder);
-    router.add("DELETE", "/purchaseOrder/:id", true, deleteOrder);
+    // The order kind comes with each route, so a path reaches orders of its own kind only.
+    const QString sale = QStringLiteral("sale"), purchase = QStringLiteral("purchase");
+    router.add("GET", "/sales/credit-history/:id", true, [=](Ctx& ctx) { return history(ctx, sale); });
+    router.add("GET", "/purchase/credit-history/:id", true, [=](Ctx& ctx) { return history(ctx, purchase); });
+    router.add("POST", "/sales/credit-history/:id", true, [=](Ctx& ctx) { return newEntry(ctx, sale); });
+    router.add("POST", "/purchase/credit-history/:id", true, [=](Ctx& ctx) { return newEntry(ctx, purchase); });
+    router.add("PUT", "/upd/salesOrder/:id", true, [=](Ctx& ctx) { return correctOrder(ctx, sale); });
+    router.add("PUT", "/upd/purchaseOrder/:id", true, [=](Ctx& ctx) { return correctOrder(ctx, purchase); });
+    router.add("DELETE", "/salesOrder/:id", true, [=](Ctx& ctx) { return deleteOrder(ctx, sale); });
+    router.add("DELETE", "/purchaseOrder/:id", true, [=](Ctx& ctx) { return deleteOrder(ctx, purchase); });
 }
 
 } // namespace kestrova

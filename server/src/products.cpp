@@ -114,11 +114,11 @@ ProductFields readFields(const json& form)
 {
     ProductFields fields;
     fields.name = in::requiredText(form, "name", 200);
-    const auto selling = in::number(form, "sellingPrice", 0, 1e9);
+    const auto selling = in::number(form, "sellingPrice", 0, kMaxPrice);
     if (!selling)
         fail(400, QStringLiteral("sellingPrice is required"));
     fields.sellingPrice = *selling;
-    fields.purchasePrice = in::number(form, "purchasePrice", 0, 1e9);
+    fields.purchasePrice = in::number(form, "purchasePrice", 0, kMaxPrice);
     fields.barCode = in::text(form, "barCode", 100);
     fields.quantity = in::integer(form, "quantity", -1'000'000'000, 1'000'000'000);
     fields.batchNumber = in::text(form, "batchNumber", 100);
@@ -130,16 +130,16 @@ ProductFields readFields(const json& form)
     // The editor's GST switch leaves "condition" true once touched: without a rate the product
     // is stored without GST details. A rate that is not a number is still refused.
     if (withGst)
-        fields.gstRate = in::numericText(form, "GSTRate");
+        fields.gstRate = in::numericText(form, "GSTRate", 0, kMaxGstRate);
     if (fields.gstRate) {
-        fields.saleCGST = in::numericText(form, "saleCGST");
-        fields.saleSGST = in::numericText(form, "saleSGST");
-        fields.saleIGST = in::numericText(form, "saleIGST");
-        fields.baseSellingPrice = in::numericText(form, "baseSellingPrice");
-        fields.purchaseCGST = in::numericText(form, "purchaseCGST");
-        fields.purchaseSGST = in::numericText(form, "purchaseSGST");
-        fields.purchaseIGST = in::numericText(form, "purchaseIGST");
-        fields.basePurchasePrice = in::numericText(form, "basePurchasePrice");
+        fields.saleCGST = in::numericText(form, "saleCGST", 0, kMaxPrice);
+        fields.saleSGST = in::numericText(form, "saleSGST", 0, kMaxPrice);
+        fields.saleIGST = in::numericText(form, "saleIGST", 0, kMaxPrice);
+        fields.baseSellingPrice = in::numericText(form, "baseSellingPrice", 0, kMaxPrice);
+        fields.purchaseCGST = in::numericText(form, "purchaseCGST", 0, kMaxPrice);
+        fields.purchaseSGST = in::numericText(form, "purchaseSGST", 0, kMaxPrice);
+        fields.purchaseIGST = in::numericText(form, "purchaseIGST", 0, kMaxPrice);
+        fields.basePurchasePrice = in::numericText(form, "basePurchasePrice", 0, kMaxPrice);
     }
     return fields;
 }

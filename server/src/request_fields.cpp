@@ -133,6 +133,16 @@ qint64 requiredInteger(const json& object, const char* key, qint64 min, qint64 m
     return *whole;
 }
 
+namespace {
+
+void requireWithin(const char* key, double decimal, double min, double max)
+{
+    if (!std::isfinite(decimal) || decimal < min || decimal > max)
+        fail(400, QStringLiteral("%1 must be between %2 and %3").arg(label(key)).arg(min).arg(max));
+}
+
+} // namespace
+
 std::optional<double> number(const json& object, const char* key, double min, double max)
 {
     const json* value = find(object, key);
@@ -152,12 +162,11 @@ std::optional<double> number(const json& object, const char* key, double min, do
     } else {
         fail(400, QStringLiteral("%1 must be a number").arg(label(key)));
     }
-    if (!std::isfinite(decimal) || decimal < min || decimal > max)
-        fail(400, QStringLiteral("%1 must be between %2 and %3").arg(label(key)).arg(min).arg(max));
+    requireWithin(key, decimal, min, max);
     return decimal;
 }
 
-std::optional<QString> numericText(const json& object, const char* key, int maxLength)
+std::optional<QString> numericText(const json& object, const char* key, double min, double max, int maxLength)
 {
     const json* value = find(object, key);
     if (!value)
@@ -175,6 +184,7 @@ std::optional<QString> numericText(const json& object, const char* key, int maxL
     const double decimal = entered.toDouble(&ok);
     if (!ok || !std::isfinite(decimal) || entered.size() > maxLength)
         fail(400, QStringLiteral("%1 must be a number or a numeric text").arg(label(key)));
+    requireWithin(key, decimal, min, max);
     return entered;
 }
 

@@ -48,10 +48,7 @@ HttpResponse answer(const HttpRequest& req, const std::function<HttpResponse()>&
 HttpResponse Router::dispatch(const HttpRequest& req) const
 {
     // req.segments starts with "api", "v1".
-    QStringList parts;
-    for (int i = 2; i < req.segments.size(); ++i)
-        if (!req.segments[i].isEmpty())
-            parts << req.segments[i];
+    const QStringList parts = req.segments.mid(2);
 
     const Route* match = nullptr;
     QStringList args;

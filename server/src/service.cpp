@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace kestrova {
 
@@ -76,13 +75,9 @@ HttpResponse upload(const QString& name)
     return r;
 }
 
-// The segments of a request path under /api/v1, percent-decoded and without empty ones, as routed.
-QStringList routedPath(const QByteArray& rawPath)
+// The segments of a request path under /api/v1, as routed.
+QStringList routedPath(const QStringList& segments)
 {
-    QStringList segments;
-    for (const QByteArray& segment : rawPath.split('/'))
-        if (const QString decoded = QUrl::fromPercentEncoding(segment); !decoded.isEmpty())
-            segments << decoded;
     if (segments.mid(0, 2) == QStringList{QStringLiteral("api"), QStringLiteral("v1")})
         return segments.mid(2);
     return {};
@@ -95,9 +90,14 @@ HttpResponse httpErrorBody(int status, const QString& message) { return errorRep
 HttpLimits serviceLimits()
 {
     HttpLimits limits;
-    limits.maxBody = [](const QByteArray&, const QByteArray& rawPath) -> qsizetype {
-        // Read as the router reads it, so that doubled slashes or escapes choose no larger limit.
-        const QStringList path = routedPath(rawPath);
+    bool set = false;
+    if (const int ms = qEnvironmentVariableIntValue("KESTROVA_REQUEST_TIMEOUT_MS", &set); set && ms > 0)
+        limits.requestTimeoutMs = ms;
+    if (const int max = qEnvironmentVariableIntValue("KESTROVA_MAX_CONNECTIONS_PER_ADDRESS", &set); set && max >= 0)
+        limits.maxConnectionsPerAddress = max;
+    limits.maxBody = [](const QByteArray&, const QStringList& segments) -> qsizetype {
+        // The path the router reads, so that doubled slashes or escapes choose no larger limit.
+        const QStringList path = routedPath(segments);
         const QString route = path.mid(0, 2).join(u'/');
         if (route == QLatin1String("inventory/new") || route == QLatin1String("update/inventory"))
             return settings().maxImageBytes + 256 * 1024; // a product form with its picture
@@ -125,7 +125,7 @@ HttpResponse handleRequest(const HttpRequest& req)
         return htmlPage(200, "Terms and conditions", kTerms);
     if (get && s.size() == 2 && s[0] == QLatin1String("uploads"))
         return upload(s[1]);
-    if (get && (s.isEmpty() || s == QStringList{QString()}))
+    if (get && s.isEmpty())
         return htmlPage(200, "Kestrova server",
                         "<p>This is a Kestrova shop server. The shop's desktop program talks to it under /api/v1.</p>"
                         "<p><a href=\"/privacy-policy\">Privacy policy</a> · <a href=\"/terms-and-condition\">Terms and conditions</a></p>");

@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QTcpSocket>
 #include <QUuid>
@@ -14,6 +15,16 @@ QByteArray Reply::header(const QByteArray& lowerName) const
         if (name.toLower() == lowerName)
             return value;
     return {};
+}
+
+bool isWholeReply(const QByteArray& in)
+{
+    const qsizetype end = in.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    const QByteArray head = in.left(end).toLower();
+    const qsizetype at = head.indexOf("content-length:");
+    return at >= 0 && in.size() >= end + 4 + head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
 }
 
 Reply rawRequest(quint16 port, const QByteArray& bytes)
@@ -31,16 +42,8 @@ Reply rawRequest(quint16 port, const QByteArray& bytes)
         if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(100) && socket.state() != QAbstractSocket::ConnectedState)
             break;
         in += socket.readAll();
-        const qsizetype end = in.indexOf("\r\n\r\n");
-        if (end >= 0) {
-            const QByteArray head = in.left(end).toLower();
-            const qsizetype at = head.indexOf("content-length:");
-            if (at >= 0) {
-                const qsizetype length = head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
-                if (in.size() >= end + 4 + length)
-                    break;
-            }
-        }
+        if (isWholeReply(in))
+            break;
     }
     in += socket.readAll();
     const qsizetype end = in.indexOf("\r\n\r\n");
@@ -131,7 +134,7 @@ json Client::party(const QString& name, const char* type) const
 
 QByteArray uniqueSuffix() { return QUuid::createUuid().toByteArray(QUuid::Id128).left(12); }
 
-TestServer::TestServer()
+TestServer::TestServer(QList<QPair<QString, QString>> environment) : m_environment(std::move(environment))
 {
     const QByteArray url = qgetenv("KESTROVA_TEST_DATABASE_URL");
     if (!url.isEmpty()) {
@@ -150,6 +153,10 @@ void TestServer::start()
 {
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : m_environment)
+        env.insert(name, value);
+    m_process->setProcessEnvironment(env);
     m_process->start(QStringLiteral(KESTROVA_SERVER_BINARY),
                     {QStringLiteral("serve"), QStringLiteral("--db"), m_dbSpec, QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                      QStringLiteral("--data-dir"), m_dir->filePath(QStringLiteral("files"))});
@@ -162,6 +169,17 @@ void TestServer::start()
     if (!first.startsWith("listening on http://127.0.0.1:"))
         throw std::runtime_error(("unexpected first line: " + first + m_process->readAllStandardError()).toStdString());
     m_port = quint16(first.mid(first.lastIndexOf(':') + 1).toUInt());
+}
+
+qint64 TestServer::residentKb() const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
 }
 
 void TestServer::kill()

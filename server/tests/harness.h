@@ -29,6 +29,8 @@ struct Reply {
 Reply request(quint16 port, const QByteArray& method, const QByteArray& target, const QByteArray& body = {},
               const QList<QPair<QByteArray, QByteArray>>& headers = {});
 Reply rawRequest(quint16 port, const QByteArray& bytes);
+// True when `in` holds a reply head and the whole body its Content-Length announces.
+bool isWholeReply(const QByteArray& in);
 
 struct Part {
     QByteArray name;
@@ -66,9 +68,12 @@ private:
 
 class TestServer {
 public:
-    TestServer();
+    // `environment`: variables set for the server process on top of the test's own.
+    explicit TestServer(QList<QPair<QString, QString>> environment = {});
     ~TestServer();
     quint16 port() const { return m_port; }
+    qint64 pid() const { return m_process ? m_process->processId() : 0; }
+    qint64 residentKb() const; // VmRSS of the server process
     QString dbSpec() const { return m_dbSpec; }
     bool postgres() const { return m_postgres; }
     QString sqlitePath() const { return m_postgres ? QString() : m_dbSpec; }
@@ -88,6 +93,7 @@ private:
     QString m_dbSpec;
     bool m_postgres = false;
     std::unique_ptr<QProcess> m_process;
+    QList<QPair<QString, QString>> m_environment;
     quint16 m_port = 0;
 };
 

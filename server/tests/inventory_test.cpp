@@ -241,6 +241,39 @@ TEST_F(InventoryTest, FormFieldsOfTheWrongKindAreRefused)
     EXPECT_TRUE(shop.get("/inventory/me").data["inventories"].empty());
 }
 
+TEST_F(InventoryTest, GstRatesAndTaxFiguresOutsideTheirBoundsAreRefusedAndNothingIsStored)
+{
+    Client shop = server.newShop();
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        {"GSTRate", "-1", "GSTRate must be between 0 and 100"},
+        {"GSTRate", "100.01", "GSTRate must be between 0 and 100"},
+        {"GSTRate", "1e308", "GSTRate must be between 0 and 100"},
+        {"GSTRate", "18446744073709551616", "GSTRate must be between 0 and 100"},
+        {"saleCGST", "-0.5", "saleCGST must be between 0 and 1e+09"},
+        {"basePurchasePrice", "1000000001", "basePurchasePrice must be between 0 and 1e+09"},
+        {"GSTRate", "100", ""},
+        {"saleIGST", "1000000000", ""},
+    };
+    int stored = 0;
+    for (const Case& c : cases) {
+        const Reply r = shop.form("POST", "/inventory/new",
+                                  {{"name", "Tea", {}}, {"sellingPrice", "20", {}}, {"condition", "true", {}}, {"GSTRate", "18", {}}, {c.field, c.value, {}}});
+        if (*c.message) {
+            EXPECT_EQ(r.status, 400) << c.field << '=' << c.value;
+            EXPECT_EQ(r.message(), c.message) << c.field << '=' << c.value;
+        } else {
+            EXPECT_EQ(r.status, 201) << c.field << '=' << c.value << ": " << r.body.constData();
+            ++stored;
+        }
+    }
+    EXPECT_EQ(shop.get("/inventory/me").data["inventories"].size(), size_t(stored));
+}
+
 TEST_F(InventoryTest, GstSwitchedOnWithoutARateStoresTheProductWithoutGstDetails)
 {
     Client shop = server.newShop();

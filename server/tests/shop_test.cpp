@@ -189,6 +189,18 @@ TEST_F(ShopTest, BadRequestsAnswer4xxWithAMessageAndTheServerGoesOn)
         {"header too large", "GET /api/v1/me HTTP/1.1\r\nX: " + QByteArray(20000, 'a') + "\r\n\r\n", 431},
         {"picture path with dots", "GET /uploads/..%2F..%2Fshop.db HTTP/1.1\r\nHost: x\r\n\r\n", 404},
         {"picture path with segments", "GET /uploads/../../shop.db HTTP/1.1\r\nHost: x\r\n\r\n", 404},
+        {"space before the colon", "POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Length : 2\r\n\r\n{}", 400},
+        {"tab before the colon", "GET /api/v1/me HTTP/1.1\r\nHost\t: x\r\n\r\n", 400},
+        {"folded header", "GET /api/v1/me HTTP/1.1\r\nHost: x\r\nX-A: 1\r\n  2\r\n\r\n", 400},
+        {"version 1.7", "GET /api/v1/me HTTP/1.7\r\nHost: x\r\n\r\n", 400},
+        {"version 2.0", "GET /api/v1/me HTTP/2.0\r\nHost: x\r\n\r\n", 400},
+        {"lower-case version", "GET /api/v1/me http/1.1\r\nHost: x\r\n\r\n", 400},
+        {"HTTP/1.1 without Host", "GET /api/v1/me HTTP/1.1\r\n" + cookie + "\r\n", 400},
+        {"two Hosts", "GET /api/v1/me HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", 400},
+        {"bare LF line", "GET /api/v1/me HTTP/1.1\nHost: x\r\n\r\n", 400},
+        {"two spaces in the request line", "GET  /api/v1/me HTTP/1.1\r\nHost: x\r\n\r\n", 400},
+        {"control character in a value", "GET /api/v1/me HTTP/1.1\r\nHost: x\r\nX-A: a\x01b\r\n\r\n", 400},
+        {"method with a slash", "GE/T /api/v1/me HTTP/1.1\r\nHost: x\r\n\r\n", 400},
     };
     for (const Case& c : cases) {
         const Reply r = rawRequest(server.port(), c.raw);

@@ -104,7 +104,7 @@ QByteArray exchange(quint16 port, const QByteArray& bytes, int waitMs)
 TEST(HttpLayer, HeadersThatDoNotArriveInTimeAreAnswered408)
 {
     kestrova::HttpLimits limits;
-    limits.headTimeoutMs = 300;
+    limits.requestTimeoutMs = 300;
     withServer(limits, [](quint16 port) {
         EXPECT_TRUE(exchange(port, "GET / HTTP/1.1\r\nHost: x\r\n\r\n", 2000).startsWith("HTTP/1.1 200 "));
         QElapsedTimer clock;
