@@ -7,8 +7,14 @@ namespace {
 ServerSettings g_settings;
 } // namespace
 
-const ServerSettings& settings() { return g_settings; }
-void setSettings(const ServerSettings& chosen) { g_settings = chosen; }
+const ServerSettings& settings()
+{
+    return g_settings;
+}
+void setSettings(const ServerSettings& chosen)
+{
+    g_settings = chosen;
+}
 
 HttpResponse reply(int status, const json& body)
 {

@@ -19,7 +19,10 @@ struct ApiError {
     int status;
     QString message;
 };
-[[noreturn]] inline void fail(int status, const QString& message) { throw ApiError{status, message}; }
+[[noreturn]] inline void fail(int status, const QString& message)
+{
+    throw ApiError{status, message};
+}
 
 HttpResponse reply(int status, const json& body);
 HttpResponse errorReply(int status, const QString& message);
@@ -41,8 +44,8 @@ QVariant nullable(const std::optional<qint64>& n);
 // The LIKE pattern (with ESCAPE '\\') that finds `text` anywhere, its wildcards taken literally.
 QString containsPattern(const QString& text);
 
-json jtext(const QString& text);                 // a JSON string
-json jtextOrNull(const QVariant& value);         // null for a NULL column, else a JSON string
+json jtext(const QString& text); // a JSON string
+json jtextOrNull(const QVariant& value); // null for a NULL column, else a JSON string
 QString qstr(const std::string& s);
 
 struct Shop {
@@ -57,10 +60,10 @@ struct Ctx {
     const HttpRequest& req;
     const QStringList& args; // the values of the :id parts of the route, in order
     std::optional<Shop> signedInShop; // set before a signed-in route's handler runs
-    QString baseUrl;         // scheme://host[:port] of this server as the client reached it
+    QString baseUrl; // scheme://host[:port] of this server as the client reached it
 
     const Shop& shop() const { return *signedInShop; }
-    json body() const;       // the JSON object of the body, else 400
+    json body() const; // the JSON object of the body, else 400
     QString id(int i, const QString& what) const; // args[i] when it is an id, else 404 "<what> not found"
 };
 

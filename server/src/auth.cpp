@@ -12,7 +12,10 @@ constexpr qint64 kSessionMs = 30LL * 24 * 3600 * 1000;
 constexpr qint64 kAttemptWindowMs = 5 * 60 * 1000;
 constexpr int kMaxFailedAttempts = 10;
 
-QString normalEmail(const QString& email) { return email.trimmed().toLower(); }
+QString normalEmail(const QString& email)
+{
+    return email.trimmed().toLower();
+}
 
 bool plausibleEmail(const QString& email)
 {
@@ -32,15 +35,16 @@ QString reserveAttempt(const QString& shopId, const char* kind)
     db.exec(QStringLiteral("DELETE FROM attempts WHERE shop_id = ? AND kind = ? AND at_ms <= ?"),
             {shopId, kind, now - kAttemptWindowMs});
     enum Recent { Count, Oldest }; // the columns of the SELECT just below
-    const auto recent = db.row(QStringLiteral("SELECT COUNT(*), MIN(at_ms) FROM attempts WHERE shop_id = ? AND kind = ?"),
-                               {shopId, kind});
+    const auto recent = db.row(
+        QStringLiteral("SELECT COUNT(*), MIN(at_ms) FROM attempts WHERE shop_id = ? AND kind = ?"), {shopId, kind});
     if (recent && recent->value(Count).toLongLong() >= kMaxFailedAttempts) {
         tx.commit();
         const qint64 wait = (recent->value(Oldest).toLongLong() + kAttemptWindowMs - now) / 1000 + 1;
         fail(429, QStringLiteral("Too many failed attempts; try again in %1 seconds").arg(wait));
     }
     const QString id = newId();
-    db.exec(QStringLiteral("INSERT INTO attempts (id, shop_id, kind, at_ms) VALUES (?, ?, ?, ?)"), {id, shopId, kind, now});
+    db.exec(QStringLiteral("INSERT INTO attempts (id, shop_id, kind, at_ms) VALUES (?, ?, ?, ?)"),
+            {id, shopId, kind, now});
     tx.commit();
     return id;
 }
@@ -89,8 +93,9 @@ HttpResponse tokenReply(const QString& token, json body)
 {
     body["token"] = jtext(token);
     HttpResponse r = reply(200, body);
-    r.addHeader("Set-Cookie", "token=" + token.toLatin1() + "; Path=/; HttpOnly; SameSite=Lax; Max-Age="
-                    + QByteArray::number(kSessionMs / 1000));
+    r.addHeader("Set-Cookie",
+                "token=" + token.toLatin1()
+                    + "; Path=/; HttpOnly; SameSite=Lax; Max-Age=" + QByteArray::number(kSessionMs / 1000));
     return r;
 }
 
@@ -120,9 +125,15 @@ HttpResponse login(Ctx& ctx)
     return tokenReply(issueToken(shop->id), json{{"success", true}, {"user", userJson(*shop)}});
 }
 
-HttpResponse me(Ctx& ctx) { return reply(200, json{{"success", true}, {"user", userJson(ctx.shop())}}); }
+HttpResponse me(Ctx& ctx)
+{
+    return reply(200, json{{"success", true}, {"user", userJson(ctx.shop())}});
+}
 
-HttpResponse getToken(Ctx& ctx) { return tokenReply(issueToken(ctx.shop().id), json{{"success", true}}); }
+HttpResponse getToken(Ctx& ctx)
+{
+    return tokenReply(issueToken(ctx.shop().id), json{{"success", true}});
+}
 
 HttpResponse updatePassword(Ctx& ctx)
 {
@@ -151,7 +162,10 @@ HttpResponse updatePassword(Ctx& ctx)
     return reply(200, json{{"success", true}, {"message", "Password changed"}});
 }
 
-HttpResponse pinStatus(Ctx& ctx) { return reply(200, json{{"status", !ctx.shop().pinHash.isEmpty()}}); }
+HttpResponse pinStatus(Ctx& ctx)
+{
+    return reply(200, json{{"status", !ctx.shop().pinHash.isEmpty()}});
+}
 
 void requirePin(const Ctx& ctx)
 {
@@ -175,7 +189,8 @@ void storePin(const QString& shopId, const std::optional<QByteArray>& pin)
 {
     const QVariant hash = nullable(pin ? std::optional(hashSecret(*pin)) : std::nullopt);
     WriteTx tx;
-    tx.db().exec(QStringLiteral("UPDATE shops SET pin_hash = ?, v = v + 1, updated_ms = ? WHERE id = ?"), {hash, nowMs(), shopId});
+    tx.db().exec(QStringLiteral("UPDATE shops SET pin_hash = ?, v = v + 1, updated_ms = ? WHERE id = ?"),
+                 {hash, nowMs(), shopId});
     tx.commit();
 }
 
@@ -224,7 +239,8 @@ std::optional<Shop> shopForToken(const QByteArray& token)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return std::nullopt;
     const auto shop = Db::current().row(
-        QStringLiteral("SELECT %1 FROM sessions s JOIN shops h ON h.id = s.shop_id WHERE s.token_hash = ? AND s.expires_ms > ?")
+        QStringLiteral(
+            "SELECT %1 FROM sessions s JOIN shops h ON h.id = s.shop_id WHERE s.token_hash = ? AND s.expires_ms > ?")
             .arg(shopColumns()),
         {digestHex(token), nowMs()});
     if (!shop)
@@ -238,8 +254,9 @@ QString issueToken(const QString& shopId)
     const qint64 now = nowMs();
     WriteTx tx;
     tx.db().exec(QStringLiteral("DELETE FROM sessions WHERE shop_id = ? AND expires_ms <= ?"), {shopId, now});
-    tx.db().exec(QStringLiteral("INSERT INTO sessions (token_hash, shop_id, created_ms, expires_ms) VALUES (?, ?, ?, ?)"),
-                 {digestHex(token.toLatin1()), shopId, now, now + kSessionMs});
+    tx.db().exec(
+        QStringLiteral("INSERT INTO sessions (token_hash, shop_id, created_ms, expires_ms) VALUES (?, ?, ?, ?)"),
+        {digestHex(token.toLatin1()), shopId, now, now + kSessionMs});
     tx.commit();
     return token;
 }
@@ -255,7 +272,8 @@ std::optional<Shop> shopByEmail(const QString& email)
 
 std::optional<QString> demoShopEmail()
 {
-    const auto demo = Db::current().row(QStringLiteral("SELECT email FROM shops WHERE is_demo = 1 ORDER BY seq LIMIT 1"));
+    const auto demo
+        = Db::current().row(QStringLiteral("SELECT email FROM shops WHERE is_demo = 1 ORDER BY seq LIMIT 1"));
     if (!demo)
         return std::nullopt;
     return demo->value(0).toString();
@@ -277,13 +295,15 @@ QString createShop(const NewShop& s)
     const QString id = newId();
     const QString hash = hashSecret(s.password.toUtf8());
     const qint64 now = nowMs();
-    auto orNull = [](const QString& t) { return nullable(t.trimmed().isEmpty() ? std::nullopt : std::optional(t.trimmed())); };
+    auto orNull
+        = [](const QString& t) { return nullable(t.trimmed().isEmpty() ? std::nullopt : std::optional(t.trimmed())); };
     WriteTx tx;
     try {
-        tx.db().exec(QStringLiteral("INSERT INTO shops (id, email, password_hash, business_name, phone, address, gstin, tax_file,"
-                                    " is_demo, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {id, email, hash, s.businessName.trimmed(), orNull(s.phone), orNull(s.address), orNull(s.gstin), s.taxFile,
-                      s.demo ? 1 : 0, now, now});
+        tx.db().exec(QStringLiteral(
+                         "INSERT INTO shops (id, email, password_hash, business_name, phone, address, gstin, tax_file,"
+                         " is_demo, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {id, email, hash, s.businessName.trimmed(), orNull(s.phone), orNull(s.address), orNull(s.gstin),
+                      s.taxFile, s.demo ? 1 : 0, now, now});
         tx.commit();
     } catch (const DbError& e) {
         if (e.uniqueViolation)

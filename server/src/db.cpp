@@ -16,7 +16,7 @@ namespace {
 
 struct Config {
     Engine engine = Engine::Sqlite;
-    QString path;      // SQLite
+    QString path; // SQLite
     QString host, user, password, database, options;
     int port = 5432;
 };
@@ -127,13 +127,19 @@ void Db::configure(const QString& spec)
     g_config = c;
 }
 
-Engine Db::engine() { return g_config.engine; }
+Engine Db::engine()
+{
+    return g_config.engine;
+}
 
 QString Db::describe()
 {
     if (g_config.engine == Engine::Sqlite)
         return g_config.path;
-    return QStringLiteral("postgresql://%1@%2:%3/%4").arg(g_config.user, g_config.host).arg(g_config.port).arg(g_config.database);
+    return QStringLiteral("postgresql://%1@%2:%3/%4")
+        .arg(g_config.user, g_config.host)
+        .arg(g_config.port)
+        .arg(g_config.database);
 }
 
 Db& Db::current()
@@ -219,40 +225,40 @@ QSqlQuery& Db::prepared(const QString& sql)
     auto it = m_cache.find(sql);
     if (it != m_cache.end())
         return *it;
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        raise(q.lastError(), sql);
-    return *m_cache.insert(sql, q);
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        raise(query.lastError(), sql);
+    return *m_cache.insert(sql, query);
 }
 
 QSqlQuery& Db::run(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery& q = prepared(sql);
+    QSqlQuery& query = prepared(sql);
     for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        q.finish();
-        raise(e, sql);
+        query.bindValue(i, params[i]);
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        raise(error, sql);
     }
-    return q;
+    return query;
 }
 
 std::vector<Row> Db::rows(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery& q = run(sql, params);
-    std::vector<Row> out;
-    const int n = q.record().count();
-    while (q.next()) {
-        Row r;
-        r.reserve(n);
-        for (int i = 0; i < n; ++i)
-            r.append(q.value(i));
-        out.push_back(std::move(r));
+    QSqlQuery& query = run(sql, params);
+    std::vector<Row> found;
+    const int columns = query.record().count();
+    while (query.next()) {
+        Row row;
+        row.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            row.append(query.value(column));
+        found.push_back(std::move(row));
     }
-    q.finish();
-    return out;
+    query.finish();
+    return found;
 }
 
 std::optional<Row> Db::row(const QString& sql, const QVariantList& params)
@@ -265,18 +271,18 @@ std::optional<Row> Db::row(const QString& sql, const QVariantList& params)
 
 qlonglong Db::exec(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery& q = run(sql, params);
-    const qlonglong n = q.numRowsAffected();
-    q.finish();
-    return n;
+    QSqlQuery& query = run(sql, params);
+    const qlonglong affected = query.numRowsAffected();
+    query.finish();
+    return affected;
 }
 
 void Db::execRaw(const QString& sql)
 {
-    QSqlQuery q(m_db);
-    if (!q.exec(sql))
-        raise(q.lastError(), sql);
-    q.finish();
+    QSqlQuery query(m_db);
+    if (!query.exec(sql))
+        raise(query.lastError(), sql);
+    query.finish();
 }
 
 void Db::beginWrite()
@@ -346,14 +352,17 @@ void Db::rollback()
 void Db::migrate()
 {
     const bool pg = g_config.engine == Engine::Postgres;
-    const QString seq = pg ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    const QString seq
+        = pg ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     WriteTx tx;
     if (pg)
         execRaw(QStringLiteral("SELECT pg_advisory_xact_lock(4715030)"));
     // A schema in place is left alone: its DDL would lock tables that running servers write.
-    const auto present = row(pg ? QStringLiteral("SELECT to_regclass('schema_version') IS NOT NULL")
-                                : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'"));
-    if (present && present->value(0).toBool() && row(QStringLiteral("SELECT version FROM schema_version WHERE version >= ?"), {kSchemaVersion})) {
+    const auto present = row(
+        pg ? QStringLiteral("SELECT to_regclass('schema_version') IS NOT NULL")
+           : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'"));
+    if (present && present->value(0).toBool()
+        && row(QStringLiteral("SELECT version FROM schema_version WHERE version >= ?"), {kSchemaVersion})) {
         tx.commit();
         return;
     }

@@ -18,8 +18,8 @@ namespace kestrova {
 enum class Engine { Sqlite, Postgres };
 
 struct DbError : std::runtime_error {
-    DbError(const QString& what, bool unique = false)
-        : std::runtime_error(what.toStdString()), uniqueViolation(unique) {}
+    DbError(const QString& what, bool unique = false) : std::runtime_error(what.toStdString()), uniqueViolation(unique)
+    {}
     bool uniqueViolation;
 };
 
@@ -74,8 +74,7 @@ public:
         if (!m_done) {
             try {
                 m_db.rollback();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     }
     void commit()

@@ -10,7 +10,8 @@ namespace kestrova {
 namespace {
 
 enum class ExpenseColumn { Id, Header, Amount, Description, Mode, Version, CreatedMs, UpdatedMs };
-constexpr std::array kExpenseColumnNames{"id", "header", "amount", "description", "mode", "v", "created_ms", "updated_ms"};
+constexpr std::array kExpenseColumnNames{"id",   "header", "amount",     "description",
+                                         "mode", "v",      "created_ms", "updated_ms"};
 static_assert(int(ExpenseColumn::UpdatedMs) + 1 == kExpenseColumnNames.size());
 
 QString expenseColumns() // alias e
@@ -38,7 +39,8 @@ ExpenseIn readExpense(const json& body)
 json loadExpense(const Shop& shop, const QString& id)
 {
     const auto row = Db::current().row(
-        QStringLiteral("SELECT %1 FROM expenses e WHERE e.id = ? AND e.shop_id = ? AND e.deleted = 0").arg(expenseColumns()),
+        QStringLiteral("SELECT %1 FROM expenses e WHERE e.id = ? AND e.shop_id = ? AND e.deleted = 0")
+            .arg(expenseColumns()),
         {id, shop.id});
     if (!row)
         fail(404, QStringLiteral("Expense not found"));
@@ -47,19 +49,24 @@ json loadExpense(const Shop& shop, const QString& id)
 
 HttpResponse allExpenses(Ctx& ctx)
 {
-    return reply(200, json{{"success", true},
-                           {"allExpense", expenses(ctx.shop(), QStringLiteral("1 = 1"), {}, QStringLiteral("e.created_ms DESC, e.seq DESC"))}});
+    return reply(
+        200,
+        json{{"success", true},
+             {"allExpense",
+              expenses(ctx.shop(), QStringLiteral("1 = 1"), {}, QStringLiteral("e.created_ms DESC, e.seq DESC"))}});
 }
 
 HttpResponse oneExpense(Ctx& ctx)
 {
-    return reply(200, json{{"success", true}, {"expense", loadExpense(ctx.shop(), ctx.id(0, QStringLiteral("Expense")))}});
+    return reply(200,
+                 json{{"success", true}, {"expense", loadExpense(ctx.shop(), ctx.id(0, QStringLiteral("Expense")))}});
 }
 
 HttpResponse addExpense(Ctx& ctx)
 {
     const ExpenseIn expense = readExpense(ctx.body());
-    const QString id = insertExpense(ctx.shop().id, expense.header, expense.amount, expense.description, expense.mode, nowMs());
+    const QString id
+        = insertExpense(ctx.shop().id, expense.header, expense.amount, expense.description, expense.mode, nowMs());
     return reply(201, json{{"success", true}, {"expense", loadExpense(ctx.shop(), id)}});
 }
 
@@ -72,7 +79,9 @@ HttpResponse updateExpense(Ctx& ctx)
     WriteTx tx;
     if (tx.db().exec(QStringLiteral("UPDATE expenses SET header = ?, amount = ?, description = ?, mode = ?, v = v + 1,"
                                     " created_ms = ?, updated_ms = ? WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                     {expense.header, expense.amount, nullable(expense.description), nullable(expense.mode), savedMs, savedMs, id, ctx.shop().id}) != 1)
+                     {expense.header, expense.amount, nullable(expense.description), nullable(expense.mode), savedMs,
+                      savedMs, id, ctx.shop().id})
+        != 1)
         fail(404, QStringLiteral("Expense not found"));
     tx.commit();
     return reply(200, json{{"success", true}, {"expense", loadExpense(ctx.shop(), id)}});
@@ -82,8 +91,10 @@ HttpResponse deleteExpense(Ctx& ctx)
 {
     const QString id = ctx.id(0, QStringLiteral("Expense"));
     WriteTx tx;
-    if (tx.db().exec(QStringLiteral("UPDATE expenses SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                     {nowMs(), id, ctx.shop().id}) != 1)
+    if (tx.db().exec(QStringLiteral("UPDATE expenses SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ? AND "
+                                    "shop_id = ? AND deleted = 0"),
+                     {nowMs(), id, ctx.shop().id})
+        != 1)
         fail(404, QStringLiteral("Expense not found"));
     tx.commit();
     return reply(200, json{{"success", true}, {"message", "Expense deleted"}});
@@ -112,21 +123,23 @@ json expenses(const Shop& shop, const QString& where, const QVariantList& params
     QVariantList all{shop.id};
     all += params;
     json list = json::array();
-    for (const Row& row : Db::current().rows(QStringLiteral("SELECT %1 FROM expenses e WHERE e.shop_id = ? AND e.deleted = 0 AND (%2) ORDER BY %3")
-                                               .arg(expenseColumns(), where, orderBy),
-                                           all))
+    for (const Row& row : Db::current().rows(
+             QStringLiteral("SELECT %1 FROM expenses e WHERE e.shop_id = ? AND e.deleted = 0 AND (%2) ORDER BY %3")
+                 .arg(expenseColumns(), where, orderBy),
+             all))
         list.push_back(expenseJson(row));
     return list;
 }
 
-QString insertExpense(const QString& shopId, const QString& header, qint64 amount, const std::optional<QString>& description,
-                      const std::optional<QString>& mode, qint64 atMs)
+QString insertExpense(const QString& shopId, const QString& header, qint64 amount,
+                      const std::optional<QString>& description, const std::optional<QString>& mode, qint64 atMs)
 {
     const QString id = newId();
     WriteTx tx;
-    tx.db().exec(QStringLiteral("INSERT INTO expenses (id, shop_id, header, amount, description, mode, created_ms, updated_ms)"
-                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {id, shopId, header, amount, nullable(description), nullable(mode), atMs, atMs});
+    tx.db().exec(
+        QStringLiteral("INSERT INTO expenses (id, shop_id, header, amount, description, mode, created_ms, updated_ms)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, shopId, header, amount, nullable(description), nullable(mode), atMs, atMs});
     tx.commit();
     return id;
 }

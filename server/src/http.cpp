@@ -40,25 +40,44 @@ HttpResponse HttpResponse::text(int status, const QByteArray& contentType, const
 const char* reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 409: return "Conflict";
-    case 411: return "Length Required";
-    case 413: return "Content Too Large";
-    case 415: return "Unsupported Media Type";
-    case 429: return "Too Many Requests";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 409:
+        return "Conflict";
+    case 411:
+        return "Length Required";
+    case 413:
+        return "Content Too Large";
+    case 415:
+        return "Unsupported Media Type";
+    case 429:
+        return "Too Many Requests";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -69,7 +88,8 @@ bool isToken(const QByteArray& text)
 {
     static constexpr std::string_view marks = "!#$%&'*+-.^_`|~";
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || marks.find(c) != std::string_view::npos;
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || marks.find(c) != std::string_view::npos;
     });
 }
 
@@ -79,7 +99,10 @@ bool isFieldValue(const QByteArray& text)
     return std::none_of(text.begin(), text.end(), [](char c) { return (uchar(c) < 0x20 && c != '\t') || c == 0x7f; });
 }
 
-QByteArray withoutCr(const QByteArray& line) { return line.endsWith('\r') ? line.chopped(1) : line; }
+QByteArray withoutCr(const QByteArray& line)
+{
+    return line.endsWith('\r') ? line.chopped(1) : line;
+}
 
 } // namespace
 
@@ -120,8 +143,12 @@ public:
     // none when the address had too many connections, and then the connection is refused.
     HttpConnection(QTcpSocket* socket, const HttpHandler& handler, const HttpErrorBody& errorBody,
                    const HttpLimits& limits, std::shared_ptr<AddressCounter> counter)
-        : m_socket(socket), m_handler(handler), m_errorBody(errorBody), m_limits(limits), m_counter(std::move(counter)),
-          m_address(socket->peerAddress())
+        : m_socket(socket)
+        , m_handler(handler)
+        , m_errorBody(errorBody)
+        , m_limits(limits)
+        , m_counter(std::move(counter))
+        , m_address(socket->peerAddress())
     {
         m_socket->setParent(this);
         // Qt stops reading from the kernel once this much waits unread, so TCP holds the sender back.
@@ -133,7 +160,8 @@ public:
         m_deadline.setSingleShot(true);
         m_deadline.setInterval(m_limits.requestTimeoutMs);
         connect(&m_deadline, &QTimer::timeout, this, [this] {
-            fail(408, QStringLiteral("The request took too long (at most %1 s)").arg(m_limits.requestTimeoutMs / 1000.0));
+            fail(408,
+                 QStringLiteral("The request took too long (at most %1 s)").arg(m_limits.requestTimeoutMs / 1000.0));
         });
         connect(m_socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
         connect(m_socket, &QTcpSocket::disconnected, this, [this] { deleteLater(); });
@@ -149,7 +177,9 @@ public:
         });
         m_idle.start();
         if (!m_counter)
-            fail(429, QStringLiteral("Too many connections from your address (at most %1)").arg(m_limits.maxConnectionsPerAddress));
+            fail(429,
+                 QStringLiteral("Too many connections from your address (at most %1)")
+                     .arg(m_limits.maxConnectionsPerAddress));
         else
             onReadyRead();
     }
@@ -170,8 +200,7 @@ private:
                 m_buffer.append(m_socket->readAll());
                 m_idle.start();
             }
-            while (!m_closing && !repliesPiledUp() && step()) {
-            }
+            while (!m_closing && !repliesPiledUp() && step()) {}
         }
         // The deadline runs while a request is part read; a held-back one waits on its client.
         const bool underway = !m_closing && !repliesPiledUp() && (m_headDone || !m_buffer.isEmpty());
@@ -378,10 +407,13 @@ private:
 
 class HttpWorker : public QObject {
 public:
-    HttpWorker(HttpHandler handler, HttpErrorBody errorBody, HttpLimits limits, std::shared_ptr<AddressCounter> connections)
-        : m_handler(std::move(handler)), m_errorBody(std::move(errorBody)), m_limits(std::move(limits)), m_connections(std::move(connections))
-    {
-    }
+    HttpWorker(HttpHandler handler, HttpErrorBody errorBody, HttpLimits limits,
+               std::shared_ptr<AddressCounter> connections)
+        : m_handler(std::move(handler))
+        , m_errorBody(std::move(errorBody))
+        , m_limits(std::move(limits))
+        , m_connections(std::move(connections))
+    {}
 
     void adopt(qintptr descriptor)
     {
@@ -404,7 +436,8 @@ private:
 
 HttpServer::HttpServer(int workerCount, std::function<void()> threadStart, std::function<void()> threadStop,
                        HttpHandler handler, HttpErrorBody errorBody, HttpLimits limits, QObject* parent)
-    : QTcpServer(parent), m_connections(std::make_shared<AddressCounter>(limits.maxConnectionsPerAddress))
+    : QTcpServer(parent)
+    , m_connections(std::make_shared<AddressCounter>(limits.maxConnectionsPerAddress))
 {
     for (int i = 0; i < std::max(1, workerCount); ++i) {
         auto thread = std::make_unique<QThread>();
@@ -438,7 +471,8 @@ HttpServer::~HttpServer()
 void HttpServer::incomingConnection(qintptr descriptor)
 {
     HttpWorker* worker = m_workers[m_next++ % m_workers.size()];
-    QMetaObject::invokeMethod(worker, [worker, descriptor] { worker->adopt(descriptor); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker, descriptor] { worker->adopt(descriptor); }, Qt::QueuedConnection);
 }
 
 } // namespace kestrova

@@ -20,9 +20,9 @@ namespace kestrova {
 
 struct HttpRequest {
     QByteArray method;
-    QByteArray target;          // as sent: path and query
-    QByteArray rawPath;         // before '?', still percent-encoded
-    QStringList segments;       // the path routed on: rawPath split at '/', percent-decoded, empty segments dropped
+    QByteArray target; // as sent: path and query
+    QByteArray rawPath; // before '?', still percent-encoded
+    QStringList segments; // the path routed on: rawPath split at '/', percent-decoded, empty segments dropped
     QUrlQuery query;
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;

@@ -3,5 +3,5 @@
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcServer) // kestrova.server: start, stop, the serve command
-Q_DECLARE_LOGGING_CATEGORY(lcHttp)   // kestrova.server.http: requests that failed inside the server
-Q_DECLARE_LOGGING_CATEGORY(lcDb)     // kestrova.server.db: database failures
+Q_DECLARE_LOGGING_CATEGORY(lcHttp) // kestrova.server.http: requests that failed inside the server
+Q_DECLARE_LOGGING_CATEGORY(lcDb) // kestrova.server.db: database failures

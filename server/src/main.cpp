@@ -27,13 +27,13 @@ using namespace kestrova;
 
 namespace {
 
-const char* const kUsage =
-    "usage:\n"
-    "  kestrova-server serve --db DB --listen HOST:PORT [--data-dir DIR]\n"
-    "  kestrova-server create-shop --db DB --email E --business-name N [--phone P] [--address A] [--gstin G]\n"
-    "                              [--tax-file quarterly|monthly]   (the password is read from standard input)\n"
-    "  kestrova-server demo --db DB\n"
-    "DB is a SQLite file path or a postgresql:// URL.\n";
+const char* const kUsage
+    = "usage:\n"
+      "  kestrova-server serve --db DB --listen HOST:PORT [--data-dir DIR]\n"
+      "  kestrova-server create-shop --db DB --email E --business-name N [--phone P] [--address A] [--gstin G]\n"
+      "                              [--tax-file quarterly|monthly]   (the password is read from standard input)\n"
+      "  kestrova-server demo --db DB\n"
+      "DB is a SQLite file path or a postgresql:// URL.\n";
 
 int usage(const QString& problem)
 {
@@ -91,11 +91,11 @@ void onSignal(int)
     [[maybe_unused]] auto n = ::write(g_signalPipe[1], &c, 1);
 }
 
-int serve(QCoreApplication& app, const QMap<QString, QString>& o)
+int serve(QCoreApplication& app, const QMap<QString, QString>& given)
 {
-    if (!o.contains(QStringLiteral("db")) || !o.contains(QStringLiteral("listen")))
+    if (!given.contains(QStringLiteral("db")) || !given.contains(QStringLiteral("listen")))
         return usage(QStringLiteral("serve needs --db and --listen"));
-    const QString listen = o.value(QStringLiteral("listen"));
+    const QString listen = given.value(QStringLiteral("listen"));
     const qsizetype colon = listen.lastIndexOf(u':');
     bool portOk = false;
     const int port = colon > 0 ? listen.mid(colon + 1).toInt(&portOk) : 0;
@@ -110,22 +110,22 @@ int serve(QCoreApplication& app, const QMap<QString, QString>& o)
     else if (!address.setAddress(host))
         return usage(QStringLiteral("--listen needs an IP address or localhost, not %1").arg(host));
 
-    if (int rc = openDatabase(o.value(QStringLiteral("db"))))
+    if (int rc = openDatabase(given.value(QStringLiteral("db"))))
         return rc;
-    ServerSettings s;
-    if (o.contains(QStringLiteral("data-dir"))) {
-        s.dataDir = QFileInfo(o.value(QStringLiteral("data-dir"))).absoluteFilePath();
+    ServerSettings serverSettings;
+    if (given.contains(QStringLiteral("data-dir"))) {
+        serverSettings.dataDir = QFileInfo(given.value(QStringLiteral("data-dir"))).absoluteFilePath();
     } else if (Db::engine() == Engine::Sqlite) {
-        const QFileInfo db(o.value(QStringLiteral("db")));
-        s.dataDir = db.absolutePath() + u'/' + db.fileName() + QStringLiteral("-files");
+        const QFileInfo db(given.value(QStringLiteral("db")));
+        serverSettings.dataDir = db.absolutePath() + u'/' + db.fileName() + QStringLiteral("-files");
     } else {
-        s.dataDir = QDir::current().absoluteFilePath(QStringLiteral("kestrova-files"));
+        serverSettings.dataDir = QDir::current().absoluteFilePath(QStringLiteral("kestrova-files"));
     }
-    if (!QDir().mkpath(s.dataDir + QStringLiteral("/uploads"))) {
-        qCCritical(lcServer, "cannot create the data directory %s", qUtf8Printable(s.dataDir));
+    if (!QDir().mkpath(serverSettings.dataDir + QStringLiteral("/uploads"))) {
+        qCCritical(lcServer, "cannot create the data directory %s", qUtf8Printable(serverSettings.dataDir));
         return 1;
     }
-    setSettings(s);
+    setSettings(serverSettings);
 
     int workers = std::clamp(QThread::idealThreadCount(), 2, 8);
     if (const int w = qEnvironmentVariableIntValue("KESTROVA_WORKERS"); w > 0)
@@ -147,7 +147,7 @@ int serve(QCoreApplication& app, const QMap<QString, QString>& o)
     const QString shown = address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + host + u']' : host;
     std::printf("listening on http://%s:%d\n", shown.toLocal8Bit().constData(), int(server.serverPort()));
     std::printf("database %s, pictures in %s, %d workers\n", Db::describe().toLocal8Bit().constData(),
-                s.dataDir.toLocal8Bit().constData(), workers);
+                serverSettings.dataDir.toLocal8Bit().constData(), workers);
     std::fflush(stdout);
 
     // SIGINT and SIGTERM end the event loop, so the workers finish their requests and close the database.
@@ -187,24 +187,25 @@ QString readPassword()
     return QString::fromStdString(line);
 }
 
-int createShopCommand(const QMap<QString, QString>& o)
+int createShopCommand(const QMap<QString, QString>& given)
 {
     for (const char* required : {"db", "email", "business-name"})
-        if (!o.contains(QString::fromLatin1(required)))
+        if (!given.contains(QString::fromLatin1(required)))
             return usage(QStringLiteral("create-shop needs --%1").arg(QString::fromLatin1(required)));
-    NewShop s;
-    s.email = o.value(QStringLiteral("email"));
-    s.businessName = o.value(QStringLiteral("business-name"));
-    s.phone = o.value(QStringLiteral("phone"));
-    s.address = o.value(QStringLiteral("address"));
-    s.gstin = o.value(QStringLiteral("gstin"));
-    s.taxFile = o.value(QStringLiteral("tax-file"), QStringLiteral("monthly"));
-    s.password = readPassword();
-    if (int rc = openDatabase(o.value(QStringLiteral("db"))))
+    NewShop shop;
+    shop.email = given.value(QStringLiteral("email"));
+    shop.businessName = given.value(QStringLiteral("business-name"));
+    shop.phone = given.value(QStringLiteral("phone"));
+    shop.address = given.value(QStringLiteral("address"));
+    shop.gstin = given.value(QStringLiteral("gstin"));
+    shop.taxFile = given.value(QStringLiteral("tax-file"), QStringLiteral("monthly"));
+    shop.password = readPassword();
+    if (int rc = openDatabase(given.value(QStringLiteral("db"))))
         return rc;
     try {
-        const QString id = createShop(s);
-        std::printf("created shop %s for %s\n", id.toLocal8Bit().constData(), s.email.trimmed().toLower().toLocal8Bit().constData());
+        const QString id = createShop(shop);
+        std::printf("created shop %s for %s\n", id.toLocal8Bit().constData(),
+                    shop.email.trimmed().toLower().toLocal8Bit().constData());
     } catch (const ApiError& e) {
         std::fprintf(stderr, "kestrova-server: %s\n", e.message.toLocal8Bit().constData());
         return 1;
@@ -212,18 +213,20 @@ int createShopCommand(const QMap<QString, QString>& o)
     return 0;
 }
 
-int demoCommand(const QMap<QString, QString>& o)
+int demoCommand(const QMap<QString, QString>& given)
 {
-    if (!o.contains(QStringLiteral("db")))
+    if (!given.contains(QStringLiteral("db")))
         return usage(QStringLiteral("demo needs --db"));
-    if (int rc = openDatabase(o.value(QStringLiteral("db"))))
+    if (int rc = openDatabase(given.value(QStringLiteral("db"))))
         return rc;
     try {
         const DemoResult r = ensureDemoShop();
         if (r.password.isEmpty()) {
-            std::printf("demo shop exists\nemail: %s\npassword: (shown once, when the demo shop was created)\n", r.email.toLocal8Bit().constData());
+            std::printf("demo shop exists\nemail: %s\npassword: (shown once, when the demo shop was created)\n",
+                        r.email.toLocal8Bit().constData());
         } else {
-            std::printf("demo shop created\nemail: %s\npassword: %s\n", r.email.toLocal8Bit().constData(), r.password.toLocal8Bit().constData());
+            std::printf("demo shop created\nemail: %s\npassword: %s\n", r.email.toLocal8Bit().constData(),
+                        r.password.toLocal8Bit().constData());
         }
     } catch (const ApiError& e) {
         std::fprintf(stderr, "kestrova-server: %s\n", e.message.toLocal8Bit().constData());
@@ -254,16 +257,17 @@ int main(int argc, char** argv)
     const QString command = args[0];
     QString problem;
     if (command == QLatin1String("serve")) {
-        const auto o = options(args.mid(1), {"db", "listen", "data-dir"}, problem);
-        return o ? serve(app, *o) : usage(problem);
+        const auto given = options(args.mid(1), {"db", "listen", "data-dir"}, problem);
+        return given ? serve(app, *given) : usage(problem);
     }
     if (command == QLatin1String("create-shop")) {
-        const auto o = options(args.mid(1), {"db", "email", "business-name", "phone", "address", "gstin", "tax-file"}, problem);
-        return o ? createShopCommand(*o) : usage(problem);
+        const auto given
+            = options(args.mid(1), {"db", "email", "business-name", "phone", "address", "gstin", "tax-file"}, problem);
+        return given ? createShopCommand(*given) : usage(problem);
     }
     if (command == QLatin1String("demo")) {
-        const auto o = options(args.mid(1), {"db"}, problem);
-        return o ? demoCommand(*o) : usage(problem);
+        const auto given = options(args.mid(1), {"db"}, problem);
+        return given ? demoCommand(*given) : usage(problem);
     }
     return usage(QStringLiteral("unknown command %1").arg(command));
 }

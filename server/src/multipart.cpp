@@ -86,10 +86,10 @@ std::optional<std::vector<FormPart>> parseMultipart(const QByteArray& body, cons
             const QByteArray name = l.left(colon).trimmed().toLower();
             const QByteArray value = l.mid(colon + 1).trimmed();
             if (name == "content-disposition") {
-                if (const auto n = dispositionParam(value, "name"))
-                    part.name = QString::fromUtf8(*n);
-                if (const auto f = dispositionParam(value, "filename"))
-                    part.fileName = QString::fromUtf8(*f);
+                if (const auto fieldName = dispositionParam(value, "name"))
+                    part.name = QString::fromUtf8(*fieldName);
+                if (const auto fileName = dispositionParam(value, "filename"))
+                    part.fileName = QString::fromUtf8(*fileName);
             } else if (name == "content-type") {
                 part.contentType = value;
             }

@@ -17,6 +17,7 @@ struct FormPart {
 // The boundary from a Content-Type header value; empty when there is none.
 QByteArray multipartBoundary(const QByteArray& contentType);
 // nullopt when the body does not follow the boundary's framing or has more than maxParts parts.
-std::optional<std::vector<FormPart>> parseMultipart(const QByteArray& body, const QByteArray& boundary, int maxParts = 64);
+std::optional<std::vector<FormPart>> parseMultipart(const QByteArray& body, const QByteArray& boundary,
+                                                    int maxParts = 64);
 
 } // namespace kestrova

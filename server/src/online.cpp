@@ -13,7 +13,8 @@ namespace kestrova {
 namespace {
 
 enum class OnlineLineColumn { OrderId, Id, ProductId, ProductName, ProductPrice, ProductImage, Quantity, Status };
-constexpr std::array kOnlineLineColumnNames{"order_id", "id", "product_id", "product_name", "product_price", "product_image", "quantity", "status"};
+constexpr std::array kOnlineLineColumnNames{"order_id",      "id",       "product_id", "product_name", "product_price",
+                                            "product_image", "quantity", "status"};
 static_assert(int(OnlineLineColumn::Status) + 1 == kOnlineLineColumnNames.size());
 
 enum class OnlineOrderColumn { Id, Consumer, AddressJson, Version, CreatedMs, UpdatedMs };
@@ -24,19 +25,22 @@ json onlineOrders(const Shop& shop, const QString& baseUrl)
 {
     Db& db = Db::current();
     QHash<QString, json> items;
-    for (const Row& row : db.rows(QStringLiteral("SELECT %1 FROM online_lines l JOIN online_orders o ON o.id = l.order_id"
-                                                 " WHERE o.shop_id = ? ORDER BY l.order_id, l.line_no")
-                                      .arg(selectList("l", kOnlineLineColumnNames)),
-                                  {shop.id})) {
+    for (const Row& row :
+         db.rows(QStringLiteral("SELECT %1 FROM online_lines l JOIN online_orders o ON o.id = l.order_id"
+                                " WHERE o.shop_id = ? ORDER BY l.order_id, l.line_no")
+                     .arg(selectList("l", kOnlineLineColumnNames)),
+                 {shop.id})) {
         using C = OnlineLineColumn;
         const RowColumns<C> line(row);
-        auto wholeOrNull = [](const QVariant& value) { return value.isNull() ? json(nullptr) : json(value.toLongLong()); };
+        auto wholeOrNull
+            = [](const QVariant& value) { return value.isNull() ? json(nullptr) : json(value.toLongLong()); };
         json item;
         item["_id"] = jtext(line[C::Id].toString());
         item["productId"] = jtextOrNull(line[C::ProductId]);
         item["productName"] = jtextOrNull(line[C::ProductName]);
         item["productPrice"] = wholeOrNull(line[C::ProductPrice]);
-        item["productImage"] = line[C::ProductImage].isNull() ? json(nullptr) : jtext(imageUrl(baseUrl, line[C::ProductImage]));
+        item["productImage"]
+            = line[C::ProductImage].isNull() ? json(nullptr) : jtext(imageUrl(baseUrl, line[C::ProductImage]));
         item["quantity"] = wholeOrNull(line[C::Quantity]);
         item["status"] = jtext(line[C::Status].toString());
         item["sellerId"] = jtext(shop.id);
@@ -67,7 +71,10 @@ json onlineOrders(const Shop& shop, const QString& baseUrl)
     return out;
 }
 
-HttpResponse myOrders(Ctx& ctx) { return reply(200, onlineOrders(ctx.shop(), ctx.baseUrl)); }
+HttpResponse myOrders(Ctx& ctx)
+{
+    return reply(200, onlineOrders(ctx.shop(), ctx.baseUrl));
+}
 
 HttpResponse setStatus(Ctx& ctx, const QString& status)
 {
@@ -93,7 +100,8 @@ std::optional<json> readAddress(const json& body)
     if (!it->is_object())
         fail(400, QStringLiteral("addresses must be an object"));
     json a = json::object();
-    for (const char* key : {"name", "state", "city", "pinCode", "streetAddress", "additionalInfo", "landmark", "latitude", "longitude"}) {
+    for (const char* key :
+         {"name", "state", "city", "pinCode", "streetAddress", "additionalInfo", "landmark", "latitude", "longitude"}) {
         const auto v = in::text(*it, key, 300);
         a[key] = v ? jtext(*v) : json(nullptr);
     }
@@ -101,7 +109,8 @@ std::optional<json> readAddress(const json& body)
     a["phoneNumber"] = phone ? json(*phone) : json(nullptr);
     // Keys in the order the client's reader lists them.
     json ordered = json::object();
-    for (const char* key : {"name", "state", "city", "phoneNumber", "pinCode", "streetAddress", "additionalInfo", "landmark", "latitude", "longitude"})
+    for (const char* key : {"name", "state", "city", "phoneNumber", "pinCode", "streetAddress", "additionalInfo",
+                            "landmark", "latitude", "longitude"})
         ordered[key] = a[key];
     return ordered;
 }
@@ -140,19 +149,25 @@ QString placeOnlineOrder(const Shop& shop, const std::optional<QString>& consume
     const QString id = newId();
     WriteTx tx;
     Db& db = tx.db();
-    db.exec(QStringLiteral("INSERT INTO online_orders (id, shop_id, consumer, address_json, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?)"),
-            {id, shop.id, nullable(consumer), nullable(address ? std::optional(qstr(address->dump())) : std::nullopt), atMs, atMs});
+    db.exec(QStringLiteral("INSERT INTO online_orders (id, shop_id, consumer, address_json, created_ms, updated_ms) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            {id, shop.id, nullable(consumer), nullable(address ? std::optional(qstr(address->dump())) : std::nullopt),
+             atMs, atMs});
     int lineNo = 0;
     for (const OnlineLineIn& line : lines) {
         enum Product { Name, SellingPrice, Image }; // the columns of the SELECT just below
-        const auto product = db.row(QStringLiteral("SELECT name, selling_price, image FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                                    {line.productId, shop.id});
+        const auto product = db.row(
+            QStringLiteral(
+                "SELECT name, selling_price, image FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"),
+            {line.productId, shop.id});
         if (!product)
             fail(400, QStringLiteral("Unknown product %1").arg(line.productId));
-        db.exec(QStringLiteral("INSERT INTO online_lines (id, order_id, line_no, product_id, product_name, product_price, product_image,"
+        db.exec(QStringLiteral("INSERT INTO online_lines (id, order_id, line_no, product_id, product_name, "
+                               "product_price, product_image,"
                                " quantity, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {newId(), id, lineNo++, line.productId, product->value(Name), qlonglong(std::llround(product->value(SellingPrice).toDouble())),
-                 product->value(Image), line.quantity, status});
+                {newId(), id, lineNo++, line.productId, product->value(Name),
+                 qlonglong(std::llround(product->value(SellingPrice).toDouble())), product->value(Image), line.quantity,
+                 status});
     }
     tx.commit();
     return id;
@@ -161,8 +176,10 @@ QString placeOnlineOrder(const Shop& shop, const std::optional<QString>& consume
 void registerOnlineOrderRoutes(Router& router)
 {
     router.add("GET", "/myorders", true, myOrders);
-    router.add("GET", "/myorders/acceptall/:id", true, [](Ctx& ctx) { return setStatus(ctx, QStringLiteral("confirmed")); });
-    router.add("GET", "/myorders/rejectall/:id", true, [](Ctx& ctx) { return setStatus(ctx, QStringLiteral("rejected")); });
+    router.add("GET", "/myorders/acceptall/:id", true,
+               [](Ctx& ctx) { return setStatus(ctx, QStringLiteral("confirmed")); });
+    router.add("GET", "/myorders/rejectall/:id", true,
+               [](Ctx& ctx) { return setStatus(ctx, QStringLiteral("rejected")); });
     router.add("POST", "/myorders/new", true, placeOnline);
 }
 

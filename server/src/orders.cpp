@@ -26,16 +26,42 @@ qint64 balanceEffect(const QString& mode, qint64 total)
 namespace {
 
 enum class OrderColumn {
-    Id, Kind, Entry, Mode, InvoiceNum, Total, ReciverName, BusinessName, BusinessAddress, Gst, Version, CreatedMs, UpdatedMs, PartyId
+    Id,
+    Kind,
+    Entry,
+    Mode,
+    InvoiceNum,
+    Total,
+    ReciverName,
+    BusinessName,
+    BusinessAddress,
+    Gst,
+    Version,
+    CreatedMs,
+    UpdatedMs,
+    PartyId
 };
-constexpr std::array kOrderColumnNames{"id",  "kind", "entry", "mode",       "invoice_num", "total",      "reciver_name", "business_name",
-                                       "business_address", "gst", "v",   "created_ms", "updated_ms",  "party_id"};
+constexpr std::array kOrderColumnNames{"id",
+                                       "kind",
+                                       "entry",
+                                       "mode",
+                                       "invoice_num",
+                                       "total",
+                                       "reciver_name",
+                                       "business_name",
+                                       "business_address",
+                                       "gst",
+                                       "v",
+                                       "created_ms",
+                                       "updated_ms",
+                                       "party_id"};
 constexpr int kOrderColumnCount = int(kOrderColumnNames.size());
 static_assert(int(OrderColumn::PartyId) + 1 == kOrderColumnCount);
 
 // An order line, followed in its row by the columns of its product (absent when the product is gone).
 enum class LineColumn { OrderId, Price, Quantity, SaleCgst, SaleSgst, BaseSellingPrice, SaleIgst };
-constexpr std::array kLineColumnNames{"order_id", "price", "quantity", "sale_cgst", "sale_sgst", "base_selling_price", "sale_igst"};
+constexpr std::array kLineColumnNames{"order_id",           "price",    "quantity", "sale_cgst", "sale_sgst",
+                                      "base_selling_price", "sale_igst"};
 constexpr int kLineColumnCount = int(kLineColumnNames.size());
 static_assert(int(LineColumn::SaleIgst) + 1 == kLineColumnCount);
 
@@ -63,7 +89,8 @@ QString partyTypeFor(const QString& kind)
 // The party of a new order or entry: of this shop, not deleted, of the kind's type.
 void checkParty(Db& db, const Shop& shop, const QString& partyId, const QString& kind)
 {
-    const auto party = db.row(QStringLiteral("SELECT type FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"), {partyId, shop.id});
+    const auto party = db.row(QStringLiteral("SELECT type FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"),
+                              {partyId, shop.id});
     if (!party)
         fail(400, QStringLiteral("Unknown party"));
     if (party->value(0).toString() != partyTypeFor(kind)) // the one column: type
@@ -73,7 +100,8 @@ void checkParty(Db& db, const Shop& shop, const QString& partyId, const QString&
 void moveBalance(Db& db, const std::optional<QString>& partyId, qint64 delta, qint64 now)
 {
     if (partyId && delta != 0)
-        db.exec(QStringLiteral("UPDATE parties SET balance = balance + ?, v = v + 1, updated_ms = ? WHERE id = ?"), {delta, now, *partyId});
+        db.exec(QStringLiteral("UPDATE parties SET balance = balance + ?, v = v + 1, updated_ms = ? WHERE id = ?"),
+                {delta, now, *partyId});
 }
 
 // Stock moves by sign * quantity for every line of the order (a sale lowers, a purchase raises).
@@ -81,16 +109,19 @@ void moveBalance(Db& db, const std::optional<QString>& partyId, qint64 delta, qi
 void moveStock(Db& db, const QString& orderId, qint64 sign, qint64 now)
 {
     enum Moved { ProductId, Quantity }; // the columns of the SELECT just below
-    for (const Row& moved : db.rows(QStringLiteral("SELECT product_id, SUM(quantity) FROM order_lines WHERE order_id = ?"
-                                                   " GROUP BY product_id ORDER BY product_id"),
-                                    {orderId}))
-        db.exec(QStringLiteral("UPDATE products SET quantity = COALESCE(quantity, 0) + ?, v = v + 1, updated_ms = ? WHERE id = ?"),
+    for (const Row& moved :
+         db.rows(QStringLiteral("SELECT product_id, SUM(quantity) FROM order_lines WHERE order_id = ?"
+                                " GROUP BY product_id ORDER BY product_id"),
+                 {orderId}))
+        db.exec(QStringLiteral(
+                    "UPDATE products SET quantity = COALESCE(quantity, 0) + ?, v = v + 1, updated_ms = ? WHERE id = ?"),
                 {sign * moved[Quantity].toLongLong(), now, moved[ProductId]});
 }
 
 OrderIn readOrder(const json& body, const QString& kind)
 {
-    static const QStringList modes = {QStringLiteral("Cash"), QStringLiteral("Credit"), QStringLiteral("Bank Transfer"), QStringLiteral("UPI")};
+    static const QStringList modes
+        = {QStringLiteral("Cash"), QStringLiteral("Credit"), QStringLiteral("Bank Transfer"), QStringLiteral("UPI")};
     static const QRegularExpression invoiceShape(QStringLiteral("^[A-Za-z0-9_/-]{1,64}$"));
     OrderIn order;
     order.kind = kind;
@@ -146,13 +177,17 @@ OrderIn readOrder(const json& body, const QString& kind)
 // What identifies an order's content, to tell a retry from a different order with the same number.
 QString orderDigest(const OrderIn& order)
 {
-    auto textOrNull = [](const std::optional<QString>& text) { return text ? json(text->toStdString()) : json(nullptr); };
+    auto textOrNull
+        = [](const std::optional<QString>& text) { return text ? json(text->toStdString()) : json(nullptr); };
     json lines = json::array();
     for (const OrderLineIn& line : order.lines)
-        lines.push_back(json::array({line.product.toStdString(), line.quantity, line.price, textOrNull(line.saleCGST), textOrNull(line.saleSGST),
-                                     textOrNull(line.baseSellingPrice), textOrNull(line.saleIGST)}));
-    const json all = json::array({order.kind.toStdString(), order.mode.toStdString(), textOrNull(order.party), order.invoiceNum.toStdString(),
-                                  textOrNull(order.reciverName), textOrNull(order.businessName), textOrNull(order.businessAddress), textOrNull(order.gst), lines});
+        lines.push_back(
+            json::array({line.product.toStdString(), line.quantity, line.price, textOrNull(line.saleCGST),
+                         textOrNull(line.saleSGST), textOrNull(line.baseSellingPrice), textOrNull(line.saleIGST)}));
+    const json all
+        = json::array({order.kind.toStdString(), order.mode.toStdString(), textOrNull(order.party),
+                       order.invoiceNum.toStdString(), textOrNull(order.reciverName), textOrNull(order.businessName),
+                       textOrNull(order.businessAddress), textOrNull(order.gst), lines});
     return digestHex(QByteArray::fromStdString(all.dump()));
 }
 
@@ -169,10 +204,11 @@ HttpResponse newOrder(Ctx& ctx, const QString& kind)
 HttpResponse history(Ctx& ctx, const QString& kind)
 {
     const QString partyId = ctx.id(0, QStringLiteral("Party"));
-    if (!Db::current().row(QStringLiteral("SELECT id FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"), {partyId, ctx.shop().id}))
+    if (!Db::current().row(QStringLiteral("SELECT id FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"),
+                           {partyId, ctx.shop().id}))
         fail(404, QStringLiteral("Party not found"));
-    const json list = loadOrders(ctx.shop(), QStringLiteral("o.party_id = ? AND o.kind = ? AND o.deleted = 0"), {partyId, kind},
-                                 QStringLiteral("o.created_ms, o.seq"), ctx.baseUrl);
+    const json list = loadOrders(ctx.shop(), QStringLiteral("o.party_id = ? AND o.kind = ? AND o.deleted = 0"),
+                                 {partyId, kind}, QStringLiteral("o.created_ms, o.seq"), ctx.baseUrl);
     return reply(200, json{{"success", true}, {"data", list}});
 }
 
@@ -202,12 +238,15 @@ struct StoredOrder {
 StoredOrder storedOrder(Db& db, const Shop& shop, const QString& id, const QString& kind)
 {
     enum Column { Mode, Total, PartyId }; // the columns of the SELECT just below
-    const auto order = db.row(QStringLiteral("SELECT mode, total, party_id FROM orders WHERE id = ? AND shop_id = ? AND kind = ? AND deleted = 0"),
-                              {id, shop.id, kind});
+    const auto order = db.row(
+        QStringLiteral(
+            "SELECT mode, total, party_id FROM orders WHERE id = ? AND shop_id = ? AND kind = ? AND deleted = 0"),
+        {id, shop.id, kind});
     if (!order)
         fail(404, QStringLiteral("Order not found"));
     const QVariant party = order->value(PartyId);
-    return {order->value(Mode).toString(), order->value(Total).toLongLong(), party.isNull() ? std::nullopt : std::optional(party.toString())};
+    return {order->value(Mode).toString(), order->value(Total).toLongLong(),
+            party.isNull() ? std::nullopt : std::optional(party.toString())};
 }
 
 HttpResponse correctOrder(Ctx& ctx, const QString& kind)
@@ -242,7 +281,8 @@ HttpResponse deleteOrder(Ctx& ctx, const QString& kind)
 
 } // namespace
 
-json loadOrders(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy, const QString& baseUrl)
+json loadOrders(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy,
+                const QString& baseUrl)
 {
     Db& db = Db::current();
     QVariantList all{shop.id};
@@ -258,7 +298,9 @@ json loadOrders(const Shop& shop, const QString& where, const QVariantList& para
             list = json::array();
         list.push_back(lineJson(row, baseUrl));
     }
-    const json user{{"_id", shop.id.toStdString()}, {"businessName", shop.businessName.toStdString()}, {"taxFile", shop.taxFile.toStdString()}};
+    const json user{{"_id", shop.id.toStdString()},
+                    {"businessName", shop.businessName.toStdString()},
+                    {"taxFile", shop.taxFile.toStdString()}};
     json out = json::array();
     for (const Row& row : db.rows(QStringLiteral("SELECT %1, %2 FROM orders o LEFT JOIN parties y ON y.id = o.party_id"
                                                  " WHERE o.shop_id = ? AND (%3) ORDER BY %4")
@@ -308,12 +350,16 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
             WriteTx tx;
             Db& db = tx.db();
             enum Existing { Id, RequestHash }; // the columns of the SELECT just below
-            const auto existing = db.row(QStringLiteral("SELECT id, request_hash FROM orders WHERE shop_id = ? AND kind = ? AND invoice_num = ?"),
-                                         {shop.id, order.kind, order.invoiceNum});
+            const auto existing
+                = db.row(QStringLiteral(
+                             "SELECT id, request_hash FROM orders WHERE shop_id = ? AND kind = ? AND invoice_num = ?"),
+                         {shop.id, order.kind, order.invoiceNum});
             if (existing) {
                 tx.commit();
                 if (existing->value(RequestHash).toString() != digest)
-                    fail(409, QStringLiteral("Invoice number %1 belongs to another %2 order").arg(order.invoiceNum, order.kind));
+                    fail(409,
+                         QStringLiteral("Invoice number %1 belongs to another %2 order")
+                             .arg(order.invoiceNum, order.kind));
                 return {existing->value(Id).toString(), false};
             }
             if (order.party)
@@ -322,7 +368,8 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
             double sum = 0;
             for (const OrderLineIn& line : order.lines) {
                 if (!checked.contains(line.product)) {
-                    if (!db.row(QStringLiteral("SELECT id FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"), {line.product, shop.id}))
+                    if (!db.row(QStringLiteral("SELECT id FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"),
+                                {line.product, shop.id}))
                         fail(400, QStringLiteral("Unknown product %1").arg(line.product));
                     checked.insert(line.product);
                 }
@@ -331,17 +378,23 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
             // Order totals and line prices are whole rupees, rounded half away from zero.
             const qint64 total = std::llround(sum);
             const QString id = newId();
-            db.exec(QStringLiteral("INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, invoice_num, request_hash, total,"
-                                   " reciver_name, business_name, business_address, gst, created_ms, updated_ms)"
-                                   " VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {id, shop.id, order.kind, order.mode, nullable(order.party), order.invoiceNum, digest, total, nullable(order.reciverName),
-                     nullable(order.businessName), nullable(order.businessAddress), nullable(order.gst), atMs, atMs});
+            db.exec(
+                QStringLiteral(
+                    "INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, invoice_num, request_hash, total,"
+                    " reciver_name, business_name, business_address, gst, created_ms, updated_ms)"
+                    " VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {id, shop.id, order.kind, order.mode, nullable(order.party), order.invoiceNum, digest, total,
+                 nullable(order.reciverName), nullable(order.businessName), nullable(order.businessAddress),
+                 nullable(order.gst), atMs, atMs});
             int lineNo = 0;
             for (const OrderLineIn& line : order.lines)
-                db.exec(QStringLiteral("INSERT INTO order_lines (order_id, line_no, product_id, price, quantity, sale_cgst, sale_sgst,"
-                                       " base_selling_price, sale_igst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {id, lineNo++, line.product, qlonglong(std::llround(line.price)), line.quantity, nullable(line.saleCGST), nullable(line.saleSGST),
-                         nullable(line.baseSellingPrice), nullable(line.saleIGST)});
+                db.exec(
+                    QStringLiteral(
+                        "INSERT INTO order_lines (order_id, line_no, product_id, price, quantity, sale_cgst, sale_sgst,"
+                        " base_selling_price, sale_igst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {id, lineNo++, line.product, qlonglong(std::llround(line.price)), line.quantity,
+                     nullable(line.saleCGST), nullable(line.saleSGST), nullable(line.baseSellingPrice),
+                     nullable(line.saleIGST)});
             moveStock(db, id, order.kind == QLatin1String("sale") ? -1 : 1, atMs);
             moveBalance(db, order.party, balanceEffect(order.mode, total), atMs);
             tx.commit();
@@ -354,17 +407,20 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
     }
 }
 
-QString addCreditEntry(const Shop& shop, const QString& kind, const QString& partyId, const QString& mode, qint64 amount, qint64 atMs)
+QString addCreditEntry(const Shop& shop, const QString& kind, const QString& partyId, const QString& mode,
+                       qint64 amount, qint64 atMs)
 {
     WriteTx tx;
     Db& db = tx.db();
-    if (!db.row(QStringLiteral("SELECT id FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"), {partyId, shop.id}))
+    if (!db.row(QStringLiteral("SELECT id FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"),
+                {partyId, shop.id}))
         fail(404, QStringLiteral("Party not found"));
     checkParty(db, shop, partyId, kind);
     const QString id = newId();
-    db.exec(QStringLiteral("INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, total, created_ms, updated_ms)"
-                           " VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-            {id, shop.id, kind, mode, partyId, amount, atMs, atMs});
+    db.exec(
+        QStringLiteral("INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, total, created_ms, updated_ms)"
+                       " VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+        {id, shop.id, kind, mode, partyId, amount, atMs, atMs});
     moveBalance(db, partyId, balanceEffect(mode, amount), atMs);
     tx.commit();
     return id;

@@ -66,7 +66,9 @@ NewParty readParty(const json& body)
 json loadParty(const Shop& shop, const QString& id)
 {
     const auto row = Db::current().row(
-        QStringLiteral("SELECT %1 FROM parties y WHERE y.id = ? AND y.shop_id = ? AND y.deleted = 0").arg(partyColumns()), {id, shop.id});
+        QStringLiteral("SELECT %1 FROM parties y WHERE y.id = ? AND y.shop_id = ? AND y.deleted = 0")
+            .arg(partyColumns()),
+        {id, shop.id});
     if (!row)
         fail(404, QStringLiteral("Party not found"));
     return partyJson(*row, 0);
@@ -107,15 +109,19 @@ HttpResponse updateParty(Ctx& ctx)
     const QString id = ctx.id(0, QStringLiteral("Party"));
     const NewParty party = readParty(ctx.body());
     WriteTx tx;
-    const auto old = tx.db().row(QStringLiteral("SELECT type FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"), {id, ctx.shop().id});
+    const auto old = tx.db().row(
+        QStringLiteral("SELECT type FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"), {id, ctx.shop().id});
     if (!old)
         fail(404, QStringLiteral("Party not found"));
     if (old->value(0).toString() != party.type // the one column: type
         && tx.db().row(QStringLiteral("SELECT id FROM orders WHERE party_id = ? AND deleted = 0 LIMIT 1"), {id}))
         fail(409, QStringLiteral("A party with credit history cannot change between customer and supplier"));
-    tx.db().exec(QStringLiteral("UPDATE parties SET name = ?, name_key = ?, phone = ?, address = ?, type = ?, v = v + 1, updated_ms = ?"
-                                " WHERE id = ? AND shop_id = ?"),
-                 {party.name, party.name.toLower(), nullable(party.phone), nullable(party.address), party.type, nowMs(), id, ctx.shop().id});
+    tx.db().exec(
+        QStringLiteral(
+            "UPDATE parties SET name = ?, name_key = ?, phone = ?, address = ?, type = ?, v = v + 1, updated_ms = ?"
+            " WHERE id = ? AND shop_id = ?"),
+        {party.name, party.name.toLower(), nullable(party.phone), nullable(party.address), party.type, nowMs(), id,
+         ctx.shop().id});
     tx.commit();
     return reply(200, json{{"success", true}, {"party", loadParty(ctx.shop(), id)}});
 }
@@ -125,8 +131,10 @@ HttpResponse deleteParty(Ctx& ctx)
     const QString id = ctx.id(0, QStringLiteral("Party"));
     WriteTx tx;
     // Kept as deleted: its orders stay in the reports with its name.
-    if (tx.db().exec(QStringLiteral("UPDATE parties SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                     {nowMs(), id, ctx.shop().id}) != 1)
+    if (tx.db().exec(QStringLiteral("UPDATE parties SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ? AND "
+                                    "shop_id = ? AND deleted = 0"),
+                     {nowMs(), id, ctx.shop().id})
+        != 1)
         fail(404, QStringLiteral("Party not found"));
     tx.commit();
     return reply(200, json{{"success", true}, {"message", "Party deleted"}});
@@ -166,9 +174,11 @@ QString insertParty(const QString& shopId, const NewParty& party, qint64 atMs)
 {
     const QString id = newId();
     WriteTx tx;
-    tx.db().exec(QStringLiteral("INSERT INTO parties (id, shop_id, name, name_key, phone, address, type, created_ms, updated_ms)"
-                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {id, shopId, party.name, party.name.toLower(), nullable(party.phone), nullable(party.address), party.type, atMs, atMs});
+    tx.db().exec(
+        QStringLiteral("INSERT INTO parties (id, shop_id, name, name_key, phone, address, type, created_ms, updated_ms)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, shopId, party.name, party.name.toLower(), nullable(party.phone), nullable(party.address), party.type, atMs,
+         atMs});
     tx.commit();
     return id;
 }

@@ -51,8 +51,9 @@ json productJson(const Row& row, int offset, const QString& baseUrl)
     product["basePurchasePrice"] = jtextOrNull(column[C::BasePurchasePrice]);
     product["sellerName"] = jtextOrNull(column[C::SellerName]);
     product["batchNumber"] = jtextOrNull(column[C::BatchNumber]);
-    product["expiryDate"] = column[C::ExpiryDate].isNull() ? json(nullptr)
-                                                          : jtext(column[C::ExpiryDate].toString() + QStringLiteral("T00:00:00.000Z"));
+    product["expiryDate"] = column[C::ExpiryDate].isNull()
+        ? json(nullptr)
+        : jtext(column[C::ExpiryDate].toString() + QStringLiteral("T00:00:00.000Z"));
     product["createdAt"] = jtext(isoTime(column[C::CreatedMs].toLongLong()));
     product["updatedAt"] = jtext(isoTime(column[C::UpdatedMs].toLongLong()));
     product["__v"] = column[C::Version].toLongLong();
@@ -126,7 +127,8 @@ ProductFields readFields(const json& form)
     fields.expiryDate = expiryDate(form);
     bool withGst = false;
     if (auto condition = form.find("condition"); condition != form.end())
-        withGst = (condition->is_boolean() && condition->get<bool>()) || (condition->is_string() && condition->get<std::string>() == "true");
+        withGst = (condition->is_boolean() && condition->get<bool>())
+            || (condition->is_string() && condition->get<std::string>() == "true");
     // The editor's GST switch leaves "condition" true once touched: without a rate the product
     // is stored without GST details. A rate that is not a number is still refused.
     if (withGst)
@@ -183,7 +185,9 @@ void removeImage(const QString& name)
 json loadProduct(const Shop& shop, const QString& id, const QString& baseUrl)
 {
     const auto row = Db::current().row(
-        QStringLiteral("SELECT %1 FROM products p WHERE p.id = ? AND p.shop_id = ? AND p.deleted = 0").arg(productColumns()), {id, shop.id});
+        QStringLiteral("SELECT %1 FROM products p WHERE p.id = ? AND p.shop_id = ? AND p.deleted = 0")
+            .arg(productColumns()),
+        {id, shop.id});
     if (!row)
         fail(404, QStringLiteral("Product not found"));
     return productJson(*row, 0, baseUrl);
@@ -222,7 +226,8 @@ HttpResponse listProducts(Ctx& ctx)
     where += QStringLiteral(" ORDER BY p.seq LIMIT ? OFFSET ?");
     params << limit << (page - 1) * limit;
 
-    std::string body = R"({"success":true,"page":)" + std::to_string(page) + R"(,"limit":)" + std::to_string(limit) + R"(,"inventories":[)";
+    std::string body = R"({"success":true,"page":)" + std::to_string(page) + R"(,"limit":)" + std::to_string(limit)
+        + R"(,"inventories":[)";
     const size_t head = body.size();
     auto append = [&body, head](const std::string& text) {
         if (body.size() > head)
@@ -263,7 +268,9 @@ HttpResponse listProducts(Ctx& ctx)
 
 HttpResponse getProduct(Ctx& ctx)
 {
-    return reply(200, json{{"success", true}, {"inventory", loadProduct(ctx.shop(), ctx.id(0, QStringLiteral("Product")), ctx.baseUrl)}});
+    return reply(200,
+                 json{{"success", true},
+                      {"inventory", loadProduct(ctx.shop(), ctx.id(0, QStringLiteral("Product")), ctx.baseUrl)}});
 }
 
 HttpResponse createProduct(Ctx& ctx)
@@ -291,23 +298,44 @@ HttpResponse updateProduct(Ctx& ctx)
     QString oldImage;
     try {
         WriteTx tx;
-        const auto old = tx.db().row(QStringLiteral("SELECT image FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                                     {id, ctx.shop().id});
+        const auto old
+            = tx.db().row(QStringLiteral("SELECT image FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"),
+                          {id, ctx.shop().id});
         if (!old)
             fail(404, QStringLiteral("Product not found"));
         oldImage = old->value(0).toString(); // the one column: image
         // The editor does not load the expiry date, batch or seller back: an update without them keeps them.
-        tx.db().exec(QStringLiteral(
-            "UPDATE products SET name = ?, name_key = ?, selling_price = ?, purchase_price = ?, bar_code = ?, quantity = ?,"
-            " gst_rate = ?, sale_cgst = ?, sale_sgst = ?, sale_igst = ?, base_selling_price = ?, purchase_cgst = ?,"
-            " purchase_sgst = ?, purchase_igst = ?, base_purchase_price = ?,"
-            " expiry_date = COALESCE(?, expiry_date), batch_number = COALESCE(?, batch_number),"
-            " seller_name = COALESCE(?, seller_name), image = COALESCE(?, image), v = v + 1, updated_ms = ?"
-            " WHERE id = ? AND shop_id = ?"),
-            {fields.name, fields.name.toLower(), fields.sellingPrice, nullable(fields.purchasePrice), nullable(fields.barCode), nullable(fields.quantity), nullable(fields.gstRate),
-             nullable(fields.saleCGST), nullable(fields.saleSGST), nullable(fields.saleIGST), nullable(fields.baseSellingPrice), nullable(fields.purchaseCGST),
-             nullable(fields.purchaseSGST), nullable(fields.purchaseIGST), nullable(fields.basePurchasePrice), nullable(fields.expiryDate), nullable(fields.batchNumber),
-             nullable(fields.sellerName), nullable(image), nowMs(), id, ctx.shop().id});
+        tx.db().exec(
+            QStringLiteral(
+                "UPDATE products SET name = ?, name_key = ?, selling_price = ?, purchase_price = ?, bar_code = ?, "
+                "quantity = ?,"
+                " gst_rate = ?, sale_cgst = ?, sale_sgst = ?, sale_igst = ?, base_selling_price = ?, purchase_cgst = ?,"
+                " purchase_sgst = ?, purchase_igst = ?, base_purchase_price = ?,"
+                " expiry_date = COALESCE(?, expiry_date), batch_number = COALESCE(?, batch_number),"
+                " seller_name = COALESCE(?, seller_name), image = COALESCE(?, image), v = v + 1, updated_ms = ?"
+                " WHERE id = ? AND shop_id = ?"),
+            {fields.name,
+             fields.name.toLower(),
+             fields.sellingPrice,
+             nullable(fields.purchasePrice),
+             nullable(fields.barCode),
+             nullable(fields.quantity),
+             nullable(fields.gstRate),
+             nullable(fields.saleCGST),
+             nullable(fields.saleSGST),
+             nullable(fields.saleIGST),
+             nullable(fields.baseSellingPrice),
+             nullable(fields.purchaseCGST),
+             nullable(fields.purchaseSGST),
+             nullable(fields.purchaseIGST),
+             nullable(fields.basePurchasePrice),
+             nullable(fields.expiryDate),
+             nullable(fields.batchNumber),
+             nullable(fields.sellerName),
+             nullable(image),
+             nowMs(),
+             id,
+             ctx.shop().id});
         tx.commit();
     } catch (...) {
         if (image)
@@ -324,8 +352,10 @@ HttpResponse deleteProduct(Ctx& ctx)
     const QString id = ctx.id(0, QStringLiteral("Product"));
     WriteTx tx;
     // Kept as deleted: the orders that sold or bought it still show it.
-    if (tx.db().exec(QStringLiteral("UPDATE products SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                     {nowMs(), id, ctx.shop().id}) != 1)
+    if (tx.db().exec(QStringLiteral("UPDATE products SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ? AND "
+                                    "shop_id = ? AND deleted = 0"),
+                     {nowMs(), id, ctx.shop().id})
+        != 1)
         fail(404, QStringLiteral("Product not found"));
     tx.commit();
     return reply(200, json{{"success", true}, {"message", "Product deleted"}});
@@ -337,15 +367,35 @@ QString insertProduct(const QString& shopId, const ProductFields& fields, std::o
 {
     const QString id = newId();
     WriteTx tx;
-    tx.db().exec(QStringLiteral(
-        "INSERT INTO products (id, shop_id, name, name_key, selling_price, purchase_price, bar_code, quantity, image,"
-        " gst_rate, sale_cgst, sale_sgst, sale_igst, base_selling_price, purchase_cgst, purchase_sgst, purchase_igst,"
-        " base_purchase_price, seller_name, batch_number, expiry_date, created_ms, updated_ms)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {id, shopId, fields.name, fields.name.toLower(), fields.sellingPrice, nullable(fields.purchasePrice), nullable(fields.barCode), nullable(fields.quantity), nullable(image),
-         nullable(fields.gstRate), nullable(fields.saleCGST), nullable(fields.saleSGST), nullable(fields.saleIGST), nullable(fields.baseSellingPrice), nullable(fields.purchaseCGST),
-         nullable(fields.purchaseSGST), nullable(fields.purchaseIGST), nullable(fields.basePurchasePrice), nullable(fields.sellerName), nullable(fields.batchNumber),
-         nullable(fields.expiryDate), atMs, atMs});
+    tx.db().exec(QStringLiteral("INSERT INTO products (id, shop_id, name, name_key, selling_price, purchase_price, "
+                                "bar_code, quantity, image,"
+                                " gst_rate, sale_cgst, sale_sgst, sale_igst, base_selling_price, purchase_cgst, "
+                                "purchase_sgst, purchase_igst,"
+                                " base_purchase_price, seller_name, batch_number, expiry_date, created_ms, updated_ms)"
+                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {id,
+                  shopId,
+                  fields.name,
+                  fields.name.toLower(),
+                  fields.sellingPrice,
+                  nullable(fields.purchasePrice),
+                  nullable(fields.barCode),
+                  nullable(fields.quantity),
+                  nullable(image),
+                  nullable(fields.gstRate),
+                  nullable(fields.saleCGST),
+                  nullable(fields.saleSGST),
+                  nullable(fields.saleIGST),
+                  nullable(fields.baseSellingPrice),
+                  nullable(fields.purchaseCGST),
+                  nullable(fields.purchaseSGST),
+                  nullable(fields.purchaseIGST),
+                  nullable(fields.basePurchasePrice),
+                  nullable(fields.sellerName),
+                  nullable(fields.batchNumber),
+                  nullable(fields.expiryDate),
+                  atMs,
+                  atMs});
     tx.commit();
     return id;
 }

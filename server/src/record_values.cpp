@@ -5,7 +5,10 @@
 
 namespace kestrova {
 
-QString newId() { return randomHex(12); }
+QString newId()
+{
+    return randomHex(12);
+}
 
 bool isId(const QString& text)
 {
@@ -17,18 +20,32 @@ bool isId(const QString& text)
     return true;
 }
 
-QVariant nullable(const std::optional<QString>& s) { return s ? QVariant(*s) : QVariant(QMetaType::fromType<QString>()); }
-QVariant nullable(const std::optional<double>& d) { return d ? QVariant(*d) : QVariant(QMetaType::fromType<double>()); }
-QVariant nullable(const std::optional<qint64>& n) { return n ? QVariant(qlonglong(*n)) : QVariant(QMetaType::fromType<qlonglong>()); }
+QVariant nullable(const std::optional<QString>& s)
+{
+    return s ? QVariant(*s) : QVariant(QMetaType::fromType<QString>());
+}
+QVariant nullable(const std::optional<double>& d)
+{
+    return d ? QVariant(*d) : QVariant(QMetaType::fromType<double>());
+}
+QVariant nullable(const std::optional<qint64>& n)
+{
+    return n ? QVariant(qlonglong(*n)) : QVariant(QMetaType::fromType<qlonglong>());
+}
 
 QString containsPattern(const QString& text)
 {
     QString literal = text;
-    literal.replace(u'\\', QLatin1String("\\\\")).replace(u'%', QLatin1String("\\%")).replace(u'_', QLatin1String("\\_"));
+    literal.replace(u'\\', QLatin1String("\\\\"))
+        .replace(u'%', QLatin1String("\\%"))
+        .replace(u'_', QLatin1String("\\_"));
     return u'%' + literal + u'%';
 }
 
-json jtext(const QString& text) { return json(text.toStdString()); }
+json jtext(const QString& text)
+{
+    return json(text.toStdString());
+}
 
 json jtextOrNull(const QVariant& value)
 {
@@ -37,6 +54,9 @@ json jtextOrNull(const QVariant& value)
     return json(value.toString().toStdString());
 }
 
-QString qstr(const std::string& text) { return QString::fromStdString(text); }
+QString qstr(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 } // namespace kestrova

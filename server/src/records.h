@@ -7,14 +7,53 @@
 namespace kestrova {
 
 enum class ProductColumn {
-    Id, ShopId, Name, SellingPrice, PurchasePrice, BarCode, Quantity, Image, GstRate, SaleCgst, SaleSgst, SaleIgst,
-    BaseSellingPrice, PurchaseCgst, PurchaseSgst, PurchaseIgst, BasePurchasePrice, SellerName, BatchNumber, ExpiryDate,
-    Version, CreatedMs, UpdatedMs
+    Id,
+    ShopId,
+    Name,
+    SellingPrice,
+    PurchasePrice,
+    BarCode,
+    Quantity,
+    Image,
+    GstRate,
+    SaleCgst,
+    SaleSgst,
+    SaleIgst,
+    BaseSellingPrice,
+    PurchaseCgst,
+    PurchaseSgst,
+    PurchaseIgst,
+    BasePurchasePrice,
+    SellerName,
+    BatchNumber,
+    ExpiryDate,
+    Version,
+    CreatedMs,
+    UpdatedMs
 };
-constexpr std::array kProductColumnNames{
-    "id", "shop_id", "name", "selling_price", "purchase_price", "bar_code", "quantity", "image", "gst_rate", "sale_cgst", "sale_sgst",
-    "sale_igst", "base_selling_price", "purchase_cgst", "purchase_sgst", "purchase_igst", "base_purchase_price", "seller_name",
-    "batch_number", "expiry_date", "v", "created_ms", "updated_ms"};
+constexpr std::array kProductColumnNames{"id",
+                                         "shop_id",
+                                         "name",
+                                         "selling_price",
+                                         "purchase_price",
+                                         "bar_code",
+                                         "quantity",
+                                         "image",
+                                         "gst_rate",
+                                         "sale_cgst",
+                                         "sale_sgst",
+                                         "sale_igst",
+                                         "base_selling_price",
+                                         "purchase_cgst",
+                                         "purchase_sgst",
+                                         "purchase_igst",
+                                         "base_purchase_price",
+                                         "seller_name",
+                                         "batch_number",
+                                         "expiry_date",
+                                         "v",
+                                         "created_ms",
+                                         "updated_ms"};
 constexpr int kProductColumnCount = int(kProductColumnNames.size());
 static_assert(int(ProductColumn::UpdatedMs) + 1 == kProductColumnCount);
 QString productColumns(); // alias p
@@ -22,7 +61,8 @@ json productJson(const Row& row, int offset, const QString& baseUrl);
 QString imageUrl(const QString& baseUrl, const QVariant& imageName);
 
 enum class PartyColumn { Id, Name, Phone, Address, Type, Balance, Version, CreatedMs, UpdatedMs, Deleted };
-constexpr std::array kPartyColumnNames{"id", "name", "phone", "address", "type", "balance", "v", "created_ms", "updated_ms", "deleted"};
+constexpr std::array kPartyColumnNames{"id",      "name", "phone",      "address",    "type",
+                                       "balance", "v",    "created_ms", "updated_ms", "deleted"};
 constexpr int kPartyColumnCount = int(kPartyColumnNames.size());
 static_assert(int(PartyColumn::Deleted) + 1 == kPartyColumnCount);
 QString partyColumns(); // alias y

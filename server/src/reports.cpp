@@ -26,7 +26,8 @@ HttpResponse report(Ctx& ctx)
     if (type == QLatin1String("report") || type == QLatin1String("stock")) {
         json list = json::array();
         for (const Row& row : Db::current().rows(
-                 QStringLiteral("SELECT %1 FROM products p WHERE p.shop_id = ? AND p.deleted = 0 ORDER BY p.seq").arg(productColumns()),
+                 QStringLiteral("SELECT %1 FROM products p WHERE p.shop_id = ? AND p.deleted = 0 ORDER BY p.seq")
+                     .arg(productColumns()),
                  {ctx.shop().id}))
             list.push_back(productJson(row, 0, ctx.baseUrl));
         return reply(200, json{{"success", true}, {"inventories", std::move(list)}});
@@ -36,8 +37,10 @@ HttpResponse report(Ctx& ctx)
     const qint64 from = bound(ctx, QStringLiteral("start_date"), 0);
     const qint64 to = bound(ctx, QStringLiteral("end_date"), std::numeric_limits<qint64>::max() / 2);
     if (type == QLatin1String("sale") || type == QLatin1String("purchase")) {
-        const json list = loadOrders(ctx.shop(), QStringLiteral("o.kind = ? AND o.entry = 0 AND o.deleted = 0 AND o.created_ms >= ? AND o.created_ms <= ?"),
-                                     {type, from, to}, QStringLiteral("o.created_ms, o.seq"), ctx.baseUrl);
+        const json list = loadOrders(
+            ctx.shop(),
+            QStringLiteral("o.kind = ? AND o.entry = 0 AND o.deleted = 0 AND o.created_ms >= ? AND o.created_ms <= ?"),
+            {type, from, to}, QStringLiteral("o.created_ms, o.seq"), ctx.baseUrl);
         return reply(200, json{{"success", true}, {type == QLatin1String("sale") ? "sales" : "purchase", list}});
     }
     if (type == QLatin1String("expense")) {

@@ -62,7 +62,10 @@ QString Ctx::id(int i, const QString& what) const
 namespace in {
 
 namespace {
-QString label(const char* key) { return QString::fromLatin1(key); }
+QString label(const char* key)
+{
+    return QString::fromLatin1(key);
+}
 const json* find(const json& object, const char* key)
 {
     auto it = object.find(key);

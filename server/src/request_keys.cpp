@@ -35,7 +35,7 @@ enum StoredColumn { Method, Path, Status, ContentType, Body };
 HttpResponse storedReply(const Row& stored)
 {
     HttpResponse response = HttpResponse::text(stored[Status].toInt(), stored[ContentType].toString().toLatin1(),
-                                                stored[Body].toString().toUtf8());
+                                               stored[Body].toString().toUtf8());
     response.addHeader("Cache-Control", "no-store");
     response.addHeader("Idempotent-Replayed", "true");
     return response;
@@ -64,14 +64,18 @@ HttpResponse runOncePerKey(const Shop& shop, const QString& key, const QByteArra
     WriteTx tx;
     Db& db = tx.db();
     sweepExpired(db, now);
-    db.exec(QStringLiteral("DELETE FROM request_keys WHERE shop_id = ? AND request_key = ? AND created_ms < ?"), {shop.id, key, now - kKeptMs});
+    db.exec(QStringLiteral("DELETE FROM request_keys WHERE shop_id = ? AND request_key = ? AND created_ms < ?"),
+            {shop.id, key, now - kKeptMs});
     // The claim: a concurrent repeat waits here on the key (PostgreSQL's unique index, SQLite's
     // single writer) until this transaction ends, then finds the stored reply.
-    const qlonglong claimed = db.exec(QStringLiteral("INSERT INTO request_keys (shop_id, request_key, method, path, status, content_type, body, created_ms)"
-                                                     " VALUES (?, ?, ?, ?, 0, '', '', ?) ON CONFLICT (shop_id, request_key) DO NOTHING"),
-                                      {shop.id, key, methodText, path, now});
+    const qlonglong claimed = db.exec(
+        QStringLiteral(
+            "INSERT INTO request_keys (shop_id, request_key, method, path, status, content_type, body, created_ms)"
+            " VALUES (?, ?, ?, ?, 0, '', '', ?) ON CONFLICT (shop_id, request_key) DO NOTHING"),
+        {shop.id, key, methodText, path, now});
     if (claimed == 0) {
-        const auto stored = db.row(QStringLiteral("SELECT %1 FROM request_keys WHERE shop_id = ? AND request_key = ?").arg(QLatin1String(kStoredColumns)),
+        const auto stored = db.row(QStringLiteral("SELECT %1 FROM request_keys WHERE shop_id = ? AND request_key = ?")
+                                       .arg(QLatin1String(kStoredColumns)),
                                    {shop.id, key});
         tx.commit();
         if (!stored)
@@ -79,13 +83,18 @@ HttpResponse runOncePerKey(const Shop& shop, const QString& key, const QByteArra
         const QString storedMethod = (*stored)[Method].toString();
         const QString storedPath = (*stored)[Path].toString();
         if (storedMethod != methodText || storedPath != path)
-            fail(422, QStringLiteral("This Idempotency-Key was used for another request (%1 %2)").arg(storedMethod, storedPath));
+            fail(422,
+                 QStringLiteral("This Idempotency-Key was used for another request (%1 %2)")
+                     .arg(storedMethod, storedPath));
         return storedReply(*stored);
     }
     const HttpResponse response = handle();
     if (response.status >= 200 && response.status <= 299)
-        db.exec(QStringLiteral("UPDATE request_keys SET status = ?, content_type = ?, body = ? WHERE shop_id = ? AND request_key = ?"),
-                {response.status, QString::fromLatin1(response.contentType), QString::fromUtf8(response.body), shop.id, key});
+        db.exec(
+            QStringLiteral(
+                "UPDATE request_keys SET status = ?, content_type = ?, body = ? WHERE shop_id = ? AND request_key = ?"),
+            {response.status, QString::fromLatin1(response.contentType), QString::fromUtf8(response.body), shop.id,
+             key});
     else
         db.exec(QStringLiteral("DELETE FROM request_keys WHERE shop_id = ? AND request_key = ?"), {shop.id, key});
     // A refusal keeps what its handler wrote (a failed PIN try stays counted), only not its key.

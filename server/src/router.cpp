@@ -19,7 +19,8 @@ namespace {
 
 QString baseUrlOf(const HttpRequest& req)
 {
-    static const QRegularExpression hostShape(QStringLiteral(R"(^[A-Za-z0-9.\-]{1,253}(:\d{1,5})?$|^\[[0-9A-Fa-f:.]{2,45}\](:\d{1,5})?$)"));
+    static const QRegularExpression hostShape(
+        QStringLiteral(R"(^[A-Za-z0-9.\-]{1,253}(:\d{1,5})?$|^\[[0-9A-Fa-f:.]{2,45}\](:\d{1,5})?$)"));
     QString host = QString::fromLatin1(req.header("host"));
     if (!hostShape.match(host).hasMatch())
         host = QStringLiteral("127.0.0.1");
@@ -74,7 +75,8 @@ HttpResponse Router::dispatch(const HttpRequest& req) const
         }
     }
     if (!match)
-        return pathKnown ? errorReply(405, QStringLiteral("Method not allowed")) : errorReply(404, QStringLiteral("Not found"));
+        return pathKnown ? errorReply(405, QStringLiteral("Method not allowed"))
+                         : errorReply(404, QStringLiteral("Not found"));
 
     Ctx ctx{req, args, std::nullopt, baseUrlOf(req)};
     return answer(req, [&] {

@@ -15,7 +15,8 @@ QString hashSecret(const QByteArray& secret)
 {
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, secret.constData(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
         throw std::runtime_error("out of memory while hashing");
     return QString::fromLatin1(out);
 }
@@ -38,7 +39,8 @@ QString randomHex(int bytes)
 QString digestHex(const QByteArray& data)
 {
     unsigned char out[32];
-    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(data.constData()), data.size(), nullptr, 0);
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(data.constData()), data.size(), nullptr,
+                       0);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(out), sizeof out).toHex());
 }
 

@@ -29,29 +29,36 @@ QByteArray page(const char* title, const char* body)
 {
     return QByteArray("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>")
-        + title + " · Kestrova</title><style>body{font-family:sans-serif;max-width:42em;margin:2em auto;padding:0 1em;"
-                  "line-height:1.5;color:#222}h1{color:#0047ff}</style></head><body><h1>"
+        + title
+        + " · Kestrova</title><style>body{font-family:sans-serif;max-width:42em;margin:2em auto;padding:0 1em;"
+          "line-height:1.5;color:#222}h1{color:#0047ff}</style></head><body><h1>"
         + title + "</h1>\n" + body + "\n</body></html>\n";
 }
 
-const char* const kPrivacy =
-    "<p>Kestrova keeps the records a shop enters: its account (e-mail address, business name, address, phone number and "
-    "GSTIN), its products, customers and suppliers, sales, purchases, credit entries, expenses and the orders its "
-    "customers place online.</p>"
-    "<p>These records are stored on the shop's own Kestrova server and are used only to run the shop's accounts. Each "
-    "shop sees its own records alone. Passwords and PINs are stored only as one-way hashes; sign-in sessions use random "
-    "tokens that expire after 30 days.</p>"
-    "<p>We do not sell or share these records, and we show no advertising. The desktop program keeps only the session "
-    "cookie, in a folder of the user's temporary directory that only that user can read, and the documents it is asked "
-    "to save.</p>"
-    "<p>A shop can ask its server's operator to export or erase its records at any time.</p>";
+const char* const kPrivacy
+    = "<p>Kestrova keeps the records a shop enters: its account (e-mail address, business name, address, phone number "
+      "and "
+      "GSTIN), its products, customers and suppliers, sales, purchases, credit entries, expenses and the orders its "
+      "customers place online.</p>"
+      "<p>These records are stored on the shop's own Kestrova server and are used only to run the shop's accounts. "
+      "Each "
+      "shop sees its own records alone. Passwords and PINs are stored only as one-way hashes; sign-in sessions use "
+      "random "
+      "tokens that expire after 30 days.</p>"
+      "<p>We do not sell or share these records, and we show no advertising. The desktop program keeps only the "
+      "session "
+      "cookie, in a folder of the user's temporary directory that only that user can read, and the documents it is "
+      "asked "
+      "to save.</p>"
+      "<p>A shop can ask its server's operator to export or erase its records at any time.</p>";
 
-const char* const kTerms =
-    "<p>Kestrova is provided to help a shop keep its inventory, bills, parties, expenses and reports. The shop is "
-    "responsible for the correctness of what it enters, including prices, GST rates and the invoices it issues.</p>"
-    "<p>Keep your password and PIN secret. After ten failed tries in five minutes, further sign-in or PIN tries of the "
-    "shop are refused for a few minutes.</p>"
-    "<p>The software is provided as it is, without warranty of any kind. Keep backups of the server's database.</p>";
+const char* const kTerms
+    = "<p>Kestrova is provided to help a shop keep its inventory, bills, parties, expenses and reports. The shop is "
+      "responsible for the correctness of what it enters, including prices, GST rates and the invoices it issues.</p>"
+      "<p>Keep your password and PIN secret. After ten failed tries in five minutes, further sign-in or PIN tries of "
+      "the "
+      "shop are refused for a few minutes.</p>"
+      "<p>The software is provided as it is, without warranty of any kind. Keep backups of the server's database.</p>";
 
 HttpResponse htmlPage(int status, const char* title, const char* body)
 {
@@ -85,7 +92,10 @@ QStringList routedPath(const QStringList& segments)
 
 } // namespace
 
-HttpResponse httpErrorBody(int status, const QString& message) { return errorReply(status, message); }
+HttpResponse httpErrorBody(int status, const QString& message)
+{
+    return errorReply(status, message);
+}
 
 HttpLimits serviceLimits()
 {
@@ -104,8 +114,9 @@ HttpLimits serviceLimits()
         if (route == QLatin1String("salesOrder/new") || route == QLatin1String("purchaseOrder/new")
             || route == QLatin1String("myorders/new"))
             return 2 * 1024 * 1024; // a bill of several thousand lines
-        static const QStringList secrets{QStringLiteral("login"),  QStringLiteral("password/update"), QStringLiteral("verifypin"),
-                                         QStringLiteral("getpin"), QStringLiteral("editpin"),         QStringLiteral("deletepin")};
+        static const QStringList secrets{QStringLiteral("login"),     QStringLiteral("password/update"),
+                                         QStringLiteral("verifypin"), QStringLiteral("getpin"),
+                                         QStringLiteral("editpin"),   QStringLiteral("deletepin")};
         if (secrets.contains(route))
             return 4 * 1024; // an e-mail, passwords or PINs
         return 16 * 1024; // one record
@@ -128,7 +139,8 @@ HttpResponse handleRequest(const HttpRequest& req)
     if (get && s.isEmpty())
         return htmlPage(200, "Kestrova server",
                         "<p>This is a Kestrova shop server. The shop's desktop program talks to it under /api/v1.</p>"
-                        "<p><a href=\"/privacy-policy\">Privacy policy</a> · <a href=\"/terms-and-condition\">Terms and conditions</a></p>");
+                        "<p><a href=\"/privacy-policy\">Privacy policy</a> · <a href=\"/terms-and-condition\">Terms "
+                        "and conditions</a></p>");
     return errorReply(404, QStringLiteral("Not found"));
 }
 

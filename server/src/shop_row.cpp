@@ -6,9 +6,23 @@
 namespace kestrova {
 
 namespace {
-enum class ShopColumn { Id, Email, BusinessName, BusinessType, Phone, Address, Gstin, TaxFile, PinHash, Version, CreatedMs, UpdatedMs };
-constexpr std::array kShopColumnNames{"id",      "email",    "business_name", "business_type", "phone",      "address",
-                                      "gstin",   "tax_file", "pin_hash",      "v",             "created_ms", "updated_ms"};
+enum class ShopColumn {
+    Id,
+    Email,
+    BusinessName,
+    BusinessType,
+    Phone,
+    Address,
+    Gstin,
+    TaxFile,
+    PinHash,
+    Version,
+    CreatedMs,
+    UpdatedMs
+};
+constexpr std::array kShopColumnNames{"id",       "email",   "business_name", "business_type",
+                                      "phone",    "address", "gstin",         "tax_file",
+                                      "pin_hash", "v",       "created_ms",    "updated_ms"};
 static_assert(int(ShopColumn::UpdatedMs) + 1 == kShopColumnNames.size());
 } // namespace
 

@@ -54,10 +54,11 @@ struct PlacedOrder {
     bool created; // false: the same order had been stored before (a retry)
 };
 PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs);
-QString addCreditEntry(const Shop& shop, const QString& kind, const QString& partyId, const QString& mode, qint64 amount, qint64 atMs);
+QString addCreditEntry(const Shop& shop, const QString& kind, const QString& partyId, const QString& mode,
+                       qint64 amount, qint64 atMs);
 
-QString insertExpense(const QString& shopId, const QString& header, qint64 amount, const std::optional<QString>& description,
-                      const std::optional<QString>& mode, qint64 atMs);
+QString insertExpense(const QString& shopId, const QString& header, qint64 amount,
+                      const std::optional<QString>& description, const std::optional<QString>& mode, qint64 atMs);
 
 struct OnlineLineIn {
     QString productId;

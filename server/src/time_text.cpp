@@ -7,7 +7,10 @@
 
 namespace kestrova {
 
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 QString isoTime(qint64 ms)
 {
@@ -34,8 +37,8 @@ QString isoTime(qint64 ms)
 
 std::optional<qint64> parseTime(const QString& text)
 {
-    static const QRegularExpression shape(QStringLiteral(
-        R"(^\d{4}-\d{2}-\d{2}([T ]\d{2}:\d{2}(:\d{2}(\.\d{1,9})?)?(Z|[+-]\d{2}:?\d{2})?)?$)"));
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}([T ]\d{2}:\d{2}(:\d{2}(\.\d{1,9})?)?(Z|[+-]\d{2}:?\d{2})?)?$)"));
     if (text.size() > 40 || !shape.match(text).hasMatch())
         return std::nullopt;
     QString t = text;

@@ -15,16 +15,21 @@ protected:
 
 bool isIsoMillisUtc(const json& v)
 {
-    return v.is_string() && QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$)"))
-                                .match(QString::fromStdString(v.get<std::string>())).hasMatch();
+    return v.is_string()
+        && QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$)"))
+               .match(QString::fromStdString(v.get<std::string>()))
+               .hasMatch();
 }
 
 TEST_F(AccountTest, SignInAnswersTokenAndUserAndSetsTheCookie)
 {
     Client shop = server.newShop(QStringLiteral("Chai Point"), QStringLiteral("quarterly"));
-    const Reply r = request(server.port(), "POST", "/api/v1/login",
-                            json{{"email", "  " + shop.email.toUpper().toStdString() + " "}, {"password", shop.password.toStdString()}}.dump().c_str(),
-                            {{"Content-Type", "application/json"}});
+    const Reply r = request(
+        server.port(), "POST", "/api/v1/login",
+        json{{"email", "  " + shop.email.toUpper().toStdString() + " "}, {"password", shop.password.toStdString()}}
+            .dump()
+            .c_str(),
+        {{"Content-Type", "application/json"}});
     ASSERT_EQ(r.status, 200) << r.body.constData();
     const std::string token = r.data["token"];
     EXPECT_EQ(token.size(), 64u);
@@ -35,7 +40,8 @@ TEST_F(AccountTest, SignInAnswersTokenAndUserAndSetsTheCookie)
     EXPECT_EQ(user["phoneNumber"], 9812345678LL);
     EXPECT_TRUE(isIsoMillisUtc(user["createdAt"]));
     EXPECT_TRUE(isIsoMillisUtc(user["updatedAt"]));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{24}$")).match(QString::fromStdString(user["_id"])).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-9a-f]{24}$")).match(QString::fromStdString(user["_id"])).hasMatch());
     EXPECT_FALSE(user.contains("password"));
     EXPECT_FALSE(r.body.contains("argon2"));
 
@@ -49,7 +55,8 @@ TEST_F(AccountTest, WrongPasswordAndUnknownEmailAnswer401WithAMessage)
     Client shop = server.newShop();
     for (const auto& [email, password] : {std::pair{shop.email.toStdString(), std::string("wrong password")},
                                           std::pair{std::string("nobody@shop.test"), shop.password.toStdString()}}) {
-        const Reply r = request(server.port(), "POST", "/api/v1/login", json{{"email", email}, {"password", password}}.dump().c_str());
+        const Reply r = request(server.port(), "POST", "/api/v1/login",
+                                json{{"email", email}, {"password", password}}.dump().c_str());
         EXPECT_EQ(r.status, 401);
         EXPECT_EQ(r.message(), "Invalid email or password");
         EXPECT_FALSE(r.data.contains("token"));
@@ -59,22 +66,50 @@ TEST_F(AccountTest, WrongPasswordAndUnknownEmailAnswer401WithAMessage)
 TEST_F(AccountTest, EveryEndpointButLoginAnswers401WithoutAValidSession)
 {
     const char* const id = "/0123456789abcdef01234567";
-    const QList<QPair<QByteArray, QByteArray>> endpoints = {
-        {"GET", "/me"}, {"GET", "/get-token"}, {"PUT", "/password/update"}, {"GET", "/pinstatus"}, {"POST", "/verifypin"},
-        {"POST", "/getpin"}, {"POST", "/editpin"}, {"POST", "/deletepin"}, {"GET", "/expense/all"}, {"GET", QByteArray("/expense") + id},
-        {"POST", "/add/expense"}, {"PUT", QByteArray("/update/expense") + id}, {"DELETE", QByteArray("/del/expense") + id},
-        {"GET", "/inventory/me?page=1&limit=20"}, {"GET", "/inventory/me?keyword=tea"}, {"GET", QByteArray("/inventory") + id},
-        {"POST", "/inventory/new"}, {"PUT", QByteArray("/update/inventory") + id}, {"DELETE", QByteArray("/del/inventory") + id},
-        {"POST", "/salesOrder/new"}, {"POST", "/purchaseOrder/new"}, {"POST", "/party/new"}, {"PUT", QByteArray("/update/party") + id},
-        {"DELETE", QByteArray("/del/party") + id}, {"GET", "/party/search?searchQuery=a&limit=10&type=customer"},
-        {"GET", "/party/sale/credit"}, {"GET", "/party/purchase/credit"}, {"GET", QByteArray("/sales/credit-history") + id},
-        {"POST", QByteArray("/sales/credit-history") + id}, {"GET", QByteArray("/purchase/credit-history") + id},
-        {"POST", QByteArray("/purchase/credit-history") + id}, {"GET", QByteArray("/party/sale/credit") + id},
-        {"GET", QByteArray("/party/purchase/credit") + id}, {"PUT", QByteArray("/upd/salesOrder") + id},
-        {"PUT", QByteArray("/upd/purchaseOrder") + id}, {"DELETE", QByteArray("/salesOrder") + id},
-        {"DELETE", QByteArray("/purchaseOrder") + id}, {"GET", "/report?type=sale"}, {"GET", "/report?type=report"},
-        {"GET", "/myorders"}, {"GET", QByteArray("/myorders/acceptall") + id}, {"GET", QByteArray("/myorders/rejectall") + id},
-        {"POST", "/myorders/new"}};
+    const QList<QPair<QByteArray, QByteArray>> endpoints
+        = {{"GET", "/me"},
+           {"GET", "/get-token"},
+           {"PUT", "/password/update"},
+           {"GET", "/pinstatus"},
+           {"POST", "/verifypin"},
+           {"POST", "/getpin"},
+           {"POST", "/editpin"},
+           {"POST", "/deletepin"},
+           {"GET", "/expense/all"},
+           {"GET", QByteArray("/expense") + id},
+           {"POST", "/add/expense"},
+           {"PUT", QByteArray("/update/expense") + id},
+           {"DELETE", QByteArray("/del/expense") + id},
+           {"GET", "/inventory/me?page=1&limit=20"},
+           {"GET", "/inventory/me?keyword=tea"},
+           {"GET", QByteArray("/inventory") + id},
+           {"POST", "/inventory/new"},
+           {"PUT", QByteArray("/update/inventory") + id},
+           {"DELETE", QByteArray("/del/inventory") + id},
+           {"POST", "/salesOrder/new"},
+           {"POST", "/purchaseOrder/new"},
+           {"POST", "/party/new"},
+           {"PUT", QByteArray("/update/party") + id},
+           {"DELETE", QByteArray("/del/party") + id},
+           {"GET", "/party/search?searchQuery=a&limit=10&type=customer"},
+           {"GET", "/party/sale/credit"},
+           {"GET", "/party/purchase/credit"},
+           {"GET", QByteArray("/sales/credit-history") + id},
+           {"POST", QByteArray("/sales/credit-history") + id},
+           {"GET", QByteArray("/purchase/credit-history") + id},
+           {"POST", QByteArray("/purchase/credit-history") + id},
+           {"GET", QByteArray("/party/sale/credit") + id},
+           {"GET", QByteArray("/party/purchase/credit") + id},
+           {"PUT", QByteArray("/upd/salesOrder") + id},
+           {"PUT", QByteArray("/upd/purchaseOrder") + id},
+           {"DELETE", QByteArray("/salesOrder") + id},
+           {"DELETE", QByteArray("/purchaseOrder") + id},
+           {"GET", "/report?type=sale"},
+           {"GET", "/report?type=report"},
+           {"GET", "/myorders"},
+           {"GET", QByteArray("/myorders/acceptall") + id},
+           {"GET", QByteArray("/myorders/rejectall") + id},
+           {"POST", "/myorders/new"}};
     const QList<QByteArray> badTokens = {{}, "not-a-token", QByteArray(64, 'a'), QByteArray(64, 'g')};
     for (const auto& [method, path] : endpoints) {
         for (const QByteArray& token : badTokens) {
@@ -108,7 +143,10 @@ TEST_F(AccountTest, PasswordChangeChecksItsInputsAndEndsOtherSessions)
     const Case refused[] = {
         {{{"oldPassword", old}, {"newPassword", "short7c"}, {"confirmPassword", "short7c"}}, 400},
         {{{"oldPassword", old}, {"newPassword", "new password 1"}, {"confirmPassword", "new password 2"}}, 400},
-        {{{"oldPassword", "not the password"}, {"newPassword", "new password 1"}, {"confirmPassword", "new password 1"}}, 403},
+        {{{"oldPassword", "not the password"},
+          {"newPassword", "new password 1"},
+          {"confirmPassword", "new password 1"}},
+         403},
         {{{"oldPassword", 12345678}, {"newPassword", "new password 1"}, {"confirmPassword", "new password 1"}}, 400},
     };
     for (const Case& c : refused) {
@@ -116,7 +154,9 @@ TEST_F(AccountTest, PasswordChangeChecksItsInputsAndEndsOtherSessions)
         EXPECT_EQ(r.status, c.status) << c.body.dump();
         EXPECT_FALSE(r.message().empty());
     }
-    const Reply ok = shop.put("/password/update", {{"oldPassword", old}, {"newPassword", "new password 1"}, {"confirmPassword", "new password 1"}});
+    const Reply ok
+        = shop.put("/password/update",
+                   {{"oldPassword", old}, {"newPassword", "new password 1"}, {"confirmPassword", "new password 1"}});
     ASSERT_EQ(ok.status, 200) << ok.body.constData();
     EXPECT_EQ(shop.get("/me").status, 200);
     EXPECT_EQ(other.get("/me").status, 401);
@@ -135,7 +175,8 @@ TEST_F(AccountTest, TenFailedSignInsLockTheShopFor429AndOtherShopsStayOpen)
     EXPECT_EQ(locked.status, 429);
     EXPECT_NE(locked.message().find("try again"), std::string::npos);
     // The right password is refused too while the lock lasts; another shop signs in.
-    const QByteArray right = json{{"email", shop.email.toStdString()}, {"password", shop.password.toStdString()}}.dump().c_str();
+    const QByteArray right
+        = json{{"email", shop.email.toStdString()}, {"password", shop.password.toStdString()}}.dump().c_str();
     EXPECT_EQ(request(server.port(), "POST", "/api/v1/login", right).status, 429);
     EXPECT_NO_THROW(server.signIn(neighbour.email, neighbour.password));
 }

@@ -41,11 +41,16 @@ TEST(CrashTest, KillingTheServerMidLoadLeavesAConsistentDatabase)
                 for (int n = 0; !stop && n < 100000; ++n) {
                     json lines = json::array();
                     for (int k = 0; k < 1 + int(rng() % 3); ++k)
-                        lines.push_back({{"price", 10.5 + k}, {"quantity", 1 + int(rng() % 5)}, {"product", products[rng() % products.size()]["_id"]}});
+                        lines.push_back({{"price", 10.5 + k},
+                                         {"quantity", 1 + int(rng() % 5)},
+                                         {"product", products[rng() % products.size()]["_id"]}});
                     const bool credit = rng() % 2;
-                    const std::string invoice = "R" + std::to_string(round) + "T" + std::to_string(t) + "N" + std::to_string(n);
-                    const json body{{"orderItems", lines}, {"modeOfPayment", credit ? "Credit" : "Cash"},
-                                    {"party", credit ? customer["_id"] : json(nullptr)}, {"invoiceNum", invoice}};
+                    const std::string invoice
+                        = "R" + std::to_string(round) + "T" + std::to_string(t) + "N" + std::to_string(n);
+                    const json body{{"orderItems", lines},
+                                    {"modeOfPayment", credit ? "Credit" : "Cash"},
+                                    {"party", credit ? customer["_id"] : json(nullptr)},
+                                    {"invoiceNum", invoice}};
                     const Reply r = request(port, "POST", "/api/v1/salesOrder/new", body.dump().c_str(),
                                             {{"Cookie", "token=" + token}, {"Content-Type", "application/json"}});
                     if (r.status == 0)
@@ -58,7 +63,10 @@ TEST(CrashTest, KillingTheServerMidLoadLeavesAConsistentDatabase)
             });
         }
         // Kill once this round has some acknowledged orders behind it, at a moment that differs per round.
-        const size_t before = [&] { std::lock_guard g(lock); return acknowledged.size(); }();
+        const size_t before = [&] {
+            std::lock_guard g(lock);
+            return acknowledged.size();
+        }();
         for (int waited = 0; waited < 10000; waited += 10) {
             {
                 std::lock_guard g(lock);
@@ -103,7 +111,8 @@ TEST(CrashTest, KillingTheServerMidLoadLeavesAConsistentDatabase)
             sum += line["quantity"].get<qint64>() * (line["price"].get<qint64>() - 0.5);
         }
         EXPECT_FALSE(order["orderItems"].empty());
-        EXPECT_EQ(order["total"].get<qint64>(), std::llround(sum)) << "order " << order["invoiceNum"] << " is not whole";
+        EXPECT_EQ(order["total"].get<qint64>(), std::llround(sum))
+            << "order " << order["invoiceNum"] << " is not whole";
         if (order["modeOfPayment"] == "Credit")
             credit += order["total"].get<qint64>();
     }
@@ -113,7 +122,8 @@ TEST(CrashTest, KillingTheServerMidLoadLeavesAConsistentDatabase)
         const Reply now = after.get("/inventory/" + QByteArray::fromStdString(p["_id"]));
         EXPECT_EQ(now.data["inventory"]["quantity"].get<qint64>(), initialStock - sold[p["_id"]]) << p["name"];
     }
-    EXPECT_EQ(after.get("/party/sale/credit/" + QByteArray::fromStdString(customer["_id"])).data["data"]["balance"], credit);
+    EXPECT_EQ(after.get("/party/sale/credit/" + QByteArray::fromStdString(customer["_id"])).data["data"]["balance"],
+              credit);
 }
 
 } // namespace

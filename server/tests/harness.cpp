@@ -39,7 +39,8 @@ Reply rawRequest(quint16 port, const QByteArray& bytes)
     QByteArray in;
     // Read until the server closes, or until a whole reply with a Content-Length arrived.
     for (int i = 0; i < 200; ++i) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(100) && socket.state() != QAbstractSocket::ConnectedState)
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(100)
+            && socket.state() != QAbstractSocket::ConnectedState)
             break;
         in += socket.readAll();
         if (isWholeReply(in))
@@ -65,7 +66,8 @@ Reply rawRequest(quint16 port, const QByteArray& bytes)
 Reply request(quint16 port, const QByteArray& method, const QByteArray& target, const QByteArray& body,
               const QList<QPair<QByteArray, QByteArray>>& headers)
 {
-    QByteArray out = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\nConnection: close\r\n";
+    QByteArray out = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
+        + "\r\nConnection: close\r\n";
     for (const auto& [name, value] : headers)
         out += name + ": " + value + "\r\n";
     if (!body.isEmpty() || method == "POST" || method == "PUT")
@@ -86,7 +88,10 @@ QByteArray multipart(const QList<Part>& parts, const QByteArray& boundary)
     return out + "--" + boundary + "--\r\n";
 }
 
-QByteArray pngBytes(int width, int height) { return imageBytes("PNG", width, height); }
+QByteArray pngBytes(int width, int height)
+{
+    return imageBytes("PNG", width, height);
+}
 
 QByteArray imageBytes(const char* format, int width, int height)
 {
@@ -99,8 +104,8 @@ QByteArray imageBytes(const char* format, int width, int height)
     return bytes;
 }
 
-Reply Client::send(const QByteArray& method, const QByteArray& path, const QByteArray& body, const QByteArray& contentType,
-                   const Headers& extraHeaders) const
+Reply Client::send(const QByteArray& method, const QByteArray& path, const QByteArray& body,
+                   const QByteArray& contentType, const Headers& extraHeaders) const
 {
     Headers headers = extraHeaders;
     if (!m_token.isEmpty())
@@ -118,21 +123,29 @@ Reply Client::form(const QByteArray& method, const QByteArray& path, const QList
 json Client::product(const QString& name, double price, qint64 quantity) const
 {
     const Reply r = form("POST", "/inventory/new",
-                         {{"name", name.toUtf8(), {}}, {"purchasePrice", QByteArray::number(price * 0.8), {}},
-                          {"sellingPrice", QByteArray::number(price), {}}, {"quantity", QByteArray::number(quantity), {}},
-                          {"id", "", {}}, {"expiryDate", "", {}}});
+                         {{"name", name.toUtf8(), {}},
+                          {"purchasePrice", QByteArray::number(price * 0.8), {}},
+                          {"sellingPrice", QByteArray::number(price), {}},
+                          {"quantity", QByteArray::number(quantity), {}},
+                          {"id", "", {}},
+                          {"expiryDate", "", {}}});
     EXPECT_EQ(r.status, 201) << r.body.constData();
     return r.data["inventory"];
 }
 
 json Client::party(const QString& name, const char* type) const
 {
-    const Reply r = post("/party/new", {{"name", name.toStdString()}, {"id", ""}, {"type", type}, {"phoneNumber", "9876543210"}, {"address", "Pune"}});
+    const Reply r = post(
+        "/party/new",
+        {{"name", name.toStdString()}, {"id", ""}, {"type", type}, {"phoneNumber", "9876543210"}, {"address", "Pune"}});
     EXPECT_EQ(r.status, 201) << r.body.constData();
     return r.data["party"];
 }
 
-QByteArray uniqueSuffix() { return QUuid::createUuid().toByteArray(QUuid::Id128).left(12); }
+QByteArray uniqueSuffix()
+{
+    return QUuid::createUuid().toByteArray(QUuid::Id128).left(12);
+}
 
 TestServer::TestServer(QList<QPair<QString, QString>> environment) : m_environment(std::move(environment))
 {
@@ -147,7 +160,10 @@ TestServer::TestServer(QList<QPair<QString, QString>> environment) : m_environme
     start();
 }
 
-TestServer::~TestServer() { stop(); }
+TestServer::~TestServer()
+{
+    stop();
+}
 
 void TestServer::start()
 {
@@ -158,8 +174,9 @@ void TestServer::start()
         env.insert(name, value);
     m_process->setProcessEnvironment(env);
     m_process->start(QStringLiteral(KESTROVA_SERVER_BINARY),
-                    {QStringLiteral("serve"), QStringLiteral("--db"), m_dbSpec, QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                     QStringLiteral("--data-dir"), m_dir->filePath(QStringLiteral("files"))});
+                     {QStringLiteral("serve"), QStringLiteral("--db"), m_dbSpec, QStringLiteral("--listen"),
+                      QStringLiteral("127.0.0.1:0"), QStringLiteral("--data-dir"),
+                      m_dir->filePath(QStringLiteral("files"))});
     if (!m_process->waitForStarted(10000))
         throw std::runtime_error("the server did not start");
     QByteArray line;
@@ -222,9 +239,9 @@ Client TestServer::newShop(const QString& businessName, const QString& taxFile)
     const QString email = QStringLiteral("owner-%1@shop.test").arg(QString::fromLatin1(uniqueSuffix()));
     const QString password = QStringLiteral("correct horse %1").arg(QString::fromLatin1(uniqueSuffix().left(4)));
     QByteArray err;
-    const int rc = run({QStringLiteral("create-shop"), QStringLiteral("--db"), m_dbSpec, QStringLiteral("--email"), email,
-                        QStringLiteral("--business-name"), businessName, QStringLiteral("--phone"), QStringLiteral("9812345678"),
-                        QStringLiteral("--tax-file"), taxFile},
+    const int rc = run({QStringLiteral("create-shop"), QStringLiteral("--db"), m_dbSpec, QStringLiteral("--email"),
+                        email, QStringLiteral("--business-name"), businessName, QStringLiteral("--phone"),
+                        QStringLiteral("9812345678"), QStringLiteral("--tax-file"), taxFile},
                        password.toUtf8() + '\n', nullptr, &err);
     if (rc != 0)
         throw std::runtime_error(("create-shop failed: " + err).toStdString());

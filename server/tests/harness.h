@@ -22,7 +22,10 @@ struct Reply {
     json data; // the body as JSON; discarded when it is not JSON
 
     QByteArray header(const QByteArray& lowerName) const;
-    std::string message() const { return data.is_object() && data.contains("message") ? data["message"].get<std::string>() : ""; }
+    std::string message() const
+    {
+        return data.is_object() && data.contains("message") ? data["message"].get<std::string>() : "";
+    }
 };
 
 // One request on a fresh connection; `raw` sends exactly these bytes instead of building a request.
@@ -45,12 +48,18 @@ class Client {
 public:
     Client(quint16 port, QByteArray token = {}) : m_port(port), m_token(std::move(token)) {}
     Reply get(const QByteArray& path) const { return send("GET", path); }
-    Reply post(const QByteArray& path, const json& body) const { return send("POST", path, body.dump().c_str(), "application/json"); }
-    Reply put(const QByteArray& path, const json& body) const { return send("PUT", path, body.dump().c_str(), "application/json"); }
+    Reply post(const QByteArray& path, const json& body) const
+    {
+        return send("POST", path, body.dump().c_str(), "application/json");
+    }
+    Reply put(const QByteArray& path, const json& body) const
+    {
+        return send("PUT", path, body.dump().c_str(), "application/json");
+    }
     Reply del(const QByteArray& path) const { return send("DELETE", path); }
     using Headers = QList<QPair<QByteArray, QByteArray>>;
-    Reply send(const QByteArray& method, const QByteArray& path, const QByteArray& body = {}, const QByteArray& contentType = {},
-               const Headers& extraHeaders = {}) const;
+    Reply send(const QByteArray& method, const QByteArray& path, const QByteArray& body = {},
+               const QByteArray& contentType = {}, const Headers& extraHeaders = {}) const;
     Reply form(const QByteArray& method, const QByteArray& path, const QList<Part>& parts) const;
 
     // Helpers that must succeed.
@@ -79,14 +88,16 @@ public:
     QString sqlitePath() const { return m_postgres ? QString() : m_dbSpec; }
 
     // A new shop with a unique e-mail, signed in.
-    Client newShop(const QString& businessName = QStringLiteral("Test Shop"), const QString& taxFile = QStringLiteral("monthly"));
+    Client newShop(const QString& businessName = QStringLiteral("Test Shop"),
+                   const QString& taxFile = QStringLiteral("monthly"));
     Client signIn(const QString& email, const QString& password);
     // Runs a command of the server program; returns exit code, and stdout in `out`.
-    int run(const QStringList& args, const QByteArray& stdinData, QByteArray* out = nullptr, QByteArray* err = nullptr) const;
+    int run(const QStringList& args, const QByteArray& stdinData, QByteArray* out = nullptr,
+            QByteArray* err = nullptr) const;
 
     void start();
-    void kill();      // SIGKILL, mid-whatever
-    void stop();      // SIGTERM and wait
+    void kill(); // SIGKILL, mid-whatever
+    void stop(); // SIGTERM and wait
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

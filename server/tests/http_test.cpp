@@ -22,7 +22,8 @@ TEST_F(HttpTest, AClientThatPipelinesAndNeverReadsIsHeldBackAndOthersAreStillAns
     // Forty products with long names: each page of the list below is some 30 KB.
     for (int i = 0; i < 40; ++i)
         shop.product(QStringLiteral("Product %1 ").arg(i) + QString(180, u'x'), 100, 5);
-    const QByteArray one = "GET /api/v1/inventory/me?page=1&limit=100 HTTP/1.1\r\nHost: x\r\nCookie: token=" + shop.token() + "\r\n\r\n";
+    const QByteArray one
+        = "GET /api/v1/inventory/me?page=1&limit=100 HTTP/1.1\r\nHost: x\r\nCookie: token=" + shop.token() + "\r\n\r\n";
     ASSERT_GT(shop.get("/inventory/me?page=1&limit=100").body.size(), 25'000);
     QByteArray pipeline;
     while (pipeline.size() < 1024 * 1024)
@@ -68,21 +69,28 @@ TEST_F(HttpTest, HTTP10WithoutHostIsServed)
 TEST_F(HttpTest, APathReachesOnlyOrdersOfItsOwnKindHoweverItIsSpelled)
 {
     const json tea = shop.product(QStringLiteral("Tea"), 100, 50);
-    const Reply bought = shop.post("/purchaseOrder/new", {{"orderItems", json::array({{{"price", 80}, {"quantity", 5}, {"product", tea["_id"]}}})},
-                                                          {"modeOfPayment", "Cash"}, {"party", nullptr}, {"invoiceNum", "P-1"}});
+    const Reply bought
+        = shop.post("/purchaseOrder/new",
+                    {{"orderItems", json::array({{{"price", 80}, {"quantity", 5}, {"product", tea["_id"]}}})},
+                     {"modeOfPayment", "Cash"},
+                     {"party", nullptr},
+                     {"invoiceNum", "P-1"}});
     ASSERT_EQ(bought.status, 201) << bought.body.constData();
     const QByteArray purchaseId = QByteArray::fromStdString(bought.data["order"]["_id"].get<std::string>());
-    for (const QByteArray& path : {"/api/v1//salesOrder/", "/api/v1/salesOrder//", "/api//v1/salesOrder/", "//api/v1/sales%4Frder/"}) {
+    for (const QByteArray& path :
+         {"/api/v1//salesOrder/", "/api/v1/salesOrder//", "/api//v1/salesOrder/", "//api/v1/sales%4Frder/"}) {
         const Reply r = request(server.port(), "DELETE", path + purchaseId, {}, {{"Cookie", "token=" + shop.token()}});
         EXPECT_EQ(r.status, 404) << path.constData() << ": " << r.body.constData();
-        const Reply corrected = request(server.port(), "PUT", "/api/v1/upd/" + path.mid(8) + purchaseId, R"({"total": 1})",
-                                        {{"Cookie", "token=" + shop.token()}, {"Content-Type", "application/json"}});
+        const Reply corrected
+            = request(server.port(), "PUT", "/api/v1/upd/" + path.mid(8) + purchaseId, R"({"total": 1})",
+                      {{"Cookie", "token=" + shop.token()}, {"Content-Type", "application/json"}});
         EXPECT_EQ(corrected.status, 404) << path.constData() << ": " << corrected.body.constData();
     }
     EXPECT_EQ(shop.get("/report?type=purchase").data["purchase"].size(), 1u);
     EXPECT_EQ(shop.get("/report?type=purchase").data["purchase"][0]["total"], 400);
     // The same spellings reach the purchase through its own route.
-    const Reply deleted = request(server.port(), "DELETE", "/api/v1//purchaseOrder//" + purchaseId, {}, {{"Cookie", "token=" + shop.token()}});
+    const Reply deleted = request(server.port(), "DELETE", "/api/v1//purchaseOrder//" + purchaseId, {},
+                                  {{"Cookie", "token=" + shop.token()}});
     EXPECT_EQ(deleted.status, 200) << deleted.body.constData();
     EXPECT_EQ(shop.get("/report?type=purchase").data["purchase"].size(), 0u);
 }
@@ -97,22 +105,27 @@ TEST_F(HttpTest, ARefusedBodyIsDrainedSoTheClientReadsTheRefusal)
     };
     const qsizetype bodySize = 24 * 1024 * 1024; // more than the kernel buffers of both ends hold
     const Case cases[] = {
-        {"too large for sign-in", "POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n", 413, "too large"},
-        {"malformed head", "POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Type : application/json\r\n", 400, "Malformed header"},
+        {"too large for sign-in", "POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n", 413,
+         "too large"},
+        {"malformed head", "POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Type : application/json\r\n", 400,
+         "Malformed header"},
     };
     for (const Case& c : cases) {
         QTcpSocket socket;
         socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
         ASSERT_TRUE(socket.waitForConnected(5000));
         // A client that writes its whole request before it reads.
-        socket.write(c.head + "Content-Length: " + QByteArray::number(bodySize) + "\r\n\r\n" + QByteArray(bodySize, '{'));
+        socket.write(c.head + "Content-Length: " + QByteArray::number(bodySize) + "\r\n\r\n"
+                     + QByteArray(bodySize, '{'));
         while (socket.bytesToWrite() > 0 && socket.state() == QAbstractSocket::ConnectedState)
             socket.waitForBytesWritten(5000);
-        EXPECT_EQ(socket.bytesToWrite(), 0) << c.what << ": the server reset the connection: " << socket.errorString().toStdString();
+        EXPECT_EQ(socket.bytesToWrite(), 0)
+            << c.what << ": the server reset the connection: " << socket.errorString().toStdString();
         QByteArray in = socket.readAll();
         while (!in.endsWith('}') && socket.waitForReadyRead(5000))
             in += socket.readAll();
-        EXPECT_TRUE(in.startsWith("HTTP/1.1 " + QByteArray::number(c.status))) << c.what << ": " << in.left(200).constData();
+        EXPECT_TRUE(in.startsWith("HTTP/1.1 " + QByteArray::number(c.status)))
+            << c.what << ": " << in.left(200).constData();
         EXPECT_TRUE(in.contains(c.message)) << c.what << ": " << in.constData();
         EXPECT_TRUE(in.contains("Connection: close")) << c.what;
     }
@@ -139,7 +152,8 @@ TEST(HttpDeadlineTest, ARequestThatTricklesInIsCutOffAtItsDeadline)
     };
     const Case cases[] = {
         {"head", "GET /api/v1/me HTTP/1.1\r\n", "Host: x\r\nX-Slow: abcdefghijklmnopqrstuvwxyz\r\n\r\n"},
-        {"body", "POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: 30\r\n\r\n",
+        {"body",
+         "POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: 30\r\n\r\n",
          R"({"email": "a@b.c", "password": "x"})"},
     };
     for (const Case& c : cases) {
@@ -150,7 +164,8 @@ TEST(HttpDeadlineTest, ARequestThatTricklesInIsCutOffAtItsDeadline)
         QElapsedTimer clock;
         clock.start();
         qsizetype sent = 0;
-        while (sent < c.trickled.size() && socket.bytesAvailable() == 0 && socket.state() == QAbstractSocket::ConnectedState) {
+        while (sent < c.trickled.size() && socket.bytesAvailable() == 0
+               && socket.state() == QAbstractSocket::ConnectedState) {
             socket.write(c.trickled.mid(sent++, 1));
             socket.waitForReadyRead(200);
         }

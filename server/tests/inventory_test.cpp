@@ -26,11 +26,23 @@ TEST_F(InventoryTest, TheClientsFormWithGstCreatesAProductThatReadsBackAsSent)
 {
     Client shop = server.newShop();
     const Reply r = shop.form("POST", "/inventory/new",
-                              {{"name", "Masala Chai", {}}, {"purchasePrice", "59", {}}, {"sellingPrice", "118", {}}, {"barCode", "8901234", {}},
-                               {"quantity", "12", {}}, {"id", "", {}}, {"expiryDate", "2025-03-31 00:00:00.000", {}}, {"GSTRate", "18", {}},
-                               {"saleSGST", "9.00", {}}, {"saleCGST", "9.00", {}}, {"saleIGST", "18.00", {}}, {"purchaseSGST", "4.50", {}},
-                               {"purchaseCGST", "4.50", {}}, {"purchaseIGST", "9.00", {}}, {"condition", "true", {}},
-                               {"baseSellingPrice", "100.00", {}}, {"basePurchasePrice", "50.00", {}}});
+                              {{"name", "Masala Chai", {}},
+                               {"purchasePrice", "59", {}},
+                               {"sellingPrice", "118", {}},
+                               {"barCode", "8901234", {}},
+                               {"quantity", "12", {}},
+                               {"id", "", {}},
+                               {"expiryDate", "2025-03-31 00:00:00.000", {}},
+                               {"GSTRate", "18", {}},
+                               {"saleSGST", "9.00", {}},
+                               {"saleCGST", "9.00", {}},
+                               {"saleIGST", "18.00", {}},
+                               {"purchaseSGST", "4.50", {}},
+                               {"purchaseCGST", "4.50", {}},
+                               {"purchaseIGST", "9.00", {}},
+                               {"condition", "true", {}},
+                               {"baseSellingPrice", "100.00", {}},
+                               {"basePurchasePrice", "50.00", {}}});
     ASSERT_EQ(r.status, 201) << r.body.constData();
     const json& p = r.data["inventory"];
     EXPECT_EQ(p["name"], "Masala Chai");
@@ -57,7 +69,8 @@ TEST_F(InventoryTest, AProductWithoutGstHasNullTaxFigures)
 {
     Client shop = server.newShop();
     const json p = shop.product(QStringLiteral("Samosa"), 20, 5);
-    for (const char* key : {"GSTRate", "saleCGST", "saleSGST", "saleIGST", "baseSellingPrice", "purchaseIGST", "basePurchasePrice", "image"})
+    for (const char* key : {"GSTRate", "saleCGST", "saleSGST", "saleIGST", "baseSellingPrice", "purchaseIGST",
+                            "basePurchasePrice", "image"})
         EXPECT_TRUE(p[key].is_null()) << key;
 }
 
@@ -112,19 +125,26 @@ TEST_F(InventoryTest, UpdateReplacesTheFormAndKeepsWhatTheEditorDoesNotSend)
 {
     Client shop = server.newShop();
     const Reply created = shop.form("POST", "/inventory/new",
-                                    {{"name", "Tea", {}}, {"sellingPrice", "10", {}}, {"quantity", "3", {}},
-                                     {"expiryDate", "2026-01-31 00:00:00.000", {}}, {"condition", "true", {}}, {"GSTRate", "5", {}}});
+                                    {{"name", "Tea", {}},
+                                     {"sellingPrice", "10", {}},
+                                     {"quantity", "3", {}},
+                                     {"expiryDate", "2026-01-31 00:00:00.000", {}},
+                                     {"condition", "true", {}},
+                                     {"GSTRate", "5", {}}});
     ASSERT_EQ(created.status, 201);
     const QByteArray id = QByteArray::fromStdString(created.data["inventory"]["_id"]);
     const Reply updated = shop.form("PUT", "/update/inventory/" + id,
-                                    {{"name", "Tea (large)", {}}, {"sellingPrice", "15.5", {}}, {"quantity", "7", {}}, {"id", id, {}},
+                                    {{"name", "Tea (large)", {}},
+                                     {"sellingPrice", "15.5", {}},
+                                     {"quantity", "7", {}},
+                                     {"id", id, {}},
                                      {"expiryDate", "", {}}});
     ASSERT_EQ(updated.status, 200) << updated.body.constData();
     const json& p = updated.data["inventory"];
     EXPECT_EQ(p["name"], "Tea (large)");
     EXPECT_EQ(p["sellingPrice"], 15.5);
     EXPECT_EQ(p["quantity"], 7);
-    EXPECT_TRUE(p["GSTRate"].is_null());             // GST switched off in the form
+    EXPECT_TRUE(p["GSTRate"].is_null()); // GST switched off in the form
     EXPECT_EQ(p["expiryDate"], "2026-01-31T00:00:00.000Z"); // not loaded by the editor, so kept
     EXPECT_EQ(p["__v"], 1);
 }
@@ -138,9 +158,14 @@ TEST_F(InventoryTest, PagesShowEveryChangeAtOnce)
     ASSERT_EQ(shop.get(page).data["inventories"][0], tea);
     ASSERT_EQ(shop.get(page).data["inventories"][0], tea); // a second read of the same page
 
-    ASSERT_EQ(shop.form("PUT", "/update/inventory/" + id, {{"name", "Tea (new)", {}}, {"sellingPrice", "12", {}}, {"quantity", "5", {}}}).status, 200);
+    ASSERT_EQ(shop.form("PUT", "/update/inventory/" + id,
+                        {{"name", "Tea (new)", {}}, {"sellingPrice", "12", {}}, {"quantity", "5", {}}})
+                  .status,
+              200);
     EXPECT_EQ(shop.get(page).data["inventories"][0]["name"], "Tea (new)");
-    const json sale{{"orderItems", {{{"price", 12.0}, {"quantity", 2}, {"product", tea["_id"]}}}}, {"modeOfPayment", "Cash"}, {"party", nullptr},
+    const json sale{{"orderItems", {{{"price", 12.0}, {"quantity", 2}, {"product", tea["_id"]}}}},
+                    {"modeOfPayment", "Cash"},
+                    {"party", nullptr},
                     {"invoiceNum", "P1"}};
     ASSERT_EQ(shop.post("/salesOrder/new", sale).status, 201);
     EXPECT_EQ(shop.get(page).data["inventories"][0]["quantity"], 3);
@@ -164,8 +189,9 @@ TEST_F(InventoryTest, APictureIsStoredUnderANameOfOursAndServedBack)
 {
     Client shop = server.newShop();
     const QByteArray png = pngBytes(5, 4);
-    const Reply r = shop.form("POST", "/inventory/new",
-                              {{"name", "Pictured", {}}, {"sellingPrice", "10", {}}, {"image", png, "../../etc/passwd.png"}});
+    const Reply r
+        = shop.form("POST", "/inventory/new",
+                    {{"name", "Pictured", {}}, {"sellingPrice", "10", {}}, {"image", png, "../../etc/passwd.png"}});
     ASSERT_EQ(r.status, 201) << r.body.constData();
     const QString url = QString::fromStdString(r.data["inventory"]["image"]);
     const QString prefix = QStringLiteral("http://127.0.0.1:%1/uploads/").arg(server.port());
@@ -178,17 +204,23 @@ TEST_F(InventoryTest, APictureIsStoredUnderANameOfOursAndServedBack)
 
     // A new picture replaces it; the old file is gone.
     const QByteArray id = QByteArray::fromStdString(r.data["inventory"]["_id"]);
-    const Reply changed = shop.form("PUT", "/update/inventory/" + id, {{"name", "Pictured", {}}, {"sellingPrice", "10", {}}, {"image", pngBytes(2, 2), "b.png"}});
+    const Reply changed
+        = shop.form("PUT", "/update/inventory/" + id,
+                    {{"name", "Pictured", {}}, {"sellingPrice", "10", {}}, {"image", pngBytes(2, 2), "b.png"}});
     ASSERT_EQ(changed.status, 200);
     EXPECT_NE(changed.data["inventory"]["image"], r.data["inventory"]["image"]);
     EXPECT_EQ(request(server.port(), "GET", url.mid(url.indexOf(QLatin1String("/uploads/"))).toUtf8()).status, 404);
 
     // A photo from a camera is a JPEG.
-    const Reply photo = shop.form("POST", "/inventory/new", {{"name", "Photo", {}}, {"sellingPrice", "10", {}}, {"image", imageBytes("JPEG", 40, 30), "p.jpg"}});
+    const Reply photo = shop.form(
+        "POST", "/inventory/new",
+        {{"name", "Photo", {}}, {"sellingPrice", "10", {}}, {"image", imageBytes("JPEG", 40, 30), "p.jpg"}});
     ASSERT_EQ(photo.status, 201) << photo.body.constData();
     const QString photoUrl = QString::fromStdString(photo.data["inventory"]["image"]);
     EXPECT_TRUE(photoUrl.endsWith(QLatin1String(".jpeg")));
-    EXPECT_EQ(request(server.port(), "GET", photoUrl.mid(photoUrl.indexOf(QLatin1String("/uploads/"))).toUtf8()).header("content-type"), "image/jpeg");
+    EXPECT_EQ(request(server.port(), "GET", photoUrl.mid(photoUrl.indexOf(QLatin1String("/uploads/"))).toUtf8())
+                  .header("content-type"),
+              "image/jpeg");
 }
 
 TEST_F(InventoryTest, NotAPictureOrTooLargeIsRefusedAndNothingIsStored)
@@ -208,14 +240,17 @@ TEST_F(InventoryTest, NotAPictureOrTooLargeIsRefusedAndNothingIsStored)
         {"over 5 MB", QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(5 * 1024 * 1024 + 10, 'x'), 413},
     };
     for (const Case& c : cases) {
-        const Reply r = shop.form("POST", "/inventory/new", {{"name", "Bad", {}}, {"sellingPrice", "1", {}}, {"image", c.bytes, "x.png"}});
+        const Reply r = shop.form("POST", "/inventory/new",
+                                  {{"name", "Bad", {}}, {"sellingPrice", "1", {}}, {"image", c.bytes, "x.png"}});
         EXPECT_EQ(r.status, c.status) << c.what << r.body.constData();
         EXPECT_FALSE(r.message().empty()) << c.what;
     }
     EXPECT_TRUE(shop.get("/inventory/me").data["inventories"].empty());
     // A body far over the limit is refused from its header alone.
-    const Reply huge = rawRequest(server.port(), "POST /api/v1/inventory/new HTTP/1.1\r\nHost: x\r\nCookie: token=" + shop.token()
-                                                     + "\r\nContent-Type: multipart/form-data; boundary=x\r\nContent-Length: 104857600\r\n\r\n");
+    const Reply huge
+        = rawRequest(server.port(),
+                     "POST /api/v1/inventory/new HTTP/1.1\r\nHost: x\r\nCookie: token=" + shop.token()
+                         + "\r\nContent-Type: multipart/form-data; boundary=x\r\nContent-Length: 104857600\r\n\r\n");
     EXPECT_EQ(huge.status, 413);
 }
 
@@ -223,8 +258,8 @@ TEST_F(InventoryTest, FormFieldsOfTheWrongKindAreRefused)
 {
     Client shop = server.newShop();
     const QList<QList<Part>> forms = {
-        {{"sellingPrice", "10", {}}},                                   // no name
-        {{"name", "A", {}}},                                            // no price
+        {{"sellingPrice", "10", {}}}, // no name
+        {{"name", "A", {}}}, // no price
         {{"name", "A", {}}, {"sellingPrice", "ten", {}}},
         {{"name", "A", {}}, {"sellingPrice", "-1", {}}},
         {{"name", "A", {}}, {"sellingPrice", "nan", {}}},
@@ -262,7 +297,11 @@ TEST_F(InventoryTest, GstRatesAndTaxFiguresOutsideTheirBoundsAreRefusedAndNothin
     int stored = 0;
     for (const Case& c : cases) {
         const Reply r = shop.form("POST", "/inventory/new",
-                                  {{"name", "Tea", {}}, {"sellingPrice", "20", {}}, {"condition", "true", {}}, {"GSTRate", "18", {}}, {c.field, c.value, {}}});
+                                  {{"name", "Tea", {}},
+                                   {"sellingPrice", "20", {}},
+                                   {"condition", "true", {}},
+                                   {"GSTRate", "18", {}},
+                                   {c.field, c.value, {}}});
         if (*c.message) {
             EXPECT_EQ(r.status, 400) << c.field << '=' << c.value;
             EXPECT_EQ(r.message(), c.message) << c.field << '=' << c.value;
@@ -277,26 +316,32 @@ TEST_F(InventoryTest, GstRatesAndTaxFiguresOutsideTheirBoundsAreRefusedAndNothin
 TEST_F(InventoryTest, GstSwitchedOnWithoutARateStoresTheProductWithoutGstDetails)
 {
     Client shop = server.newShop();
-    const QList<Part> gstFigures = {{"saleCGST", "0.90", {}}, {"saleSGST", "0.90", {}}, {"baseSellingPrice", "18.20", {}},
+    const QList<Part> gstFigures = {{"saleCGST", "0.90", {}},
+                                    {"saleSGST", "0.90", {}},
+                                    {"baseSellingPrice", "18.20", {}},
                                     {"purchaseIGST", "1.50", {}}};
     const QList<QList<Part>> rates = {{}, {{"GSTRate", "", {}}}, {{"GSTRate", "null", {}}}};
     for (const QList<Part>& rate : rates) {
-        const Reply created = shop.form("POST", "/inventory/new",
-                                        QList<Part>{{"name", "Tea", {}}, {"sellingPrice", "20", {}}, {"condition", "true", {}}} + rate + gstFigures);
+        const Reply created
+            = shop.form("POST", "/inventory/new",
+                        QList<Part>{{"name", "Tea", {}}, {"sellingPrice", "20", {}}, {"condition", "true", {}}} + rate
+                            + gstFigures);
         ASSERT_EQ(created.status, 201) << created.body.constData();
         const json& p = created.data["inventory"];
-        for (const char* key : {"GSTRate", "saleCGST", "saleSGST", "saleIGST", "baseSellingPrice", "purchaseCGST", "purchaseSGST",
-                                "purchaseIGST", "basePurchasePrice"})
+        for (const char* key : {"GSTRate", "saleCGST", "saleSGST", "saleIGST", "baseSellingPrice", "purchaseCGST",
+                                "purchaseSGST", "purchaseIGST", "basePurchasePrice"})
             EXPECT_TRUE(p[key].is_null()) << key << " in " << created.body.constData();
         EXPECT_EQ(p["sellingPrice"], 20);
     }
     // The same form as JSON, and an update, take the same rule.
-    const Reply fromJson = shop.post("/inventory/new", {{"name", "Cake"}, {"sellingPrice", 50}, {"condition", true}, {"GSTRate", nullptr}});
+    const Reply fromJson = shop.post(
+        "/inventory/new", {{"name", "Cake"}, {"sellingPrice", 50}, {"condition", true}, {"GSTRate", nullptr}});
     ASSERT_EQ(fromJson.status, 201) << fromJson.body.constData();
     EXPECT_TRUE(fromJson.data["inventory"]["GSTRate"].is_null());
     const QByteArray id = QByteArray::fromStdString(fromJson.data["inventory"]["_id"]);
-    const Reply updated = shop.form("PUT", "/update/inventory/" + id,
-                                    {{"name", "Cake", {}}, {"sellingPrice", "55", {}}, {"condition", "true", {}}, {"id", id, {}}});
+    const Reply updated
+        = shop.form("PUT", "/update/inventory/" + id,
+                    {{"name", "Cake", {}}, {"sellingPrice", "55", {}}, {"condition", "true", {}}, {"id", id, {}}});
     ASSERT_EQ(updated.status, 200) << updated.body.constData();
     EXPECT_TRUE(updated.data["inventory"]["GSTRate"].is_null());
     EXPECT_EQ(shop.get("/inventory/me").data["inventories"].size(), 4u);

@@ -14,26 +14,46 @@ protected:
     Client shop = server.newShop();
 
     QByteArray id(const json& record) const { return QByteArray::fromStdString(record["_id"].get<std::string>()); }
-    qint64 stock(const json& product) const { return shop.get("/inventory/" + id(product)).data["inventory"]["quantity"]; }
+    qint64 stock(const json& product) const
+    {
+        return shop.get("/inventory/" + id(product)).data["inventory"]["quantity"];
+    }
     qint64 balance(const json& party, const char* kind = "sale") const
     {
         return shop.get(QByteArray("/party/") + kind + "/credit/" + id(party)).data["data"]["balance"];
     }
-    json sale(const json& product, qint64 quantity, double price, const char* mode, const json& party, const std::string& invoice) const
+    json sale(const json& product, qint64 quantity, double price, const char* mode, const json& party,
+              const std::string& invoice) const
     {
-        return {{"orderItems", json::array({{{"price", price}, {"quantity", quantity}, {"product", product["_id"]}, {"saleCGST", "9.00"},
-                                             {"saleSGST", "9.00"}, {"baseSellingPrice", "100.0"}, {"saleIGST", "18.00"}}})},
-                {"modeOfPayment", mode}, {"party", party.is_null() ? json(nullptr) : party["_id"]}, {"invoiceNum", invoice},
-                {"reciverName", nullptr}, {"businessName", nullptr}, {"businessAddress", nullptr}, {"gst", nullptr}};
+        return {{"orderItems",
+                 json::array({{{"price", price},
+                               {"quantity", quantity},
+                               {"product", product["_id"]},
+                               {"saleCGST", "9.00"},
+                               {"saleSGST", "9.00"},
+                               {"baseSellingPrice", "100.0"},
+                               {"saleIGST", "18.00"}}})},
+                {"modeOfPayment", mode},
+                {"party", party.is_null() ? json(nullptr) : party["_id"]},
+                {"invoiceNum", invoice},
+                {"reciverName", nullptr},
+                {"businessName", nullptr},
+                {"businessAddress", nullptr},
+                {"gst", nullptr}};
     }
-    json purchase(const json& product, qint64 quantity, double price, const char* mode, const json& party, const std::string& invoice) const
+    json purchase(const json& product, qint64 quantity, double price, const char* mode, const json& party,
+                  const std::string& invoice) const
     {
         return {{"orderItems", json::array({{{"price", price}, {"quantity", quantity}, {"product", product["_id"]}}})},
-                {"modeOfPayment", mode}, {"party", party.is_null() ? json(nullptr) : party["_id"]}, {"invoiceNum", invoice}};
+                {"modeOfPayment", mode},
+                {"party", party.is_null() ? json(nullptr) : party["_id"]},
+                {"invoiceNum", invoice}};
     }
     size_t reportSize(const char* type) const
     {
-        return shop.get(QByteArray("/report?type=") + type).data[type == std::string("sale") ? "sales" : "purchase"].size();
+        return shop.get(QByteArray("/report?type=") + type)
+            .data[type == std::string("sale") ? "sales" : "purchase"]
+            .size();
     }
 };
 
@@ -56,8 +76,12 @@ TEST_F(LedgerTest, PartiesAreCreatedListedSearchedChangedAndDeleted)
     EXPECT_EQ(found.data["allParty"][0]["name"], "Anita Sharma");
     EXPECT_EQ(shop.get("/party/search?searchQuery=an&limit=1").data["allParty"].size(), 1u);
 
-    const Reply changed = shop.put("/update/party/" + id(anita), {{"name", "Anita S."}, {"id", anita["_id"]}, {"type", "customer"},
-                                                                  {"phoneNumber", "98"}, {"address", "Mumbai"}});
+    const Reply changed = shop.put("/update/party/" + id(anita),
+                                   {{"name", "Anita S."},
+                                    {"id", anita["_id"]},
+                                    {"type", "customer"},
+                                    {"phoneNumber", "98"},
+                                    {"address", "Mumbai"}});
     ASSERT_EQ(changed.status, 200);
     EXPECT_EQ(changed.data["party"]["name"], "Anita S.");
     EXPECT_EQ(changed.data["party"]["__v"], 1);
@@ -110,8 +134,17 @@ TEST_F(LedgerTest, BalancesFollowCreditSettleCorrectionAndDeletion)
     ASSERT_EQ(s.status, 201);
     EXPECT_EQ(balance(anita), 200);
     // Received 500 ("Settle"): 300 in advance, shown negative.
-    const json settle{{"name", nullptr}, {"phoneNumber", nullptr}, {"_id", anita["_id"]}, {"type", nullptr}, {"createdAt", "2024-05-01T10:00:00.000"},
-                      {"modeOfPayment", "Settle"}, {"amount", 500}, {"total", 500}, {"address", nullptr}, {"balance", nullptr}, {"__v", nullptr}};
+    const json settle{{"name", nullptr},
+                      {"phoneNumber", nullptr},
+                      {"_id", anita["_id"]},
+                      {"type", nullptr},
+                      {"createdAt", "2024-05-01T10:00:00.000"},
+                      {"modeOfPayment", "Settle"},
+                      {"amount", 500},
+                      {"total", 500},
+                      {"address", nullptr},
+                      {"balance", nullptr},
+                      {"__v", nullptr}};
     const Reply entry = shop.post("/sales/credit-history/" + id(anita), settle);
     ASSERT_EQ(entry.status, 201) << entry.body.constData();
     EXPECT_EQ(balance(anita), -300);
@@ -195,7 +228,9 @@ TEST_F(LedgerTest, RefusedOrdersStoreNothing)
     with("negative price", [](json& b) { b["orderItems"][0]["price"] = -1; });
     with("unknown product", [](json& b) { b["orderItems"][0]["product"] = "0123456789abcdef01234567"; });
     with("product id with path", [](json& b) { b["orderItems"][0]["product"] = "../../etc/passwd"; });
-    with("second line unknown", [&](json& b) { b["orderItems"].push_back({{"price", 1}, {"quantity", 1}, {"product", "ffffffffffffffffffffffff"}}); });
+    with("second line unknown", [&](json& b) {
+        b["orderItems"].push_back({{"price", 1}, {"quantity", 1}, {"product", "ffffffffffffffffffffffff"}});
+    });
     with("unknown mode", [](json& b) { b["modeOfPayment"] = "Barter"; });
     with("credit without party", [](json& b) { b["modeOfPayment"] = "Credit"; });
     with("supplier on a sale", [&](json& b) { b["party"] = supplier["_id"]; });
@@ -216,14 +251,20 @@ TEST_F(LedgerTest, ReportsKeepToTheirDateRange)
 {
     const json tea = shop.product(QStringLiteral("Tea"), 10, 100);
     ASSERT_EQ(shop.post("/salesOrder/new", sale(tea, 1, 10.0, "Cash", nullptr, "A1")).status, 201);
-    ASSERT_EQ(shop.post("/add/expense", {{"header", "Rent"}, {"description", nullptr}, {"modeOfPayment", "Cash"}, {"amount", "250"},
-                                         {"id", nullptr}, {"createdAt", nullptr}})
+    ASSERT_EQ(shop.post("/add/expense",
+                        {{"header", "Rent"},
+                         {"description", nullptr},
+                         {"modeOfPayment", "Cash"},
+                         {"amount", "250"},
+                         {"id", nullptr},
+                         {"createdAt", nullptr}})
                   .status,
               201);
     const QDate today = QDate::currentDate();
     auto range = [&](QDate from, QDate to, const char* type) {
         const QByteArray start = QDateTime(from, QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs).toLatin1();
-        const QByteArray end = QDateTime(to, QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1();
+        const QByteArray end
+            = QDateTime(to, QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1();
         return shop.get("/report?start_date=" + start + "&end_date=" + end + "&type=" + type);
     };
     EXPECT_EQ(range(today, today, "sale").data["sales"].size(), 1u);

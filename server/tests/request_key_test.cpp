@@ -23,7 +23,8 @@ protected:
 
 json expense(const char* header, const char* amount)
 {
-    return {{"header", header}, {"description", nullptr}, {"modeOfPayment", "Cash"}, {"amount", amount}, {"id", nullptr}};
+    return {
+        {"header", header}, {"description", nullptr}, {"modeOfPayment", "Cash"}, {"amount", amount}, {"id", nullptr}};
 }
 
 TEST_F(RequestKeyTest, ARepeatIsAnsweredWithTheFirstReplyAndStoresOnce)
@@ -36,11 +37,14 @@ TEST_F(RequestKeyTest, ARepeatIsAnsweredWithTheFirstReplyAndStoresOnce)
     const std::vector<Case> cases{
         {"expense", [&](const QByteArray& key) { return keyed("POST", "/add/expense", expense("Rent", "18000"), key); },
          [&] { return expenseCount(); }},
-        {"party", [&](const QByteArray& key) {
-             return keyed("POST", "/party/new", {{"name", "Asha"}, {"type", "customer"}, {"phoneNumber", "9876543210"}}, key);
+        {"party",
+         [&](const QByteArray& key) {
+             return keyed("POST", "/party/new", {{"name", "Asha"}, {"type", "customer"}, {"phoneNumber", "9876543210"}},
+                          key);
          },
          [&] { return shop.get("/party/sale/credit").data["data"].size(); }},
-        {"product (multipart)", [&](const QByteArray& key) {
+        {"product (multipart)",
+         [&](const QByteArray& key) {
              return shop.send("POST", "/inventory/new", multipart({{"name", "Tea", {}}, {"sellingPrice", "20", {}}}),
                               "multipart/form-data; boundary=kestrova-test-boundary", {{"Idempotency-Key", key}});
          },
@@ -94,8 +98,8 @@ TEST_F(RequestKeyTest, AKeyIsTiedToItsMethodAndPathAndToItsShop)
     EXPECT_EQ(keyed("POST", "//add//expense", expense("Rent", "18000"), "k1").body, created.body);
 
     Client other = server.newShop(QStringLiteral("Other"));
-    const Reply elsewhere = other.send("POST", "/add/expense", expense("Rent", "500").dump().c_str(), "application/json",
-                                       {{"Idempotency-Key", "k1"}});
+    const Reply elsewhere = other.send("POST", "/add/expense", expense("Rent", "500").dump().c_str(),
+                                       "application/json", {{"Idempotency-Key", "k1"}});
     ASSERT_EQ(elsewhere.status, 201);
     EXPECT_EQ(elsewhere.data["expense"]["amount"], 500);
 }

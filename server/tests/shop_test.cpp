@@ -20,7 +20,9 @@ protected:
     static QByteArray id(const json& record) { return QByteArray::fromStdString(record["_id"].get<std::string>()); }
     json expenseBody(const char* header, const char* amount) const
     {
-        return {{"header", header}, {"description", "monthly"}, {"modeOfPayment", "Cash"}, {"amount", amount}, {"id", nullptr}, {"createdAt", "2024-05-01T10:00:00.000"}};
+        return {{"header", header},        {"description", "monthly"},
+                {"modeOfPayment", "Cash"}, {"amount", amount},
+                {"id", nullptr},           {"createdAt", "2024-05-01T10:00:00.000"}};
     }
 };
 
@@ -57,7 +59,8 @@ TEST_F(ShopTest, AChangedExpenseCarriesTheTimeOfItsLastSaveAndListsFirst)
     ASSERT_EQ(shop.post("/add/expense", expenseBody("Tea", "40")).status, 201);
     const json first = rent.data["expense"];
     EXPECT_EQ(first["createdAt"], first["updatedAt"]); // the client's createdAt is not taken: the server's clock is
-    const qint64 firstSave = QDateTime::fromString(QString::fromStdString(first["createdAt"]), Qt::ISODateWithMs).toMSecsSinceEpoch();
+    const qint64 firstSave
+        = QDateTime::fromString(QString::fromStdString(first["createdAt"]), Qt::ISODateWithMs).toMSecsSinceEpoch();
     while (QDateTime::currentMSecsSinceEpoch() <= firstSave) // the next save must fall on a later millisecond
         QThread::yieldCurrentThread();
 
@@ -76,8 +79,11 @@ TEST_F(ShopTest, OnlineOrdersArriveAsABareArrayAndAcceptOrRejectSetsEveryLine)
     const json tea = shop.product(QStringLiteral("Tea"), 49.6, 10);
     const json cake = shop.product(QStringLiteral("Cake"), 120, 5);
     const json address{{"name", "Kavya"}, {"city", "Pune"}, {"phoneNumber", 9800000000LL}, {"pinCode", "411005"}};
-    const Reply placed = shop.post("/myorders/new", {{"consumer", "c-1"}, {"addresses", address},
-                                                     {"items", {{{"productId", tea["_id"]}, {"quantity", 2}}, {{"productId", cake["_id"]}, {"quantity", 1}}}}});
+    const Reply placed = shop.post(
+        "/myorders/new",
+        {{"consumer", "c-1"},
+         {"addresses", address},
+         {"items", {{{"productId", tea["_id"]}, {"quantity", 2}}, {{"productId", cake["_id"]}, {"quantity", 1}}}}});
     ASSERT_EQ(placed.status, 201) << placed.body.constData();
     ASSERT_EQ(shop.post("/myorders/new", {{"items", {{{"productId", tea["_id"]}, {"quantity", 1}}}}}).status, 201);
 
@@ -101,15 +107,19 @@ TEST_F(ShopTest, OnlineOrdersArriveAsABareArrayAndAcceptOrRejectSetsEveryLine)
     EXPECT_EQ(shop.get("/myorders/rejectall/" + id(first)).status, 409);
     ASSERT_EQ(shop.get("/myorders/rejectall/" + id(list.data[1])).status, 200);
     EXPECT_EQ(shop.get("/myorders").data[1]["items"][0]["status"], "rejected");
-    EXPECT_EQ(shop.post("/myorders/new", {{"items", {{{"productId", "0123456789abcdef01234567"}, {"quantity", 1}}}}}).status, 400);
+    EXPECT_EQ(
+        shop.post("/myorders/new", {{"items", {{{"productId", "0123456789abcdef01234567"}, {"quantity", 1}}}}}).status,
+        400);
 }
 
 TEST_F(ShopTest, AnotherShopNeverSeesOrChangesThisShopsRecords)
 {
     const json tea = shop.product(QStringLiteral("Tea"), 10, 10);
     const json anita = shop.party(QStringLiteral("Anita"), "customer");
-    const json sale{{"orderItems", {{{"price", 10.0}, {"quantity", 1}, {"product", tea["_id"]}}}}, {"modeOfPayment", "Credit"},
-                    {"party", anita["_id"]}, {"invoiceNum", "X1"}};
+    const json sale{{"orderItems", {{{"price", 10.0}, {"quantity", 1}, {"product", tea["_id"]}}}},
+                    {"modeOfPayment", "Credit"},
+                    {"party", anita["_id"]},
+                    {"invoiceNum", "X1"}};
     const json order = shop.post("/salesOrder/new", sale).data["order"];
     const json expense = shop.post("/add/expense", expenseBody("Rent", "100")).data["expense"];
     ASSERT_EQ(shop.post("/myorders/new", {{"items", {{{"productId", tea["_id"]}, {"quantity", 1}}}}}).status, 201);
@@ -125,8 +135,8 @@ TEST_F(ShopTest, AnotherShopNeverSeesOrChangesThisShopsRecords)
     EXPECT_TRUE(other.get("/report?type=sale").data["sales"].empty());
     EXPECT_TRUE(other.get("/report?type=report").data["inventories"].empty());
     EXPECT_TRUE(other.get("/myorders").data.empty());
-    const QList<QByteArray> foreignReads = {"/inventory/" + id(tea), "/party/sale/credit/" + id(anita), "/sales/credit-history/" + id(anita),
-                                            "/expense/" + id(expense)};
+    const QList<QByteArray> foreignReads = {"/inventory/" + id(tea), "/party/sale/credit/" + id(anita),
+                                            "/sales/credit-history/" + id(anita), "/expense/" + id(expense)};
     for (const QByteArray& path : foreignReads)
         EXPECT_EQ(other.get(path).status, 404) << path.constData();
     // Writes.
@@ -134,13 +144,14 @@ TEST_F(ShopTest, AnotherShopNeverSeesOrChangesThisShopsRecords)
     EXPECT_EQ(other.del("/del/inventory/" + id(tea)).status, 404);
     EXPECT_EQ(other.put("/update/party/" + id(anita), {{"name", "Mine"}, {"type", "customer"}}).status, 404);
     EXPECT_EQ(other.del("/del/party/" + id(anita)).status, 404);
-    EXPECT_EQ(other.post("/sales/credit-history/" + id(anita), {{"modeOfPayment", "Settle"}, {"amount", 5}}).status, 404);
+    EXPECT_EQ(other.post("/sales/credit-history/" + id(anita), {{"modeOfPayment", "Settle"}, {"amount", 5}}).status,
+              404);
     EXPECT_EQ(other.put("/upd/salesOrder/" + id(order), {{"total", 0}}).status, 404);
     EXPECT_EQ(other.del("/salesOrder/" + id(order)).status, 404);
     EXPECT_EQ(other.put("/update/expense/" + id(expense), expenseBody("Mine", "1")).status, 404);
     EXPECT_EQ(other.del("/del/expense/" + id(expense)).status, 404);
     EXPECT_EQ(other.get("/myorders/acceptall/" + id(online)).status, 404);
-    EXPECT_EQ(other.post("/salesOrder/new", sale).status, 400);            // A's product and party
+    EXPECT_EQ(other.post("/salesOrder/new", sale).status, 400); // A's product and party
     EXPECT_EQ(other.post("/myorders/new", {{"items", {{{"productId", tea["_id"]}, {"quantity", 1}}}}}).status, 400);
     // A's records are as they were.
     EXPECT_EQ(shop.get("/inventory/" + id(tea)).data["inventory"]["name"], "Tea");
@@ -159,10 +170,12 @@ TEST_F(ShopTest, BadRequestsAnswer4xxWithAMessageAndTheServerGoesOn)
         int status;
     };
     auto post = [&](const QByteArray& path, const QByteArray& body, const QByteArray& type = "application/json") {
-        return "POST /api/v1" + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + cookie + "Content-Type: " + type
-            + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        return "POST /api/v1" + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + cookie
+            + "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     };
-    auto get = [&](const QByteArray& path) { return "GET /api/v1" + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + cookie + "\r\n"; };
+    auto get = [&](const QByteArray& path) {
+        return "GET /api/v1" + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + cookie + "\r\n";
+    };
     const Case cases[] = {
         {"malformed JSON", post("/party/new", "{\"name\": \"A\", "), 400},
         {"JSON array", post("/party/new", "[1, 2]"), 400},
@@ -172,7 +185,8 @@ TEST_F(ShopTest, BadRequestsAnswer4xxWithAMessageAndTheServerGoesOn)
         {"missing type", post("/party/new", R"({"name": "A"})"), 400},
         {"control character", post("/party/new", R"({"name": "A\u0000B", "type": "customer"})"), 400},
         {"not JSON content", post("/party/new", "name=A", "application/x-www-form-urlencoded"), 415},
-        {"deep nesting", post("/party/new", QByteArray(1000, '[') + QByteArray(1000, ']')), 400}, // within the 16 KB of a record
+        {"deep nesting", post("/party/new", QByteArray(1000, '[') + QByteArray(1000, ']')),
+         400}, // within the 16 KB of a record
         {"huge number", post("/add/expense", R"({"header": "A", "amount": 1e400})"), 400},
         {"amount too large", post("/add/expense", R"({"header": "A", "amount": 99999999999999999999})"), 400},
         {"oversized body", post("/party/new", "{\"name\": \"" + QByteArray(2 * 1024 * 1024, 'a') + "\"}"), 413},
@@ -183,7 +197,9 @@ TEST_F(ShopTest, BadRequestsAnswer4xxWithAMessageAndTheServerGoesOn)
         {"id with quote", get("/party/sale/credit/'%20OR%20'1'='1"), 404},
         {"unknown path", get("/no/such/thing"), 404},
         {"wrong method", "DELETE /api/v1/me HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + cookie + "\r\n", 405},
-        {"chunked body", "POST /api/v1/party/new HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n" + cookie + "\r\n0\r\n\r\n", 411},
+        {"chunked body",
+         "POST /api/v1/party/new HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n" + cookie + "\r\n0\r\n\r\n",
+         411},
         {"bad content length", "POST /api/v1/party/new HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n", 400},
         {"not HTTP", "HELLO\r\n\r\n", 400},
         {"header too large", "GET /api/v1/me HTTP/1.1\r\nX: " + QByteArray(20000, 'a') + "\r\n\r\n", 431},
@@ -240,12 +256,18 @@ TEST_F(ShopTest, KeepAliveServesSeveralRequestsOnOneConnection)
 
 TEST_F(ShopTest, CommandLineRefusesBadShopsAndTheDemoShopSignsIn)
 {
-    const QStringList base = {QStringLiteral("create-shop"), QStringLiteral("--db"), server.dbSpec(), QStringLiteral("--business-name"), QStringLiteral("X")};
+    const QStringList base = {QStringLiteral("create-shop"), QStringLiteral("--db"), server.dbSpec(),
+                              QStringLiteral("--business-name"), QStringLiteral("X")};
     QByteArray out, err;
-    EXPECT_NE(server.run(base + QStringList{QStringLiteral("--email"), QStringLiteral("short@shop.test")}, "1234567\n", &out, &err), 0);
-    EXPECT_NE(server.run(base + QStringList{QStringLiteral("--email"), shop.email}, "long enough password\n", &out, &err), 0);
+    EXPECT_NE(server.run(base + QStringList{QStringLiteral("--email"), QStringLiteral("short@shop.test")}, "1234567\n",
+                         &out, &err),
+              0);
+    EXPECT_NE(
+        server.run(base + QStringList{QStringLiteral("--email"), shop.email}, "long enough password\n", &out, &err), 0);
     EXPECT_TRUE(err.contains("exists already")) << err.constData();
-    EXPECT_NE(server.run(base + QStringList{QStringLiteral("--email"), QStringLiteral("a@b.c"), QStringLiteral("--tax-file"), QStringLiteral("yearly")},
+    EXPECT_NE(server.run(base
+                             + QStringList{QStringLiteral("--email"), QStringLiteral("a@b.c"),
+                                           QStringLiteral("--tax-file"), QStringLiteral("yearly")},
                          "long enough password\n"),
               0);
     EXPECT_EQ(server.run({QStringLiteral("serve"), QStringLiteral("--db"), server.dbSpec()}, {}), 2);
@@ -268,7 +290,9 @@ TEST_F(ShopTest, CommandLineRefusesBadShopsAndTheDemoShopSignsIn)
     const Reply online = demo.get("/myorders");
     for (const json& o : online.data)
         states.insert(o["items"][0]["status"].get<std::string>());
-    EXPECT_EQ(states, (std::set<std::string>{"pending", "confirmed", "on the way", "delivered", "completed", "returned", "rejected"}));
+    EXPECT_EQ(states,
+              (std::set<std::string>{"pending", "confirmed", "on the way", "delivered", "completed", "returned",
+                                     "rejected"}));
     bool withGst = false, withoutGst = false;
     const Reply stock = demo.get("/report?type=report");
     for (const json& p : stock.data["inventories"])
@@ -284,7 +308,8 @@ TEST_F(ShopTest, CommandLineRefusesBadShopsAndTheDemoShopSignsIn)
 TEST_F(ShopTest, EachRouteTakesABodyThatFitsItAndCrowdedObjectsAreRefused)
 {
     auto padded = [](qsizetype size) { return "{\"name\": \"" + QByteArray(size, 'a') + "\"}"; };
-    const QList<QPair<QByteArray, QByteArray>> headers{{"Cookie", "token=" + shop.token()}, {"Content-Type", "application/json"}};
+    const QList<QPair<QByteArray, QByteArray>> headers{{"Cookie", "token=" + shop.token()},
+                                                       {"Content-Type", "application/json"}};
     struct Case {
         const char* target;
         qsizetype size;
@@ -292,8 +317,8 @@ TEST_F(ShopTest, EachRouteTakesABodyThatFitsItAndCrowdedObjectsAreRefused)
     };
     const Case cases[] = {
         {"/api/v1/login", 5 * 1024, true},
-        {"/api/v1//login", 5 * 1024, true},   // doubled slashes choose no other limit
-        {"/api/v1/log%69n", 5 * 1024, true},  // nor do escapes
+        {"/api/v1//login", 5 * 1024, true}, // doubled slashes choose no other limit
+        {"/api/v1/log%69n", 5 * 1024, true}, // nor do escapes
         {"/api/v1/verifypin", 5 * 1024, true},
         {"/api/v1/add/expense", 20 * 1024, true},
         {"/api/v1/party/new", 2 * 1024 * 1024, true},

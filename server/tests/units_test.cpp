@@ -19,8 +19,17 @@ namespace {
 
 TEST(TimeText, IsoTimeMatchesQtForEveryKindOfDate)
 {
-    const qint64 samples[] = {0, 1, 999, 86'399'999, 86'400'000, -1, -86'400'001, 951'782'400'000 /* 2000-02-29 */,
-                              4'107'542'399'999 /* 2100-02-28T23:59:59.999 */, 1'704'462'312'345, -2'208'988'800'000 /* 1900-01-01 */,
+    const qint64 samples[] = {0,
+                              1,
+                              999,
+                              86'399'999,
+                              86'400'000,
+                              -1,
+                              -86'400'001,
+                              951'782'400'000 /* 2000-02-29 */,
+                              4'107'542'399'999 /* 2100-02-28T23:59:59.999 */,
+                              1'704'462'312'345,
+                              -2'208'988'800'000 /* 1900-01-01 */,
                               253'402'300'799'999 /* 9999-12-31 */};
     for (qint64 ms : samples)
         EXPECT_EQ(isoTime(ms), QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs)) << ms;
@@ -36,15 +45,17 @@ TEST(TimeText, ParseTimeReadsUtcOffsetsAndLocalTexts)
               QDateTime(QDate(2024, 5, 3), QTime(23, 59, 59)).toMSecsSinceEpoch()); // local time
     EXPECT_EQ(parseTime(QStringLiteral("2024-05-03T23:59:59.123456")),
               QDateTime(QDate(2024, 5, 3), QTime(23, 59, 59, 123)).toMSecsSinceEpoch());
-    for (const char* bad : {"", "yesterday", "2024-13-01T00:00:00Z", "2024-02-30", "2024-05-01T25:00:00Z", "2024-05-01T00:00:00Z; DROP"})
+    for (const char* bad :
+         {"", "yesterday", "2024-13-01T00:00:00Z", "2024-02-30", "2024-05-01T25:00:00Z", "2024-05-01T00:00:00Z; DROP"})
         EXPECT_FALSE(parseTime(QString::fromLatin1(bad))) << bad;
 }
 
 TEST(Multipart, ReadsTextAndFilePartsAndRefusesBrokenFraming)
 {
-    const QByteArray body = "--b\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\nTea \"Special\"\r\n"
-                            "--b\r\nContent-Disposition: form-data; name=\"image\"; filename=\"a\\\"b.png\"\r\n"
-                            "Content-Type: application/octet-stream\r\n\r\n\x89PNG\r\n--b\r\n\r\nstill data\r\n--b--\r\n";
+    const QByteArray body
+        = "--b\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\nTea \"Special\"\r\n"
+          "--b\r\nContent-Disposition: form-data; name=\"image\"; filename=\"a\\\"b.png\"\r\n"
+          "Content-Type: application/octet-stream\r\n\r\n\x89PNG\r\n--b\r\n\r\nstill data\r\n--b--\r\n";
     EXPECT_EQ(multipartBoundary("multipart/form-data; boundary=b"), "b");
     EXPECT_EQ(multipartBoundary("multipart/form-data; boundary=\"b\""), "b");
     EXPECT_TRUE(multipartBoundary("application/json").isEmpty());
@@ -57,8 +68,10 @@ TEST(Multipart, ReadsTextAndFilePartsAndRefusesBrokenFraming)
     EXPECT_FALSE((*parts)[0].fileName);
     EXPECT_EQ((*parts)[1].fileName, QStringLiteral("a\"b.png"));
     EXPECT_EQ((*parts)[1].data, QByteArray("\x89PNG"));
-    for (const QByteArray& broken : {QByteArray("no boundary at all"), QByteArray("--b\r\nContent-Disposition: form-data; name=\"x\"\r\n\r\nnever closed"),
-                                     QByteArray("--b\r\n\r\nno name\r\n--b--"), body})
+    for (const QByteArray& broken :
+         {QByteArray("no boundary at all"),
+          QByteArray("--b\r\nContent-Disposition: form-data; name=\"x\"\r\n\r\nnever closed"),
+          QByteArray("--b\r\n\r\nno name\r\n--b--"), body})
         EXPECT_FALSE(parseMultipart(broken, "b")) << broken.constData();
 }
 
@@ -71,7 +84,10 @@ void withServer(const kestrova::HttpLimits& limits, const std::function<void(qui
 {
     kestrova::HttpServer server(
         1, {}, {}, [](const kestrova::HttpRequest&) { return kestrova::HttpResponse::text(200, "text/plain", "ok"); },
-        [](int status, const QString& message) { return kestrova::HttpResponse::text(status, "text/plain", message.toUtf8()); }, limits);
+        [](int status, const QString& message) {
+            return kestrova::HttpResponse::text(status, "text/plain", message.toUtf8());
+        },
+        limits);
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     std::atomic<bool> done = false;
     std::thread t([&] {

@@ -4,15 +4,18 @@
 #include "controls/elided_label.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/service_settings.h"
+#include "support/core/wait_until.h"
 #include "support/ui/find_widget.h"
 #include "support/ui/home_screen.h"
 #include "support/core/scripted_http_server.h"
 #include "support/ui/test_window.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,8 +83,17 @@ protected:
         answerAsSignedIn(server, longNameUser);
     }
     HomePage* openHome() { return ::openHome(window); }
-    // Lets the layouts and the drawer's slide settle.
-    static void settle() { QTest::qWait(300); }
+    // Waits until the replies asked for are read, the layouts have run and every slide has ended.
+    static void settle(QObject* root)
+    {
+        ASSERT_TRUE(waitUntilRepliesRead());
+        ASSERT_TRUE(TestWindow::waitUntil([root] {
+            const auto slides = root->findChildren<QAbstractAnimation*>();
+            return std::all_of(slides.begin(), slides.end(),
+                               [](const QAbstractAnimation* slide) { return slide->state() == QAbstractAnimation::Stopped; });
+        }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
 
     ScriptedHttpServer server;
     TestWindow window;
@@ -122,7 +134,7 @@ TEST_F(SmallWindow, NothingIsCutFromTheSmallestWindowUp)
         window.navigator.resize(size);
         for (const Screen& screen : screens) {
             screen.open();
-            settle();
+            settle(&window.navigator);
             EXPECT_EQ(cutWidgets(&window.navigator).join("; ").toStdString(), "")
                 << screen.name << " at " << size.width();
         }
@@ -132,7 +144,7 @@ TEST_F(SmallWindow, NothingIsCutFromTheSmallestWindowUp)
 TEST_F(SmallWindow, ALongBusinessNameIsShortenedInTheDrawerWithTheWholeNameAsTooltip)
 {
     openHome()->drawer()->openDrawer();
-    settle();
+    settle(&window.navigator);
     auto* name = window.navigator.top()->findChild<ElidedLabel*>("drawerBusinessName");
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(name->text().endsWith(QStringLiteral("…"))) << name->text().toStdString();
@@ -147,6 +159,6 @@ TEST_F(SmallWindow, TheWindowCannotBeMadeSmallerThanItsLayoutsAllow)
     app.resize(640, 480);
     EXPECT_EQ(app.size(), MyApp::minimumWindowSize);
     ASSERT_TRUE(TestWindow::waitUntil([&] { return app.navigator()->routeNames() == QStringList{"/sign-in"}; }));
-    settle();
+    settle(&app);
     EXPECT_EQ(cutWidgets(&app).join("; ").toStdString(), "");
 }
