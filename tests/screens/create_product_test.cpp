@@ -3,6 +3,7 @@
 #include "controls/form_field.h"
 #include "controls/picture_area.h"
 #include "pages/create_product.h"
+#include "pages/splash_screen.h"
 #include "services/api_v1/http_client.h"
 #include "support/core/platform_recorders.h"
 #include "support/ui/find_widget.h"
@@ -26,6 +27,8 @@ protected:
     void SetUp() override
     {
         server.answer("/api/v1/inventory/new", {.status = 201, .body = R"({"message":"Product created"})"});
+        // The screen beneath stays put: a closed editor must leave exactly it, however fast the test runs.
+        SplashScreen::setDelay(std::chrono::hours(1));
         window.navigator.pushAsOnly("/");
         window.navigator.push("/create-product");
         ASSERT_TRUE(editor());
