@@ -92,11 +92,11 @@ json userJson(const Shop& shop)
 HttpResponse tokenReply(const QString& token, json body)
 {
     body["token"] = jtext(token);
-    HttpResponse r = reply(200, body);
-    r.addHeader("Set-Cookie",
-                "token=" + token.toLatin1()
-                    + "; Path=/; HttpOnly; SameSite=Lax; Max-Age=" + QByteArray::number(kSessionMs / 1000));
-    return r;
+    HttpResponse response = reply(200, body);
+    response.addHeader("Set-Cookie",
+                       "token=" + token.toLatin1()
+                           + "; Path=/; HttpOnly; SameSite=Lax; Max-Age=" + QByteArray::number(kSessionMs / 1000));
+    return response;
 }
 
 // A PIN is six digits; the client sends it as the number they make (leading zeros dropped).

@@ -54,23 +54,23 @@ HttpResponse Router::dispatch(const HttpRequest& req) const
     const Route* match = nullptr;
     QStringList args;
     bool pathKnown = false;
-    for (const Route& r : m_routes) {
-        if (r.parts.size() != parts.size())
+    for (const Route& route : m_routes) {
+        if (route.parts.size() != parts.size())
             continue;
-        QStringList a;
+        QStringList captured;
         bool ok = true;
         for (int i = 0; i < parts.size() && ok; ++i) {
-            if (r.parts[i].startsWith(u':'))
-                a << parts[i];
+            if (route.parts[i].startsWith(u':'))
+                captured << parts[i];
             else
-                ok = r.parts[i] == parts[i];
+                ok = route.parts[i] == parts[i];
         }
         if (!ok)
             continue;
         pathKnown = true;
-        if (r.method == req.method) {
-            match = &r;
-            args = a;
+        if (route.method == req.method) {
+            match = &route;
+            args = captured;
             break;
         }
     }

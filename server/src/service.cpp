@@ -62,9 +62,9 @@ const char* const kTerms
 
 HttpResponse htmlPage(int status, const char* title, const char* body)
 {
-    HttpResponse r = HttpResponse::text(status, "text/html; charset=utf-8", page(title, body));
-    r.addHeader("X-Content-Type-Options", "nosniff");
-    return r;
+    HttpResponse response = HttpResponse::text(status, "text/html; charset=utf-8", page(title, body));
+    response.addHeader("X-Content-Type-Options", "nosniff");
+    return response;
 }
 
 HttpResponse upload(const QString& name)
@@ -76,10 +76,10 @@ HttpResponse upload(const QString& name)
     QFile file(settings().dataDir + QStringLiteral("/uploads/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return errorReply(404, QStringLiteral("Not found"));
-    HttpResponse r = HttpResponse::text(200, "image/" + m.captured(1).toLatin1(), file.readAll());
-    r.addHeader("Cache-Control", "public, max-age=31536000, immutable");
-    r.addHeader("X-Content-Type-Options", "nosniff");
-    return r;
+    HttpResponse response = HttpResponse::text(200, "image/" + m.captured(1).toLatin1(), file.readAll());
+    response.addHeader("Cache-Control", "public, max-age=31536000, immutable");
+    response.addHeader("X-Content-Type-Options", "nosniff");
+    return response;
 }
 
 // The segments of a request path under /api/v1, as routed.
