@@ -3,6 +3,7 @@
 #include "app/keyboard_habits.h"
 #include "conventions/pinned_locale.h"
 #include "services/locator.h"
+#include "stores/till_store.h"
 #include "wiring/app_scope.h"
 #include "wiring/my_app.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
     registerAppFonts();
     applyTheme();
     setupLocator();
-    AppScope scope;
+    AppScope scope(TillStore::defaultFolder());
     MyApp window;
     watchFirstFrame(&window);
     window.show();

@@ -1,6 +1,7 @@
 #include "models/product.h"
 
 #include "conventions/json_text.h"
+#include "models/json_writer.h"
 
 #include <cmath>
 
@@ -63,6 +64,36 @@ Product Product::fromMap(const json& map)
     p.batchNumber = models::optionalText(map, "batchNumber");
     p.expiryDate = readDate(map, "expiryDate");
     return p;
+}
+
+json Product::toMap() const
+{
+    using models::orNull;
+    const auto text = [](const QString& value) { return json(value.toStdString()); };
+    return json{
+        {"name", orNull(name)},
+        {"sellingPrice", sellingPrice},
+        {"barCode", orNull(barCode)},
+        {"quantity", orNull(quantity)},
+        {"purchasePrice", purchasePrice},
+        {"user", orNull(user)},
+        {"image", orNull(image)},
+        {"_id", orNull(id)},
+        {"createdAt", createdAt.toUTC().toString(Qt::ISODateWithMs).toStdString()},
+        {"__v", orNull(v)},
+        {"GSTRate", text(GSTRate)},
+        {"saleCGST", text(saleCGST)},
+        {"saleIGST", text(saleIGST)},
+        {"saleSGST", text(saleSGST)},
+        {"baseSellingPrice", text(baseSellingPrice)},
+        {"purchaseCGST", text(purchaseCGST)},
+        {"purchaseIGST", text(purchaseIGST)},
+        {"purchaseSGST", text(purchaseSGST)},
+        {"basePurchasePrice", text(basePurchasePrice)},
+        {"sellerName", text(sellerName)},
+        {"batchNumber", orNull(batchNumber)},
+        {"expiryDate", expiryDate ? json(expiryDate->toString(Qt::ISODate).toStdString()) : json(nullptr)},
+    };
 }
 
 ProductList readProductList(const json& array)

@@ -38,6 +38,8 @@ struct Product {
 
     // Throws models::ReadError when the object breaks a rule.
     static Product fromMap(const models::json& map);
+    // The keys fromMap reads, so that a stored product reads back equal.
+    models::json toMap() const;
 };
 
 // Products are shared: the same object sits in the grid, in the picked units and in a bill line.

@@ -1,6 +1,7 @@
 #include "services/session.h"
 
 #include "services/api_v1/api_v1_service.h"
+#include "services/current_shop.h"
 #include "services/service_settings.h"
 
 namespace session {
@@ -14,6 +15,7 @@ bool hasSession()
 void signOut()
 {
     ApiV1Service().getCookieJar()->deleteAll();
+    CurrentShop::instance().signedOut();
 }
 
 } // namespace session

@@ -1,6 +1,7 @@
 #include "state/home_cubit.h"
 
 #include "common/logging.h"
+#include "services/current_shop.h"
 #include "services/session.h"
 #include "services/user_service.h"
 
@@ -25,7 +26,10 @@ QCoro::Task<> HomeCubit::currentUser()
     HomeState next = HomeInitial{};
     try {
         const api::Reply reply = co_await UserService().me();
-        next = HomeRender{User::fromMap(reply.body.is_object() ? reply.body.value("user", api::json()) : api::json())};
+        User user = User::fromMap(reply.body.is_object() ? reply.body.value("user", api::json()) : api::json());
+        if (user.email)
+            CurrentShop::instance().signedIn(*user.email);
+        next = HomeRender{std::move(user)};
     } catch (const std::exception& failure) {
         qCInfo(lcState) << "signed-in user unavailable:" << failure.what();
         if (api::isSessionRefusal(failure)) {

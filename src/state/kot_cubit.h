@@ -18,4 +18,6 @@ public:
     std::vector<nlohmann::ordered_json> getKot() const;
     // Marks every entry of the bill printed.
     void updateKot(const QString& orderId);
+    // Puts back the entries kept on disk (or none), replacing the list.
+    void restore(std::vector<KotRef> entries) { publish(std::move(entries)); }
 };

@@ -71,3 +71,10 @@ void Billing::removePurchaseBillItems(const QString& key)
     m_purchases.remove(key);
     Q_EMIT changed();
 }
+
+void Billing::restore(BillMap sales, BillMap purchases)
+{
+    m_sales = std::move(sales);
+    m_purchases = std::move(purchases);
+    Q_EMIT changed();
+}

@@ -46,6 +46,8 @@ public:
     void addPurchaseBill(const OrderInput& bill, const QString& key);
     void removeSalesBillItems(const QString& key);
     void removePurchaseBillItems(const QString& key);
+    // Puts back the bills kept on disk (or none), replacing what is parked.
+    void restore(BillMap sales, BillMap purchases);
 
 Q_SIGNALS:
     void changed();

@@ -1,12 +1,11 @@
 #include "services/api_v1/cookie_store.h"
 
 #include "common/logging.h"
+#include "common/private_files.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -15,8 +14,6 @@ namespace api {
 namespace {
 
 using json = nlohmann::ordered_json;
-constexpr auto ownerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-constexpr auto ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
 bool domainMatches(const QString& host, const QString& domain)
 {
@@ -65,19 +62,6 @@ QNetworkCookie fromJson(const json& item)
     return cookie;
 }
 
-// The folder must be ours alone: a folder another user made in the shared temporary directory is refused.
-void prepareFolder(const QString& directory)
-{
-    QFileInfo info(directory);
-    if (!info.exists() && !QDir().mkpath(directory))
-        throw CookieStoreError("cannot create the cookie folder " + directory.toStdString());
-    info.refresh();
-    if (!info.isDir() || info.isSymLink() || info.ownerId() != ::getuid())
-        throw CookieStoreError("the cookie folder " + directory.toStdString() + " is not a folder of this user");
-    if (!QFile::setPermissions(directory, ownerOnlyFolder))
-        throw CookieStoreError("cannot restrict the cookie folder " + directory.toStdString());
-}
-
 } // namespace
 
 QString CookieStore::defaultDirectory()
@@ -97,7 +81,11 @@ std::shared_ptr<CookieStore> CookieStore::open()
 
 CookieStore::CookieStore(QString directory) : m_directory(std::move(directory))
 {
-    prepareFolder(m_directory);
+    try {
+        preparePrivateFolder(m_directory);
+    } catch (const PrivateFileError& error) {
+        throw CookieStoreError(std::string("cookie store: ") + error.what());
+    }
     load();
 }
 
@@ -122,8 +110,7 @@ void CookieStore::load()
         qCWarning(lcStore) << "cookie file is damaged, starting without cookies:" << error.what();
         m_cookies.clear();
         file.close();
-        QFile::remove(filePath() + ".damaged");
-        QFile::rename(filePath(), filePath() + ".damaged");
+        setAside(filePath());
     }
 }
 
@@ -141,13 +128,11 @@ void CookieStore::write(const QList<QNetworkCookie>& cookies) const
     json items = json::array();
     for (const auto& cookie : cookies)
         items.push_back(toJson(cookie));
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly))
-        throw CookieStoreError("cannot write the cookie file: " + file.errorString().toStdString());
-    file.write(QByteArray::fromStdString(json{{"cookies", items}}.dump()));
-    if (!file.commit())
-        throw CookieStoreError("cannot write the cookie file: " + file.errorString().toStdString());
-    QFile::setPermissions(filePath(), ownerOnlyFile);
+    try {
+        writePrivateFile(filePath(), QByteArray::fromStdString(json{{"cookies", items}}.dump()));
+    } catch (const PrivateFileError& error) {
+        throw CookieStoreError(std::string("cookie store: ") + error.what());
+    }
 }
 
 QList<QNetworkCookie> CookieStore::loadForRequest(const QUrl& url) const

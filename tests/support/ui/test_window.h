@@ -9,6 +9,7 @@
 #include "wiring/app_scope.h"
 #include "wiring/route_table.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -51,6 +52,7 @@ public:
         return ::waitUntil(done, milliseconds);
     }
 
-    AppScope scope;
+    QTemporaryDir tillFolder; // each window's open tables start empty
+    AppScope scope{tillFolder.path() + QStringLiteral("/till")};
     Navigator navigator;
 };
