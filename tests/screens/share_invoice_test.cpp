@@ -167,3 +167,19 @@ TEST_F(ShareInvoice, NoMenuWhenTheSellerCannotBeFetched)
     EXPECT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
     EXPECT_EQ(shown("shareInvoiceMenu"), nullptr);
 }
+
+TEST_F(ShareInvoice, KitchenTicketIsWrittenAndOpened)
+{
+    const KotPrintRequest ticket{.time = QDateTime(QDate(2024, 1, 5), QTime(13, 45, 12)),
+                                 .headings = {"Item", "Qty"},
+                                 .entries = {{{"name", "Paneer Tikka"}, {"qty", 2}}, {{"name", "Lassi"}, {"qty", 1}}},
+                                 .tableNo = "5",
+                                 .width = RollWidth::mm57};
+    DesktopTillDocuments().printKot(ticket);
+    const PdfReading reading = nextDocument(1);
+    EXPECT_TRUE(fileOpener->opened.first().endsWith("/KOT.pdf"));
+    EXPECT_NEAR(reading.pageSize.width(), 161.57, 0.005);
+    EXPECT_TRUE(
+        inOrder(reading.text, {"KOT", "Jan 5, 2024 01:45:12 PM", "Table: 5", "Paneer Tikka", "2", "Lassi", "1"}))
+        << reading.text.toStdString();
+}

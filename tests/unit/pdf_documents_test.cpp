@@ -1,5 +1,6 @@
 #include "documents/document_fonts.h"
 #include "documents/invoice_pdf.h"
+#include "documents/invoice_sharing.h"
 #include "documents/pdf_finishing.h"
 #include "documents/pdf_kot_ui.h"
 #include "documents/pdf_ui.h"
@@ -276,6 +277,37 @@ TEST_F(PdfDocuments, AwkwardNamesAndEmptyBillsStayReadable)
     };
     for (const auto& job : empties)
         EXPECT_TRUE(made(job, "Invoice.pdf").text.contains("Thank"));
+}
+
+TEST_F(PdfDocuments, SharedDocumentsWaitForTheInvoiceNumberAndTheBusinessName)
+{
+    User unnamed = sellerShop();
+    unnamed.businessName.reset();
+    struct Case {
+        InvoiceDocument choice;
+        QString invoiceNumber;
+        User seller;
+        double width; // 0: nothing is made
+    } cases[] = {
+        {InvoiceDocument::mm58, "", sellerShop(), 0},
+        {InvoiceDocument::mm80, "", sellerShop(), 0},
+        {InvoiceDocument::a4, "", unnamed, 0},
+        {InvoiceDocument::a4, "", sellerShop(), 595.28},
+        {InvoiceDocument::mm58, "05012024134512", unnamed, 161.57},
+        {InvoiceDocument::mm80, "05012024134512", unnamed, 226.77},
+    };
+    for (const Case& c : cases) {
+        const InvoiceShareRequest request{.bill = exampleBill(),
+                                          .invoiceNumber = c.invoiceNumber,
+                                          .subTotal = "250.00",
+                                          .taxGst = "36.00",
+                                          .grandTotal = "286.0"};
+        const auto job = makeInvoiceDocument(c.choice, c.seller, request, printedAt);
+        ASSERT_EQ(job.has_value(), c.width > 0) << int(c.choice);
+        if (job)
+            EXPECT_NEAR(made(*job, "Invoice.pdf").pageSize.width(), c.width, 0.005);
+    }
+    EXPECT_EQ(opener->opened.size(), 3);
 }
 
 TEST(PdfFinishing, CrossReferenceTablePointsAtEveryObject)
