@@ -1,6 +1,7 @@
 #include "app/first_frame_probe.h"
 #include "app/fonts.h"
 #include "app/keyboard_habits.h"
+#include "controls/desktop_till_documents.h"
 #include "conventions/pinned_locale.h"
 #include "services/locator.h"
 #include "stores/till_store.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     registerAppFonts();
     applyTheme();
     setupLocator();
+    locator.registerLazySingleton<TillDocuments>([] { return std::make_unique<DesktopTillDocuments>(); });
     AppScope scope(TillStore::defaultFolder());
     MyApp window;
     watchFirstFrame(&window);

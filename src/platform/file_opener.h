@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+// Opens a saved file in the desktop's default application for its kind.
+class FileOpener {
+public:
+    virtual ~FileOpener() = default;
+    // False when no application took the file.
+    virtual bool open(const QString& path) = 0;
+
+    // The opener of the run: the desktop's, unless one was installed (tests install recorders).
+    static FileOpener& current();
+    static void install(std::shared_ptr<FileOpener> opener);
+};
+
+class DesktopFileOpener : public FileOpener {
+public:
+    bool open(const QString& path) override;
+};
