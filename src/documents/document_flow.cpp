@@ -60,9 +60,8 @@ void DocumentFlow::rule(const QColor& color, double height, double thickness)
     m_y += height;
 }
 
-double DocumentFlow::place(const Cell& cell, double y)
+double DocumentFlow::place(const Cell& cell, const QStringList& lines, double y)
 {
-    const QStringList lines = wrappedLines(cell.text, cell.font, cell.width);
     const double step = lineHeight(cell.font);
     for (qsizetype index = 0; index < lines.size(); ++index)
         if (!lines[index].isEmpty())
@@ -73,12 +72,15 @@ double DocumentFlow::place(const Cell& cell, double y)
 
 void DocumentFlow::row(const std::vector<Cell>& cells)
 {
+    std::vector<QStringList> lines;
     double height = 0;
-    for (const Cell& cell : cells)
-        height = std::max(height, wrappedLines(cell.text, cell.font, cell.width).size() * lineHeight(cell.font));
+    for (const Cell& cell : cells) {
+        lines.push_back(wrappedLines(cell.text, cell.font, cell.width));
+        height = std::max(height, lines.back().size() * lineHeight(cell.font));
+    }
     makeRoomFor(height);
-    for (const Cell& cell : cells)
-        place(cell, m_y);
+    for (size_t index = 0; index < cells.size(); ++index)
+        place(cells[index], lines[index], m_y);
     m_y += height;
 }
 
@@ -90,7 +92,7 @@ void DocumentFlow::columns(const std::vector<Column>& columns)
         for (const StackedLine& line : column.lines)
             y += line.spaceBefore
                 + place({.x = column.x, .width = column.width, .text = line.text, .font = line.font},
-                        y + line.spaceBefore);
+                        wrappedLines(line.text, line.font, column.width), y + line.spaceBefore);
         height = std::max(height, y - m_y);
     }
     m_y += height;

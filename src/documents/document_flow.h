@@ -85,8 +85,8 @@ public:
     double pageHeight() const;
 
 private:
-    // Places the wrapped lines of `text` from `y` down; returns the height they take.
-    double place(const Cell& cell, double y);
+    // Places the cell's wrapped `lines` from `y` down; returns the height they take.
+    double place(const Cell& cell, const QStringList& lines, double y);
     void makeRoomFor(double height);
     double top() const { return m_margin; }
 
