@@ -1,0 +1,10 @@
+#include "models/input/party_input.h"
+
+models::json PartyInput::toMap() const
+{
+    return models::json{
+        {"name", name.toStdString()},       {"id", id.toStdString()},
+        {"type", type.toStdString()},       {"phoneNumber", phoneNumber.toStdString()},
+        {"address", address.toStdString()},
+    };
+}

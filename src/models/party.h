@@ -1,0 +1,32 @@
+#pragma once
+#include "models/json_reader.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// A customer or supplier as the web service returns it, and the body of a credit entry.
+struct Party {
+    std::optional<QString> name;
+    std::optional<QString> phoneNumber; // the text form of any JSON value; "null" when read without one
+    std::optional<QString> id;
+    std::optional<QString> type; // "customer" or "supplier"
+    std::optional<QDateTime> createdAt;
+    std::optional<qint64> amount; // read from "total"
+    std::optional<qint64> balance; // whole rupees; read as 0 when absent; negative is an advance
+    std::optional<QString> address;
+    std::optional<QString> v; // the text form of "__v"; "null" when read without one
+    std::optional<QString> modeOfPayment; // "Settle" or "Credit" on a credit entry; never read
+
+    qint64 balanceOrZero() const { return balance.value_or(0); }
+
+    // Throws models::ReadError on a wrong type, a missing or unreadable "createdAt", or a
+    // "totalCreditAmount"/"totalSettleAmount" that is not an integer.
+    static Party fromMap(const models::json& map);
+    // Eleven keys; null for an absent field, "amount" under both "amount" and "total".
+    models::json toMap() const;
+};
+
+// Every element of a party array, in order; the first broken element fails the whole read.
+std::vector<Party> readPartyList(const models::json& array);

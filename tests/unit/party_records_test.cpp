@@ -1,0 +1,112 @@
+#include "models/input/party_input.h"
+#include "models/party.h"
+
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using models::json;
+
+TEST(PartyRecord, ReadsEveryKeptKey)
+{
+    const Party party = Party::fromMap(json::parse(R"({"name":"Ram","phoneNumber":"9876543210","_id":"p1",
+        "type":"customer","createdAt":"2024-01-05T18:00:00.000Z","totalCreditAmount":900,"totalSettleAmount":400,
+        "balance":-300,"total":75,"address":"Main Road","__v":3})"));
+    EXPECT_EQ(party.name, "Ram");
+    EXPECT_EQ(party.phoneNumber, "9876543210");
+    EXPECT_EQ(party.id, "p1");
+    EXPECT_EQ(party.type, "customer");
+    EXPECT_EQ(party.createdAt, QDateTime(QDate(2024, 1, 5), QTime(18, 0), QTimeZone::utc()));
+    EXPECT_EQ(party.balance, -300);
+    EXPECT_EQ(party.amount, 75);
+    EXPECT_EQ(party.address, "Main Road");
+    EXPECT_EQ(party.v, "3");
+    EXPECT_FALSE(party.modeOfPayment.has_value());
+}
+
+TEST(PartyRecord, AbsentValuesReadAsTheirDefaults)
+{
+    struct Case {
+        const char* text;
+        qint64 balance;
+        const char* phone;
+        const char* v;
+    };
+    const Case cases[] = {
+        {R"({"createdAt":"2024-01-05T18:00:00Z"})", 0, "null", "null"},
+        {R"({"createdAt":"2024-01-05T18:00:00Z","balance":null,"phoneNumber":null,"__v":null})", 0, "null", "null"},
+        {R"({"createdAt":"2024-01-05T18:00:00Z","phoneNumber":9876543210,"__v":0})", 0, "9876543210", "0"},
+        {R"({"createdAt":"2024-01-05T18:00:00Z","phoneNumber":98.5,"balance":7})", 7, "98.5", "null"},
+    };
+    for (const Case& c : cases) {
+        const Party party = Party::fromMap(json::parse(c.text));
+        EXPECT_EQ(party.balance, c.balance) << c.text;
+        EXPECT_EQ(party.phoneNumber, c.phone) << c.text;
+        EXPECT_EQ(party.v, c.v) << c.text;
+        EXPECT_FALSE(party.name || party.id || party.type || party.amount || party.address) << c.text;
+    }
+}
+
+TEST(PartyRecord, WrongKindsFailTheRead)
+{
+    const char* const cases[] = {
+        R"({"name":"Ram"})",
+        R"({"createdAt":"soon"})",
+        R"({"createdAt":"2024-01-05T18:00:00Z","name":5})",
+        R"({"createdAt":"2024-01-05T18:00:00Z","_id":12})",
+        R"({"createdAt":"2024-01-05T18:00:00Z","type":true})",
+        R"({"createdAt":"2024-01-05T18:00:00Z","totalCreditAmount":12.5})",
+        R"({"createdAt":"2024-01-05T18:00:00Z","totalSettleAmount":"12"})",
+        R"({"createdAt":"2024-01-05T18:00:00Z","balance":"-300"})",
+        R"({"createdAt":"2024-01-05T18:00:00Z","balance":1.5})",
+        R"({"createdAt":"2024-01-05T18:00:00Z","total":"75"})",
+        R"({"createdAt":"2024-01-05T18:00:00Z","address":["Main Road"]})",
+        R"("a party")",
+    };
+    for (const char* text : cases)
+        EXPECT_THROW(Party::fromMap(json::parse(text)), models::ReadError) << text;
+}
+
+TEST(PartyRecord, OneBrokenPartyFailsTheWholeList)
+{
+    const auto list = readPartyList(json::parse(
+        R"([{"name":"B","createdAt":"2024-01-02T00:00:00Z"},{"name":"A","createdAt":"2024-01-01T00:00:00Z"}])"));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "B");
+    EXPECT_EQ(list[1].name, "A");
+    EXPECT_THROW(readPartyList(json::parse(R"([{"name":"B","createdAt":"2024-01-02T00:00:00Z"},{"name":"A"}])")),
+                 models::ReadError);
+    EXPECT_THROW(readPartyList(json()), models::ReadError);
+}
+
+TEST(PartyRecord, CreditEntryBodyHasElevenKeysInOrderWithNulls)
+{
+    Party entry;
+    entry.id = "p1";
+    entry.amount = 500;
+    entry.modeOfPayment = "Settle";
+    entry.createdAt = QDateTime(QDate(2024, 1, 5), QTime(13, 45, 12, 345)); // local time
+    EXPECT_EQ(entry.toMap().dump(),
+              R"({"name":null,"phoneNumber":null,"_id":"p1","type":null,"createdAt":"2024-01-05T13:45:12.345",)"
+              R"("modeOfPayment":"Settle","amount":500,"total":500,"address":null,"balance":null,"__v":null})");
+
+    EXPECT_EQ(Party{}.toMap().dump(),
+              R"({"name":null,"phoneNumber":null,"_id":null,"type":null,"createdAt":null,"modeOfPayment":null,)"
+              R"("amount":null,"total":null,"address":null,"balance":null,"__v":null})");
+}
+
+TEST(PartyRecord, ReadPartyWritesBackWhatItRead)
+{
+    const Party party = Party::fromMap(
+        json::parse(R"({"name":"Ram","phoneNumber":98765,"_id":"p1","createdAt":"2024-01-05T18:00:00.250Z","__v":2})"));
+    EXPECT_EQ(party.toMap().dump(),
+              R"({"name":"Ram","phoneNumber":"98765","_id":"p1","type":null,"createdAt":"2024-01-05T18:00:00.250Z",)"
+              R"("modeOfPayment":null,"amount":null,"total":null,"address":null,"balance":0,"__v":"2"})");
+}
+
+TEST(PartyInputRecord, BodyHasFiveKeysInOrder)
+{
+    const PartyInput input{
+        .id = "", .name = "Ram", .phoneNumber = "9876543210", .address = "Main Road", .type = "supplier"};
+    EXPECT_EQ(input.toMap().dump(),
+              R"({"name":"Ram","id":"","type":"supplier","phoneNumber":"9876543210","address":"Main Road"})");
+}
