@@ -39,33 +39,27 @@ ReportsPage::ReportsPage(QWidget* parent) : Screen(parent), m_form(new Form)
         m_ticks[type] = tick;
         fields->addWidget(tick);
     }
-    const auto dateRequired = [this](const QString& message) {
-        return [this, message](const std::optional<QDate>& date) -> std::optional<QString> {
-            if (date || m_input.type == ReportType::stock)
-                return std::nullopt;
-            return message;
-        };
-    };
-    m_startDate = new CustomDatePicker({
-        .label = QStringLiteral("Start date"),
-        .hintText = QStringLiteral("dd/mm/yyyy"),
-        .onChanged =
-            [this](const QDate& date) {
-                m_input.startDate = date;
-                m_startDate->setValue(date);
-            },
-        .validator = dateRequired(QStringLiteral("Please select start date")),
-    });
-    m_endDate = new CustomDatePicker({
-        .label = QStringLiteral("End date"),
-        .hintText = QStringLiteral("dd/mm/yyyy"),
-        .onChanged =
-            [this](const QDate& date) {
-                m_input.endDate = date;
-                m_endDate->setValue(date);
-            },
-        .validator = dateRequired(QStringLiteral("Please select end date")),
-    });
+    // A date field of `slot`; required unless the stock report is selected.
+    const auto dateField
+        = [this](const QString& label, std::optional<QDate> ReportInput::*slot, const QString& missing) {
+              return new CustomDatePicker({
+                  .label = label,
+                  .hintText = QStringLiteral("dd/mm/yyyy"),
+                  .onChanged =
+                      [this, slot](const QDate& date) {
+                          m_input.*slot = date;
+                          _showDates();
+                      },
+                  .validator = [this, missing](const std::optional<QDate>& date) -> std::optional<QString> {
+                      if (date || m_input.type == ReportType::stock)
+                          return std::nullopt;
+                      return missing;
+                  },
+              });
+          };
+    m_startDate
+        = dateField(QStringLiteral("Start date"), &ReportInput::startDate, QStringLiteral("Please select start date"));
+    m_endDate = dateField(QStringLiteral("End date"), &ReportInput::endDate, QStringLiteral("Please select end date"));
     fields->addSpacing(10);
     fields->addWidget(m_startDate);
     fields->addWidget(m_endDate);
@@ -101,6 +95,12 @@ void ReportsPage::_toggleReportType(ReportType type)
     else
         m_input.type = type;
     _showSelection();
+}
+
+void ReportsPage::_showDates()
+{
+    m_startDate->setValue(m_input.startDate);
+    m_endDate->setValue(m_input.endDate);
 }
 
 void ReportsPage::_showSelection()

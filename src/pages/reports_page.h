@@ -25,6 +25,7 @@ private:
     // Selects `type`, or clears the selection when `type` is the selected one.
     void _toggleReportType(ReportType type);
     void _showSelection();
+    void _showDates();
     QCoro::Task<> _onSubmit();
     void _handleReportsView(const ReportsView& view);
 

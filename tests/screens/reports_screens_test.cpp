@@ -5,6 +5,7 @@
 #include "pages/reports_page.h"
 #include "support/core/documents_folder.h"
 #include "support/core/recording_file_share.h"
+#include "support/core/sheet_rows.h"
 #include "support/core/workbook_reader.h"
 #include "support/ui/find_widget.h"
 #include "support/ui/pin_dialog_driver.h"
@@ -31,14 +32,7 @@ using Rows = std::vector<QStringList>;
 
 Rows shownRows(const ReportTableModel& model)
 {
-    Rows rows;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < model.columnCount(); ++column)
-            cells << model.index(row, column).data().toString();
-        rows.push_back(cells);
-    }
-    return rows;
+    return rowsOf(model.sheet());
 }
 
 QStringList headings(const ReportTableModel& model)

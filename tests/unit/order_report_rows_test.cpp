@@ -1,4 +1,5 @@
 #include "models/order_report_rows.h"
+#include "support/core/sheet_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -7,18 +8,6 @@ using models::json;
 namespace {
 
 using Rows = std::vector<QStringList>;
-
-Rows rowsOf(const ReportSheet& sheet)
-{
-    Rows rows;
-    for (int row = 0; row < sheet.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < sheet.columnCount(); ++column)
-            cells << sheet.cell(row, column);
-        rows.push_back(cells);
-    }
-    return rows;
-}
 
 ReportColumns columnsOf(const char* ordersJson, OrderType kind = OrderType::sale)
 {

@@ -1,24 +1,13 @@
 #include "models/expense_report_rows.h"
 #include "models/report_numbers.h"
 #include "models/stock_report_rows.h"
+#include "support/core/sheet_rows.h"
 
 #include <gtest/gtest.h>
 
 using models::json;
 
 namespace {
-
-std::vector<QStringList> rowsOf(const ReportSheet& sheet)
-{
-    std::vector<QStringList> rows;
-    for (int row = 0; row < sheet.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < sheet.columnCount(); ++column)
-            cells << sheet.cell(row, column);
-        rows.push_back(cells);
-    }
-    return rows;
-}
 
 ProductList products(const json& array)
 {
