@@ -5,6 +5,7 @@
 #include "conventions/pinned_locale.h"
 #include "models/table_arg.h"
 #include "pages/report_table.h"
+#include "services/locator.h"
 
 #include "resident_memory.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QPixmap>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -57,6 +59,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     conventions::pinLocale();
+    setupLocator();
     const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
     const models::json reply = saleReply(lines);
     const long before = residentKilobytes();
@@ -65,18 +68,21 @@ int main(int argc, char** argv)
     clock.start();
     tableArg argument{.orders = readOrderList(reply), .reportType = QStringLiteral("ReportType.sale")};
     const qint64 read = clock.elapsed();
+    const std::clock_t cpuStart = std::clock();
     auto* table = new ReportTable(std::move(argument));
     const qint64 built = clock.elapsed();
     table->resize(1280, 800);
     table->show();
     table->grab(); // the first frame, painted
     const qint64 painted = clock.elapsed();
+    const double cpu = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const long after = residentKilobytes();
 
     std::printf("order lines:                 %d\n", lines);
     std::printf("read the reply (Order):      %lld ms\n", static_cast<long long>(read));
     std::printf("table built (columns, model): %lld ms\n", static_cast<long long>(built - read));
     std::printf("open to first frame:         %lld ms  (aim: under 1000 ms)\n", static_cast<long long>(painted - read));
+    std::printf("  of it on the CPU:          %.0f ms (the rest is waiting for a busy machine)\n", cpu);
     std::printf("memory held by the table:    %ld MB (resident, aim: under 200 MB)\n", (after - before) / 1024);
     std::printf("process resident:            %ld MB\n", after / 1024);
     delete table;

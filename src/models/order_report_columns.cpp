@@ -72,6 +72,11 @@ ReportColumns itemSPRows(const std::vector<Order>& orders, OrderType kind)
     const conventions::WrittenDateFormat dateFormat(QStringLiteral("dd MMM, yyyy"));
     const conventions::WrittenDateFormat timeFormat(QStringLiteral("hh:mm a"));
     ReportColumns columns;
+    std::size_t lines = 0;
+    for (const Order& order : orders)
+        lines += order.orderItems.size();
+    for (auto& list : columns.lists)
+        list.reserve(lines + orders.size() + 1); // a blank row an order at most, and the totals row
     QString lastTime;
     for (const Order& order : orders) {
         const std::optional<QDateTime> createdAt = conventions::parseIsoDateTime(order.createdAt);

@@ -73,8 +73,10 @@ ReportTable::ReportTable(tableArg argument, QWidget* parent)
     , m_progress(new QWidget)
     , m_progressBar(new QProgressBar)
 {
-    if (isOrderReport(m_type) && m_argument.orders)
+    if (isOrderReport(m_type) && m_argument.orders) {
         m_columns = itemSPRows(*m_argument.orders, m_type == ReportType::sale ? OrderType::sale : OrderType::purchase);
+        m_argument.orders.reset(); // the column lists hold all the table and the export need
+    }
 
     auto* bar = new TopBar(titleOf(m_type));
     if (isOrderReport(m_type)) {
