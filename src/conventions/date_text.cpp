@@ -20,6 +20,12 @@ QString fromIcu(const icu::UnicodeString& text)
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
+// Recent CLDR puts a narrow no-break space before AM/PM; print a plain space as receipts expect.
+QString withPlainSpaces(const icu::UnicodeString& text)
+{
+    return fromIcu(text).replace(QChar(0x202F), QChar(' '));
+}
+
 // Formats in the zone `when` carries: UTC stays UTC, everything else is the local zone.
 QString formatWithPattern(const QDateTime& when, const icu::UnicodeString& pattern)
 {
@@ -33,8 +39,7 @@ QString formatWithPattern(const QDateTime& when, const icu::UnicodeString& patte
         format.adoptTimeZone(icu::TimeZone::createTimeZone(toIcu(QString::fromUtf8(QTimeZone::systemTimeZoneId()))));
     icu::UnicodeString out;
     format.format(static_cast<UDate>(when.toMSecsSinceEpoch()), out);
-    // Recent CLDR puts a narrow no-break space before AM/PM; print a plain space as receipts expect.
-    return fromIcu(out).replace(QChar(0x202F), QChar(' '));
+    return withPlainSpaces(out);
 }
 
 } // namespace
@@ -82,6 +87,29 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text)
     if (!parsed.isValid())
         return std::nullopt;
     return parsed;
+}
+
+WrittenDateFormat::WrittenDateFormat(const QString& ldmlPattern)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    m_format = std::make_unique<icu::SimpleDateFormat>(toIcu(ldmlPattern), icu::Locale::getUS(), status);
+    if (U_FAILURE(status))
+        m_format.reset();
+    else
+        m_format->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
+}
+
+WrittenDateFormat::~WrittenDateFormat() = default;
+
+QString WrittenDateFormat::format(const QDateTime& when) const
+{
+    if (!m_format || !when.isValid())
+        return {};
+    // The fields as held, read as if they were UTC, then written in UTC: the clock as written.
+    const QDateTime fields(when.date(), when.time(), Qt::UTC);
+    icu::UnicodeString out;
+    m_format->format(static_cast<UDate>(fields.toMSecsSinceEpoch()), out);
+    return withPlainSpaces(out);
 }
 
 } // namespace conventions

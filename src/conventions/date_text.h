@@ -2,7 +2,14 @@
 #include <QDateTime>
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <optional>
+
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
+class SimpleDateFormat;
+U_NAMESPACE_END
 
 namespace conventions {
 
@@ -18,5 +25,20 @@ QString formatSkeleton(const QDateTime& when, const QString& skeleton);
 
 // ISO 8601 text from the web service; nothing when the text is not a date-time.
 std::optional<QDateTime> parseIsoDateTime(const QString& text);
+
+// One LDML pattern in English, made once for many date-times. It writes the date and time fields as
+// the date-time holds them (a text's own clock, whatever its zone), with no conversion to this machine's zone.
+class WrittenDateFormat {
+public:
+    explicit WrittenDateFormat(const QString& ldmlPattern);
+    ~WrittenDateFormat();
+    WrittenDateFormat(const WrittenDateFormat&) = delete;
+    WrittenDateFormat& operator=(const WrittenDateFormat&) = delete;
+
+    QString format(const QDateTime& when) const;
+
+private:
+    std::unique_ptr<icu::SimpleDateFormat> m_format;
+};
 
 } // namespace conventions

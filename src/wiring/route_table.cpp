@@ -6,6 +6,8 @@
 #include "pages/expense_page.h"
 #include "pages/home_page.h"
 #include "pages/online_order_list.h"
+#include "pages/report_table.h"
+#include "pages/reports_page.h"
 #include "pages/search_product_list_screen.h"
 #include "pages/set_pin_page.h"
 #include "pages/sign_in_page.h"
@@ -44,7 +46,7 @@ const std::vector<std::pair<QString, Builder>>& routes()
              const auto* args = routeArgument<ProductListPageArgs>(arg);
              return args ? new SearchProductListScreen(*args) : nullptr;
          }},
-        {"/reports_page", splash},
+        {"/reports_page", [](const std::any&) -> Screen* { return new ReportsPage; }},
         {"/expense", [](const std::any&) -> Screen* { return new ExpensePage; }},
         {"/onlineorder_list", [](const std::any&) -> Screen* { return new OnlineOrderList; }},
         {"/create_expense",
@@ -73,7 +75,11 @@ const std::vector<std::pair<QString, Builder>>& routes()
              const bool* isPinSet = routeArgument<bool>(arg);
              return isPinSet ? new SetPinPage(*isPinSet) : nullptr;
          }},
-        {"/table_page", splash},
+        {"/table_page",
+         [](const std::any& arg) -> Screen* {
+             const auto* table = routeArgument<tableArg>(arg);
+             return table ? new ReportTable(*table) : nullptr;
+         }},
     };
     return table;
 }

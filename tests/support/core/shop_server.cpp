@@ -22,6 +22,28 @@ ShopServer::ShopServer(Shop shop) : m_database(m_folder.filePath("shop.db")), m_
     if (serverBinary().isEmpty())
         throw std::runtime_error("kestrova-server is not part of this build");
     createShop(m_shop);
+    start();
+}
+
+ShopServer::ShopServer(DemoShop) : m_database(m_folder.filePath("shop.db"))
+{
+    if (serverBinary().isEmpty())
+        throw std::runtime_error("kestrova-server is not part of this build");
+    QProcess demo;
+    demo.start(serverBinary(), {"demo", "--db", m_database});
+    if (!demo.waitForFinished(60000) || demo.exitCode() != 0)
+        throw std::runtime_error("demo failed: " + demo.readAllStandardError().toStdString());
+    for (const QString& line : QString::fromUtf8(demo.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith("email: "))
+            m_shop.email = line.mid(7).trimmed();
+        if (line.startsWith("password: "))
+            m_shop.password = line.mid(10).trimmed();
+    }
+    start();
+}
+
+void ShopServer::start()
+{
     m_process.setProgram(serverBinary());
     m_process.setArguments(
         {"serve", "--db", m_database, "--listen", "127.0.0.1:0", "--data-dir", m_folder.filePath("data")});

@@ -1,0 +1,90 @@
+// The sale report at scale: 100,000 order lines (33,334 orders of three lines, from a reply's JSON)
+// opened as the report table: reading the reply, filling the column lists, and the model and view
+// up to their first painted frame; then the memory the process holds. Run offscreen:
+//   QT_QPA_PLATFORM=offscreen build/bench/report_table_bench
+#include "conventions/pinned_locale.h"
+#include "models/table_arg.h"
+#include "pages/report_table.h"
+#include "services/locator.h"
+
+#include "resident_memory.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPixmap>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+// A month of a busy shop as the web service sends it: three lines an order, a few seconds apart.
+models::json saleReply(int lines)
+{
+    models::json sales = models::json::array();
+    const QDateTime start(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
+    for (int order = 0; order * 3 < lines; ++order) {
+        models::json items = models::json::array();
+        for (int line = 0; line < 3 && order * 3 + line < lines; ++line) {
+            const int product = (order + line) % 30;
+            items.push_back({{"price", 118 + product},
+                             {"quantity", 1 + line},
+                             {"saleCGST", 9.0 + product / 100.0},
+                             {"saleSGST", 9.0 + product / 100.0},
+                             {"baseSellingPrice", 100.0 + product},
+                             {"saleIGST", 0},
+                             {"product",
+                              {{"_id", "p" + std::to_string(product)},
+                               {"name", "Product " + std::to_string(product)},
+                               {"sellingPrice", 118 + product},
+                               {"purchasePrice", 90 + product},
+                               {"GSTRate", "18"},
+                               {"createdAt", "2024-01-01T00:00:00.000Z"}}}});
+        }
+        sales.push_back(
+            {{"_id", "o" + std::to_string(order)},
+             {"orderItems", items},
+             {"modeOfPayment", order % 4 == 0 ? "Credit" : "Cash"},
+             {"party", {{"name", "Customer " + std::to_string(order % 50)}, {"createdAt", "2024-01-01T00:00:00.000Z"}}},
+             {"user", {{"_id", "u1"}, {"taxFile", "monthly"}}},
+             {"createdAt", start.addSecs(order * 40).toString(Qt::ISODateWithMs).toStdString()},
+             {"total", 400}});
+    }
+    return sales;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    conventions::pinLocale();
+    setupLocator();
+    const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const models::json reply = saleReply(lines);
+    const long before = residentKilobytes();
+
+    QElapsedTimer clock;
+    clock.start();
+    tableArg argument{.orders = readOrderList(reply), .reportType = QStringLiteral("ReportType.sale")};
+    const qint64 read = clock.elapsed();
+    const std::clock_t cpuStart = std::clock();
+    auto* table = new ReportTable(std::move(argument));
+    const qint64 built = clock.elapsed();
+    table->resize(1280, 800);
+    table->show();
+    table->grab(); // the first frame, painted
+    const qint64 painted = clock.elapsed();
+    const double cpu = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const long after = residentKilobytes();
+
+    std::printf("order lines:                 %d\n", lines);
+    std::printf("read the reply (Order):      %lld ms\n", static_cast<long long>(read));
+    std::printf("table built (columns, model): %lld ms\n", static_cast<long long>(built - read));
+    std::printf("open to first frame:         %lld ms  (aim: under 1000 ms)\n", static_cast<long long>(painted - read));
+    std::printf("  of it on the CPU:          %.0f ms (the rest is waiting for a busy machine)\n", cpu);
+    std::printf("memory held by the table:    %ld MB (resident, aim: under 200 MB)\n", (after - before) / 1024);
+    std::printf("process resident:            %ld MB\n", after / 1024);
+    delete table;
+    return 0;
+}

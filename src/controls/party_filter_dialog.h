@@ -1,0 +1,34 @@
+#pragma once
+#include "models/party.h"
+
+#include <QDialog>
+#include <functional>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+class QLineEdit;
+class QListWidget;
+
+// "Enter party name to Filter": a party field with suggestions and an add icon, "Cancel" and "clear".
+// It closes only through its own controls (Escape counts as "Cancel"); its result tells which.
+class PartyFilterDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum Outcome { cancelled = 0, chosen = 1, cleared = 2, addParty = 3 };
+    using Suggestions = std::function<QCoro::Task<std::vector<Party>>(QString text)>;
+
+    PartyFilterDialog(const QString& fieldText, Suggestions suggestions, QWidget* parent = nullptr);
+
+    QString fieldText() const;
+    // The name of the chosen suggestion.
+    QString chosenName() const { return m_chosen; }
+
+private:
+    void _suggest(const QString& text);
+
+    Suggestions m_suggestions;
+    QLineEdit* m_field;
+    QListWidget* m_list;
+    QString m_chosen;
+    int m_asked = 0; // only the answer to the latest text is shown
+};

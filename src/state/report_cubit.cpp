@@ -1,0 +1,72 @@
+#include "state/report_cubit.h"
+
+#include "common/logging.h"
+#include "services/api_v1/custom_interceptor.h"
+#include "services/report_service.h"
+
+namespace {
+
+// The list under `key` of the reply's object; a missing key reads as null, which no list reader takes.
+const models::json& listOf(const api::Reply& reply, const char* key)
+{
+    static const models::json missing;
+    const models::json& body = models::requireObject(reply.body, "the report");
+    const auto found = body.find(key);
+    return found == body.end() ? missing : *found;
+}
+
+} // namespace
+
+QCoro::Task<> ReportCubit::getReport(ReportInput input)
+{
+    if (!input.type)
+        co_return;
+    const ReportType type = *input.type;
+    const auto alive = liveness();
+    publish(ReportLoading{});
+    try {
+        ReportService service;
+        auto request = type == ReportType::stock ? service.getStockReport() : service.getAllReport(input);
+        const api::Reply reply = co_await std::move(request);
+        if (alive.expired())
+            co_return;
+        api::requireSuccess(reply);
+        switch (type) {
+        case ReportType::sale:
+            _emitSalesReport(reply);
+            break;
+        case ReportType::purchase:
+            _emitPurchaseReport(reply);
+            break;
+        case ReportType::expense:
+            _emitExpenseReport(reply);
+            break;
+        case ReportType::stock:
+            _emitStockReport(reply);
+            break;
+        }
+    } catch (const std::exception& failure) {
+        qCWarning(lcState) << "report not loaded:" << failure.what();
+        api::showFailure(failure);
+    }
+}
+
+void ReportCubit::_emitSalesReport(const api::Reply& reply)
+{
+    publish(ReportsView{.orders = readOrderList(listOf(reply, "sales"))});
+}
+
+void ReportCubit::_emitPurchaseReport(const api::Reply& reply)
+{
+    publish(ReportsView{.orders = readOrderList(listOf(reply, "purchase"))});
+}
+
+void ReportCubit::_emitExpenseReport(const api::Reply& reply)
+{
+    publish(ReportsView{.expenses = readExpenseList(listOf(reply, "expense"))});
+}
+
+void ReportCubit::_emitStockReport(const api::Reply& reply)
+{
+    publish(ReportsView{.products = readProductList(listOf(reply, "inventories"))});
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// A workbook as another program reads it (python3 with openpyxl): the sheet names and, of the first
+// sheet, every row with its cells up to its last filled one; an empty cell reads as "" and a cell
+// that is not text is counted.
+struct WorkbookContents {
+    QStringList sheetNames;
+    std::vector<QStringList> rows;
+    int cellsNotText = 0;
+};
+
+// Throws std::runtime_error when the reader fails (no such file, not a workbook).
+WorkbookContents readWorkbook(const QString& path);
