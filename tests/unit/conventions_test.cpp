@@ -57,6 +57,19 @@ TEST(DateText, DateTimeKeyAddsMicrosecondsOnlyWhenPresent)
     EXPECT_EQ(dateTimeKey(base + microseconds(5)), "2024-01-05 13:45:12.345005");
 }
 
+TEST(DateText, InvoiceNumberIsDayMonthYearHourMinuteSecondInLocalTime)
+{
+    const std::vector<std::pair<QDateTime, const char*>> cases = {
+        {QDateTime(QDate(2024, 1, 5), QTime(13, 45, 12)), "05012024134512"},
+        {QDateTime(QDate(2026, 12, 31), QTime(0, 0, 9, 999)), "31122026000009"},
+        {QDateTime(QDate(2025, 7, 4), QTime(23, 59, 59)), "04072025235959"},
+    };
+    for (const auto& [when, number] : cases) {
+        EXPECT_EQ(invoiceNumber(when), number);
+        EXPECT_EQ(invoiceNumber(when.toUTC()), number) << "a UTC time is written in local time";
+    }
+}
+
 TEST(DateText, LdmlPatternsInEnglish)
 {
     const QDateTime utc(QDate(2024, 3, 5), QTime(17, 8, 9), QTimeZone::utc());
