@@ -35,6 +35,24 @@ TEST(NumberText, TwoDecimalsRoundsTheExactValueHalfAwayFromZero)
         EXPECT_EQ(twoDecimals(value), text) << value;
 }
 
+TEST(NumberText, ReadsTheNumberATypedOrStoredFigureHolds)
+{
+    const std::vector<std::pair<const char*, std::optional<double>>> cases = {
+        {"18.00", 18.0},        {"100", 100.0},
+        {" 12.5 ", 12.5},       {"-3", -3.0},
+        {"1e2", 100.0},         {".5", 0.5},
+        {"", std::nullopt},     {"abc", std::nullopt},
+        {"12a", std::nullopt},  {"1,000", std::nullopt},
+        {"null", std::nullopt}, {"inf", std::nullopt},
+        {"nan", std::nullopt},  {"1e999", std::nullopt},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(readNumber(QString::fromUtf8(text)), value) << text;
+    EXPECT_EQ(roundToTwoDecimals(0.004), 0.0);
+    EXPECT_EQ(roundToTwoDecimals(0.125), 0.13);
+    EXPECT_EQ(roundToTwoDecimals(2.675), 2.67);
+}
+
 TEST(JsonText, WritesEveryKindOfValue)
 {
     const json object = json::parse(R"({"n":null,"i":18,"f":18.0,"s":"18","b":true,"neg":-3,"a":[1,2]})");
