@@ -1,6 +1,7 @@
 #include "wiring/route_table.h"
 
 #include "pages/change_password.h"
+#include "pages/checkout_page.h"
 #include "pages/create_expense_page.h"
 #include "pages/create_product.h"
 #include "pages/expense_page.h"
@@ -10,6 +11,7 @@
 #include "pages/set_pin_page.h"
 #include "pages/sign_in_page.h"
 #include "pages/splash_screen.h"
+#include "wiring/app_scope.h"
 
 #include <functional>
 #include <vector>
@@ -57,7 +59,11 @@ const std::vector<std::pair<QString, Builder>>& routes()
         {"/create_party", splash},
         {"/create_sale", splash},
         {"/create_purchase", splash},
-        {"/checkout", splash},
+        {"/checkout",
+         [](const std::any& arg) -> Screen* {
+             const auto* args = routeArgument<CheckoutPageArgs>(arg);
+             return args && args->orderInput ? new CheckoutPage(*args, AppScope::of().billing()) : nullptr;
+         }},
         {"/party_credit", splash},
         {"/pdf-preview", splash},
         {"changepassword",
