@@ -1,8 +1,9 @@
 // Opening checkout while the time server stays silent: the time from building the screen to its
-// form painted, for a bill of 20 and of 500 lines: the first opening of the run (fonts and styles
-// loaded then), and the median and worst of 30 more. Run offscreen:
+// form painted, for a bill of 20 and of 500 lines: the first opening of the run (after another form
+// was shown, as in a running till), and the median and worst of 30 more. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/checkout_bench
 #include "pages/checkout_page.h"
+#include "pages/create_expense_page.h"
 #include "services/locator.h"
 #include "services/service_settings.h"
 #include "stores/billing.h"
@@ -45,10 +46,11 @@ int main(int argc, char** argv)
     settings::setTimeServer(QStringLiteral("127.0.0.1:%1").arg(silentTimeServer.localPort()));
     Billing billing;
     {
-        // What a running till has done before its first checkout: fonts and the style loaded for other screens.
-        QLineEdit warmUp(QStringLiteral("Party"));
-        warmUp.show();
-        warmUp.grab();
+        // A running till has shown other forms before its first checkout: fonts, styles and controls are loaded.
+        CreateExpensePage otherForm;
+        otherForm.resize(1280, 800);
+        otherForm.show();
+        otherForm.grab();
     }
 
     for (const int lines : {20, 500}) {
