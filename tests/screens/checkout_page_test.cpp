@@ -205,6 +205,26 @@ TEST_F(CheckoutPageTest, TypingSearchesPartiesOfTheBillsKindAndPickingOneSetsThe
     }
 }
 
+TEST_F(CheckoutPageTest, AnAnswerForTextTypedEarlierNeverReplacesTheSuggestionsForTheLatestText)
+{
+    const auto partyNamed = [](const char* name) {
+        return QByteArray(R"({"allParty":[{"_id":"64f0c0ffee0000000000000a","name":")") + name
+            + R"(","createdAt":"2024-01-05T10:00:00.000Z"}]})";
+    };
+    server.answer("/api/v1/party/search?searchQuery=A&limit=10&type=customer",
+                  {.body = partyNamed("Anand"), .delayMs = 500});
+    server.answer("/api/v1/party/search?searchQuery=As&limit=10&type=customer", {.body = partyNamed("Asha")});
+    open(twoLineBill());
+    auto* field = page()->findChild<TypeAheadField*>();
+    box("Party")->setFocus();
+    QTest::keyClicks(box("Party"), "A");
+    QTest::keyClicks(box("Party"), "s");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return field->suggestionTexts() == QStringList({"Asha"}); }));
+    ASSERT_TRUE(waitUntilRepliesRead());
+    EXPECT_EQ(server.received().size(), 2);
+    EXPECT_EQ(field->suggestionTexts(), QStringList({"Asha"}));
+}
+
 TEST_F(CheckoutPageTest, BuyerDetailsGoIntoTheBillAndStayWhenTheSwitchIsTurnedOff)
 {
     time.answer(firstAnswer);
