@@ -27,8 +27,9 @@ const QPixmap& whiteDeleteIcon()
 
 } // namespace
 
-BillCard::BillCard(OrderInputRef bill, OrderType kind, QWidget* parent)
+BillCard::BillCard(QString key, OrderInputRef bill, OrderType kind, QWidget* parent)
     : QFrame(parent)
+    , m_key(std::move(key))
     , m_bill(std::move(bill))
     , m_kind(kind)
     , m_gestures(new CardGestures(this, true))

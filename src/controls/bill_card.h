@@ -13,8 +13,9 @@ class CardGestures;
 class BillCard : public QFrame {
     Q_OBJECT
 public:
-    BillCard(OrderInputRef bill, OrderType kind, QWidget* parent = nullptr);
+    BillCard(QString key, OrderInputRef bill, OrderType kind, QWidget* parent = nullptr);
 
+    const QString& key() const { return m_key; }
     const OrderInputRef& bill() const { return m_bill; }
     CardGestures* gestures() const { return m_gestures; }
     // Reads the bill again (its lines and table number may have changed).
@@ -27,6 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString m_key;
     OrderInputRef m_bill;
     OrderType m_kind;
     QList<FigureRow> m_rows;

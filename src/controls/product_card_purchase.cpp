@@ -3,37 +3,23 @@
 #include "app/theme.h"
 #include "controls/card_face.h"
 #include "controls/card_gestures.h"
+#include "controls/outlined_glyph_button.h"
 #include "conventions/number_text.h"
 #include "models/bill_totals.h"
 #include "platform/network_image_cache.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolButton>
 
 namespace {
 
 constexpr int padding = 8;
 constexpr int pictureHeight = 120;
-constexpr int buttonSide = 34;
+constexpr int buttonSide = OutlinedGlyphButton::side;
 
 QString rupees(double amount)
 {
     return QStringLiteral("₹ ") + conventions::shortestDouble(amount);
-}
-
-QToolButton* roundButton(const QString& glyph, const QString& name, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setText(glyph);
-    button->setAccessibleName(name);
-    button->setToolTip(name);
-    button->setAutoRaise(true);
-    button->setFixedSize(buttonSide, buttonSide);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: 22px; font-weight: 700;"
-                                         " border: 2px solid %1; border-radius: 15px; }")
-                              .arg(theme::accent.name()));
-    return button;
 }
 
 const QImage& placeholder()
@@ -49,14 +35,14 @@ ProductCardPurchase::ProductCardPurchase(ProductRef product, int quantity, std::
                                          std::function<void()> onLongPress, QWidget* parent)
     : QFrame(parent)
     , m_billKind(billKind)
-    , m_plus(roundButton(QStringLiteral("+"), QStringLiteral("Plus"), this))
-    , m_minus(roundButton(QStringLiteral("−"), QStringLiteral("Minus"), this))
+    , m_plus(new OutlinedGlyphButton(OutlinedGlyphButton::Glyph::plus, QStringLiteral("Plus"), this))
+    , m_minus(new OutlinedGlyphButton(OutlinedGlyphButton::Glyph::minus, QStringLiteral("Minus"), this))
 {
     setFixedHeight(cardHeight);
     setMinimumWidth(300);
     setFocusPolicy(Qt::StrongFocus);
-    connect(m_plus, &QToolButton::clicked, this, [onAdd = std::move(onAdd)] { onAdd(); });
-    connect(m_minus, &QToolButton::clicked, this, [onRemove = std::move(onRemove)] { onRemove(); });
+    connect(m_plus, &QAbstractButton::clicked, this, [onAdd = std::move(onAdd)] { onAdd(); });
+    connect(m_minus, &QAbstractButton::clicked, this, [onRemove = std::move(onRemove)] { onRemove(); });
     if (onLongPress) {
         auto* gestures = new CardGestures(this, false);
         connect(gestures, &CardGestures::longPressed, this, [onLongPress = std::move(onLongPress)] { onLongPress(); });

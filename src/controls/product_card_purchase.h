@@ -7,7 +7,7 @@
 #include <QImage>
 #include <functional>
 
-class QToolButton;
+class OutlinedGlyphButton;
 
 // A bill line as a card, 200 high: the product's picture with plus, the quantity and minus under
 // it, and at the right its name and figures (Item Subtotal, Tax GST, Discount, Item Total). A long
@@ -39,6 +39,6 @@ private:
     int m_quantity;
     OrderType m_billKind;
     QList<FigureRow> m_rows;
-    QToolButton* m_plus;
-    QToolButton* m_minus;
+    OutlinedGlyphButton* m_plus;
+    OutlinedGlyphButton* m_minus;
 };

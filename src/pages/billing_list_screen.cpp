@@ -98,23 +98,36 @@ void BillingListScreen::showEvent(QShowEvent* event)
 
 void BillingListScreen::redraw()
 {
-    for (BillCard* card : m_cards) {
-        m_list->removeWidget(card);
-        card->hide();
-        card->deleteLater(); // it may be inside its own gesture
-    }
-    m_cards.clear();
     const BillMap bills = m_kind == OrderType::sale ? m_billing.salesBilling() : m_billing.purchaseBilling();
+    std::size_t position = 0;
     for (const auto& [key, bill] : bills) {
-        auto* card = new BillCard(bill, m_kind);
+        if (position < m_cards.size() && m_cards[position]->key() == key && m_cards[position]->bill() == bill) {
+            m_cards[position++]->refresh(); // the same bill in the same place keeps its card
+            continue;
+        }
+        while (position < m_cards.size())
+            _dropCard(m_cards.size() - 1);
+        auto* card = new BillCard(key, bill, m_kind);
         connect(card->gestures(), &CardGestures::tapped, this, [this, key, bill] { _onTap(key, bill); });
         connect(card->gestures(), &CardGestures::swiped, this, [this, key] { tasks::runFor(this, _onSwipe(key)); });
         connect(card->gestures(), &CardGestures::longPressed, this,
                 [this, key, bill] { tasks::runFor(this, _onLongPress(key, bill)); });
         m_list->addWidget(card);
         m_cards.push_back(card);
+        ++position;
     }
+    while (m_cards.size() > position)
+        _dropCard(m_cards.size() - 1);
     m_pages->setCurrentIndex(m_cards.empty() ? 0 : 1);
+}
+
+void BillingListScreen::_dropCard(std::size_t position)
+{
+    BillCard* card = m_cards[position];
+    m_cards.erase(m_cards.begin() + std::ptrdiff_t(position));
+    m_list->removeWidget(card);
+    card->hide();
+    card->deleteLater(); // it may be inside its own gesture
 }
 
 void BillingListScreen::_refreshCards()

@@ -23,7 +23,7 @@ public:
 
     const std::vector<BillCard*>& cards() const { return m_cards; }
     void goBack() override;
-    // Builds the cards again from the store.
+    // Draws the store's bills again: a bill in the same place keeps its card, the rest are built anew.
     void redraw();
 
 protected:
@@ -36,6 +36,7 @@ private:
     QCoro::Task<> _onEdit(QString key, OrderInputRef bill);
     QCoro::Task<> _showKotDialog(OrderInputRef bill);
     void _refreshCards();
+    void _dropCard(std::size_t position);
 
     OrderType m_kind;
     Billing& m_billing;
