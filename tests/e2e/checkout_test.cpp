@@ -1,8 +1,13 @@
 // Checkout against kestrova-server: a credit sale with a party, a cash sale and a purchase end up in
 // the server's records as sent, and a Save whose reply is lost and that is pressed again stores one order.
+#include "controls/bill_card.h"
+#include "controls/bill_lines_view.h"
 #include "controls/type_ahead_field.h"
 #include "models/input/party_input.h"
+#include "pages/billing_list_screen.h"
 #include "pages/checkout_page.h"
+#include "pages/create_sale.h"
+#include "pages/search_product_list_screen.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/party_service.h"
 #include "services/service_settings.h"
@@ -187,4 +192,31 @@ TEST_F(CheckoutEndToEnd, ASaveWhoseReplyIsLostIsStoredOnceWhenSavedAgain)
         EXPECT_EQ(json::parse(copy.body.toStdString())["invoiceNum"], "14032026120500");
     EXPECT_EQ(stock("Tea"), 98) << "stock lowered once";
     EXPECT_EQ(balance("/party/sale/credit/", asha), 100) << "balance raised once";
+}
+
+TEST_F(CheckoutEndToEnd, TheRoadOfASaleFromSaleEntryThroughTheBillingListToSave)
+{
+    window.navigator.push("/create_sale");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<CreateSale>() != nullptr; }));
+    QTest::mouseClick(findByAccessibleName<QPushButton>("Add manually", window.navigator.top()), Qt::LeftButton);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<SearchProductListScreen>() != nullptr; }));
+    const ProductRef tea = productOnServer("Tea");
+    window.top<SearchProductListScreen>()->closeScreen(std::any(ProductList{tea, tea}));
+    ASSERT_TRUE(TestWindow::waitUntil([&] {
+        auto* sale = window.top<CreateSale>();
+        return sale && sale->linesView()->cards().size() == 1;
+    }));
+    QTest::mouseClick(findByAccessibleName<QPushButton>("Continue", window.navigator.top()), Qt::LeftButton);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<BillingListScreen>() != nullptr; }));
+    ASSERT_EQ(window.top<BillingListScreen>()->cards().size(), 1u);
+
+    time.answer(QDateTime(QDate(2026, 3, 14), QTime(12, 9, 0)));
+    QTest::mouseClick(window.top<BillingListScreen>()->cards()[0], Qt::LeftButton);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return page() && !page()->invoiceNumber().isEmpty(); }));
+    chooseMode("Cash");
+    save();
+    ASSERT_TRUE(backHome());
+    EXPECT_EQ(window.noticeTexts(), std::vector<QString>{"Order was created successfully"});
+    EXPECT_TRUE(window.scope.billing().salesBilling().empty());
+    EXPECT_EQ(stock("Tea"), 98);
 }
