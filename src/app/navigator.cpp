@@ -27,7 +27,7 @@ Navigator::Navigator(RouteBuilder routes, QWidget* parent)
         auto* back = new QShortcut(keys, this);
         connect(back, &QShortcut::activated, this, [this] {
             if (!QApplication::activeModalWidget())
-                pop();
+                this->back();
         });
     }
 }
@@ -109,6 +109,12 @@ void Navigator::pop(std::any value)
         m_layout->setCurrentIndex(depth() - 1);
         Q_EMIT topChanged();
     }
+}
+
+void Navigator::back()
+{
+    if (Screen* screen = top(); screen && depth() > 1)
+        screen->goBack();
 }
 
 void Navigator::remove(Screen* screen, std::any value)

@@ -31,6 +31,8 @@ public:
     void pushAsOnly(const QString& name, std::any argument = {});
     // Closes the top screen with `value`.
     void pop(std::any value = {});
+    // The back action on the top screen; the first screen has none.
+    void back();
 
     Screen* top() const;
     int depth() const { return m_layout->count(); }

@@ -18,6 +18,8 @@ public:
 
     // Pops this screen (when it is on top) and completes its opener with `value`.
     void closeScreen(std::any value = {});
+    // The back action (the bar's back arrow, Escape, Alt+Left): closes the screen unless it goes elsewhere.
+    virtual void goBack() { closeScreen(); }
 
     Navigator* navigator() const;
 

@@ -27,7 +27,7 @@ TopBar::TopBar(const QString& title, QWidget* parent)
     m_back->setIconSize({24, 24});
     connect(m_back, &QToolButton::clicked, this, [] {
         if (Navigator* stack = Navigator::of())
-            stack->pop();
+            stack->back();
     });
     m_title->setStyleSheet(QStringLiteral("color: black; font-size: %1px; font-weight: 700;").arg(titlePixelSize));
     m_title->setAccessibleName(title);

@@ -61,6 +61,15 @@ QString dateTimeKeyNow()
     return dateTimeKey(std::chrono::system_clock::now());
 }
 
+QString invoiceNumber(const QDateTime& when)
+{
+    const QDateTime local = when.toLocalTime();
+    const QDate day = local.date();
+    const QTime time = local.time();
+    return QString::asprintf("%02d%02d%d%02d%02d%02d", day.day(), day.month(), day.year(), time.hour(), time.minute(),
+                             time.second());
+}
+
 QString formatDate(const QDateTime& when, const QString& ldmlPattern)
 {
     return formatWithPattern(when, toIcu(ldmlPattern));

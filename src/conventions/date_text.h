@@ -17,6 +17,10 @@ namespace conventions {
 QString dateTimeKey(std::chrono::system_clock::time_point when);
 QString dateTimeKeyNow();
 
+// Invoice number of an order made at local time `when`: day, month, year, hour (0-23), minute, second,
+// two digits each but the year, no separators (5 January 2024, 13:45:12 gives 05012024134512).
+QString invoiceNumber(const QDateTime& when);
+
 // LDML pattern ("dd MMM, yyyy", "hh:mm a") in English, in the zone of `when` (local or UTC).
 QString formatDate(const QDateTime& when, const QString& ldmlPattern);
 

@@ -52,4 +52,18 @@ QString twoDecimals(double value)
     return QString::fromStdString(text);
 }
 
+double roundToTwoDecimals(double value)
+{
+    return std::isfinite(value) ? twoDecimals(value).toDouble() : value;
+}
+
+std::optional<double> readNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 } // namespace conventions

@@ -9,6 +9,7 @@ namespace {
 
 std::optional<QString> apiOverride;
 std::optional<QString> webOverride;
+std::optional<QString> timeServerOverride;
 
 QString fromEnvironment(const char* name, const char* fallback)
 {
@@ -33,6 +34,12 @@ QString chatBaseUrl()
     return fromEnvironment("KESTROVA_CHAT_BASE", KESTROVA_DEFAULT_CHAT_BASE);
 }
 
+QString timeServer()
+{
+    return timeServerOverride ? *timeServerOverride
+                              : fromEnvironment("KESTROVA_TIME_SERVER", KESTROVA_DEFAULT_TIME_SERVER);
+}
+
 void setApiRootUrl(const QString& url)
 {
     apiOverride = url;
@@ -41,6 +48,11 @@ void setApiRootUrl(const QString& url)
 void setWebPagesRootUrl(const QString& url)
 {
     webOverride = url;
+}
+
+void setTimeServer(const QString& server)
+{
+    timeServerOverride = server;
 }
 
 } // namespace settings

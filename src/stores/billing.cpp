@@ -24,7 +24,7 @@ void BillMap::remove(const QString& key)
 
 namespace {
 
-// The lines, mode of payment and party of a re-parked bill come from the stored entry.
+// The lines, mode of payment, party and submission of a re-parked bill come from the stored entry.
 const OrderInput& keptPart(const BillMap& map, const QString& key, const OrderInput& bill)
 {
     const OrderInputRef stored = map.value(key);
@@ -41,6 +41,7 @@ void Billing::addSalesBill(const OrderInput& bill, const QString& key)
     parked->orderItems = kept.orderItems;
     parked->modeOfPayment = kept.modeOfPayment;
     parked->party = kept.party;
+    parked->submission = kept.submission;
     parked->gst = bill.gst;
     parked->tableNo = bill.tableNo;
     m_sales.insert(key, std::move(parked));
@@ -55,6 +56,7 @@ void Billing::addPurchaseBill(const OrderInput& bill, const QString& key)
     parked->orderItems = kept.orderItems;
     parked->modeOfPayment = kept.modeOfPayment;
     parked->party = kept.party;
+    parked->submission = kept.submission;
     parked->tableNo = QStringLiteral("-1");
     m_purchases.insert(key, std::move(parked));
     Q_EMIT changed();

@@ -39,10 +39,10 @@ public:
     BillMap purchaseBilling() const { return m_purchases; }
 
     // Parks a sale bill. A bill parked again under its key keeps the stored lines, mode of
-    // payment and party and takes id, gst and table number from `bill`; buyer details are dropped.
+    // payment, party and submission and takes id, gst and table number from `bill`; buyer details are dropped.
     void addSalesBill(const OrderInput& bill, const QString& key);
     // Parks a purchase bill with id and table "-1". Parked again, it keeps the stored lines,
-    // mode of payment and party.
+    // mode of payment, party and submission.
     void addPurchaseBill(const OrderInput& bill, const QString& key);
     void removeSalesBillItems(const QString& key);
     void removePurchaseBillItems(const QString& key);

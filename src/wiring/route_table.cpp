@@ -1,8 +1,12 @@
 #include "wiring/route_table.h"
 
+#include "pages/billing_list_screen.h"
 #include "pages/change_password.h"
+#include "pages/checkout_page.h"
 #include "pages/create_expense_page.h"
 #include "pages/create_product.h"
+#include "pages/create_purchase.h"
+#include "pages/create_sale.h"
 #include "pages/expense_page.h"
 #include "pages/home_page.h"
 #include "pages/online_order_list.h"
@@ -12,6 +16,7 @@
 #include "pages/set_pin_page.h"
 #include "pages/sign_in_page.h"
 #include "pages/splash_screen.h"
+#include "wiring/app_scope.h"
 
 #include <functional>
 #include <vector>
@@ -57,9 +62,25 @@ const std::vector<std::pair<QString, Builder>>& routes()
              return id ? new CreateExpensePage(*id) : nullptr;
          }},
         {"/create_party", splash},
-        {"/create_sale", splash},
-        {"/create_purchase", splash},
-        {"/checkout", splash},
+        {"/create_sale",
+         [](const std::any& arg) -> Screen* {
+             if (!arg.has_value())
+                 return new CreateSale(std::nullopt, AppScope::of().billing(), AppScope::of().kotCubit());
+             const auto* args = routeArgument<BillingPageArgs>(arg);
+             return args ? new CreateSale(*args, AppScope::of().billing(), AppScope::of().kotCubit()) : nullptr;
+         }},
+        {"/create_purchase",
+         [](const std::any& arg) -> Screen* {
+             if (!arg.has_value())
+                 return new CreatePurchase(std::nullopt, AppScope::of().billing());
+             const auto* args = routeArgument<BillingPageArgs>(arg);
+             return args ? new CreatePurchase(*args, AppScope::of().billing()) : nullptr;
+         }},
+        {"/checkout",
+         [](const std::any& arg) -> Screen* {
+             const auto* args = routeArgument<CheckoutPageArgs>(arg);
+             return args && args->orderInput ? new CheckoutPage(*args, AppScope::of().billing()) : nullptr;
+         }},
         {"/party_credit", splash},
         {"/pdf-preview", splash},
         {"changepassword",
@@ -69,7 +90,11 @@ const std::vector<std::pair<QString, Builder>>& routes()
              const User* user = routeArgument<User>(arg);
              return user ? new ChangePassword(*user) : nullptr;
          }},
-        {"/billing-list", splash},
+        {"/billing-list",
+         [](const std::any& arg) -> Screen* {
+             const auto* kind = routeArgument<OrderType>(arg);
+             return kind ? new BillingListScreen(*kind, AppScope::of().billing(), AppScope::of().kotCubit()) : nullptr;
+         }},
         {"set-pin",
          [](const std::any& arg) -> Screen* {
              const bool* isPinSet = routeArgument<bool>(arg);

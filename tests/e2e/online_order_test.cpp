@@ -1,8 +1,7 @@
-#include "models/input/product_form_input.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/order_services.h"
-#include "services/product_service.h"
 #include "support/core/await_task.h"
+#include "support/core/shop_products.h"
 #include "support/core/shop_server.h"
 #include "support/ui/online_order_driver.h"
 
@@ -25,19 +24,9 @@ protected:
         window.navigator.pushAsOnly("/home");
     }
 
-    QString addProduct(const QString& name, const QString& price)
+    static QString addProduct(const QString& name, const QString& price)
     {
-        ProductFormInput form;
-        form.name = name;
-        form.sellingPrice = price;
-        form.purchasePrice = price;
-        form.quantity = "100";
-        awaitTask(ProductService().createProduct(form));
-        for (const ProductRef& product : readInventories(awaitTask(ApiV1Service().getRequest("/inventory/me")).body))
-            if (product->name == name)
-                return product->id.value_or(QString());
-        ADD_FAILURE() << "no product " << name.toStdString();
-        return {};
+        return addProductOnServer(name, price, price)->id.value_or(QString());
     }
     // Places an order as a customer does online; returns its id.
     QString place(std::vector<std::pair<QString, int>> lines)

@@ -60,6 +60,28 @@ TEST(Billing, ParkingAgainReplacesInPlaceKeepingTheStoredLinesAndDroppingBuyerDe
     EXPECT_EQ(changed.count(), 3);
 }
 
+TEST(Billing, ABillSentOnceKeepsItsInvoiceNumberAndKeyWhenParkedAgain)
+{
+    using Park = void (Billing::*)(const OrderInput&, const QString&);
+    for (const Park park : {&Billing::addSalesBill, &Billing::addPurchaseBill}) {
+        Billing billing;
+        (billing.*park)(billOf("K1", "4", "Asha"), "K1");
+        const bool sale = park == &Billing::addSalesBill;
+        const BillMap parked = sale ? billing.salesBilling() : billing.purchaseBilling();
+        OrderInput& stored = *parked.value("K1");
+        EXPECT_FALSE(stored.submission);
+        stored.submission = OrderSubmission{.invoiceNumber = "05012024134512"};
+        const api::ActionKey key = stored.submission->key.keyFor("/salesOrder/new", {{"a", 1}});
+
+        (billing.*park)(billOf("K1", "9", "Asha"), "K1"); // edited and parked again after a failed send
+        const BillMap again = sale ? billing.salesBilling() : billing.purchaseBilling();
+        OrderInput& replaced = *again.value("K1");
+        ASSERT_TRUE(replaced.submission) << sale;
+        EXPECT_EQ(replaced.submission->invoiceNumber, "05012024134512");
+        EXPECT_EQ(replaced.submission->key.keyFor("/salesOrder/new", {{"a", 1}}), key);
+    }
+}
+
 TEST(Billing, PurchaseBillsCarryMinusOneAndRemovalAlwaysNotifies)
 {
     Billing billing;

@@ -35,6 +35,24 @@ TEST(NumberText, TwoDecimalsRoundsTheExactValueHalfAwayFromZero)
         EXPECT_EQ(twoDecimals(value), text) << value;
 }
 
+TEST(NumberText, ReadsTheNumberATypedOrStoredFigureHolds)
+{
+    const std::vector<std::pair<const char*, std::optional<double>>> cases = {
+        {"18.00", 18.0},        {"100", 100.0},
+        {" 12.5 ", 12.5},       {"-3", -3.0},
+        {"1e2", 100.0},         {".5", 0.5},
+        {"", std::nullopt},     {"abc", std::nullopt},
+        {"12a", std::nullopt},  {"1,000", std::nullopt},
+        {"null", std::nullopt}, {"inf", std::nullopt},
+        {"nan", std::nullopt},  {"1e999", std::nullopt},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(readNumber(QString::fromUtf8(text)), value) << text;
+    EXPECT_EQ(roundToTwoDecimals(0.004), 0.0);
+    EXPECT_EQ(roundToTwoDecimals(0.125), 0.13);
+    EXPECT_EQ(roundToTwoDecimals(2.675), 2.67);
+}
+
 TEST(JsonText, WritesEveryKindOfValue)
 {
     const json object = json::parse(R"({"n":null,"i":18,"f":18.0,"s":"18","b":true,"neg":-3,"a":[1,2]})");
@@ -55,6 +73,19 @@ TEST(DateText, DateTimeKeyAddsMicrosecondsOnlyWhenPresent)
     EXPECT_EQ(dateTimeKey(base), "2024-01-05 13:45:12.345");
     EXPECT_EQ(dateTimeKey(base + microseconds(678)), "2024-01-05 13:45:12.345678");
     EXPECT_EQ(dateTimeKey(base + microseconds(5)), "2024-01-05 13:45:12.345005");
+}
+
+TEST(DateText, InvoiceNumberIsDayMonthYearHourMinuteSecondInLocalTime)
+{
+    const std::vector<std::pair<QDateTime, const char*>> cases = {
+        {QDateTime(QDate(2024, 1, 5), QTime(13, 45, 12)), "05012024134512"},
+        {QDateTime(QDate(2026, 12, 31), QTime(0, 0, 9, 999)), "31122026000009"},
+        {QDateTime(QDate(2025, 7, 4), QTime(23, 59, 59)), "04072025235959"},
+    };
+    for (const auto& [when, number] : cases) {
+        EXPECT_EQ(invoiceNumber(when), number);
+        EXPECT_EQ(invoiceNumber(when.toUTC()), number) << "a UTC time is written in local time";
+    }
 }
 
 TEST(DateText, LdmlPatternsInEnglish)

@@ -1,5 +1,7 @@
 #pragma once
+#include "models/json_reader.h"
 #include "models/product.h"
+#include "services/api_v1/action_key.h"
 
 #include <QString>
 #include <memory>
@@ -12,10 +14,23 @@ struct Party;
 struct OrderItemInput {
     int quantity = 1;
     ProductRef product;
+
+    // The line of a new sale order: "price" (a double), "quantity", "product", then the product's
+    // "saleCGST", "saleSGST", "baseSellingPrice" and "saleIGST" texts, "0" for "null".
+    models::json toSaleMap() const;
+    // The line of a new purchase order: "price" (the purchase price, a double), "quantity", "product".
+    models::json toPurchaseMap() const;
 };
 
 // A bill's lines. Shared: a resumed entry screen edits the very list parked in the store.
 using OrderItemList = std::shared_ptr<std::vector<OrderItemInput>>;
+
+// How a bill went out as an order: a retry sends the same invoice number under the same key, so
+// the web service stores the order at most once.
+struct OrderSubmission {
+    QString invoiceNumber;
+    api::RetryKey key;
+};
 
 // A bill in progress, shared by reference between the entry screen, the store, the billing list and checkout.
 struct OrderInput {
@@ -28,6 +43,13 @@ struct OrderInput {
     std::optional<QString> businessAddress;
     std::optional<QString> gst;
     std::optional<QString> tableNo; // "-1": no table
+    std::optional<OrderSubmission> submission; // set once the bill has been sent
+
+    // The body of POST "/salesOrder/new": "orderItems" (null without a line list), "modeOfPayment",
+    // "party" (its id), "invoiceNum", "reciverName", "businessName", "businessAddress", "gst"; null when absent.
+    models::json toSaleOrderMap(const QString& invoiceNum) const;
+    // The body of POST "/purchaseOrder/new": "orderItems", "modeOfPayment", "party", "invoiceNum".
+    models::json toPurchaseOrderMap(const QString& invoiceNum) const;
 };
 
 using OrderInputRef = std::shared_ptr<OrderInput>;

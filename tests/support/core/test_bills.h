@@ -1,42 +1,72 @@
 #pragma once
-// Bills and sellers for the document tests.
 #include "models/input/order_input.h"
-#include "models/user.h"
+#include "models/party.h"
 
-#include <QString>
 #include <memory>
+#include <vector>
 
-// A product with GST when `igst` is given: base price and IGST texts as the web service keeps them.
-inline OrderItemInput billLine(const QString& name, int quantity, double sellingPrice,
-                               const QString& baseSellingPrice = QString(), const QString& igst = QString())
+// Bills and their products for tests, with the figures a case needs and "null" elsewhere.
+namespace test_bills {
+
+struct Figures {
+    double sellingPrice = 0;
+    double purchasePrice = 0;
+    QString GSTRate = "null";
+    QString baseSellingPrice = "null";
+    QString saleCGST = "null"; // also saleSGST
+    QString saleIGST = "null";
+    QString basePurchasePrice = "null";
+    QString purchaseIGST = "null";
+};
+
+inline ProductRef product(const QString& id, const Figures& figures)
 {
-    auto product = std::make_shared<Product>();
-    product->name = name;
-    product->sellingPrice = sellingPrice;
-    product->purchasePrice = sellingPrice;
-    if (!igst.isEmpty()) {
-        product->GSTRate = QStringLiteral("18");
-        product->baseSellingPrice = product->basePurchasePrice = baseSellingPrice;
-        product->saleIGST = product->purchaseIGST = igst;
-    }
-    return {quantity, product};
+    auto made = std::make_shared<Product>();
+    made->id = id;
+    made->name = "Product " + id;
+    made->sellingPrice = figures.sellingPrice;
+    made->purchasePrice = figures.purchasePrice;
+    made->GSTRate = figures.GSTRate;
+    made->baseSellingPrice = figures.baseSellingPrice;
+    made->saleCGST = figures.saleCGST;
+    made->saleSGST = figures.saleCGST;
+    made->saleIGST = figures.saleIGST;
+    made->basePurchasePrice = figures.basePurchasePrice;
+    made->purchaseIGST = figures.purchaseIGST;
+    return made;
 }
 
-inline OrderInputRef billOf(std::vector<OrderItemInput> lines)
+inline OrderInputRef bill(std::vector<OrderItemInput> lines)
 {
-    auto bill = std::make_shared<OrderInput>();
-    bill->orderItems = std::make_shared<std::vector<OrderItemInput>>(std::move(lines));
-    return bill;
+    auto made = std::make_shared<OrderInput>();
+    made->orderItems = std::make_shared<std::vector<OrderItemInput>>(std::move(lines));
+    return made;
 }
 
-inline User sellerShop()
+inline std::shared_ptr<Party> party(const QString& id, const QString& name = "Asha Traders")
 {
-    User seller;
-    seller.businessName = QStringLiteral("Sharma Store");
-    seller.email = QStringLiteral("owner@shop.in");
-    seller.phoneNumber = 9876543210;
-    seller.gstIN = QStringLiteral("27abcde1234f1z5");
-    seller.address = nlohmann::ordered_json{
-        {"locality", "Andheri"}, {"city", "Mumbai"}, {"state", "Maharashtra"}, {"country", "India"}};
-    return seller;
+    auto made = std::make_shared<Party>();
+    made->id = id;
+    made->name = name;
+    return made;
 }
+
+// 2 × a product overridden to a total of 118 at 18 % and 1 × a product without GST.
+inline OrderInputRef twoLineBill()
+{
+    return bill({
+        {2,
+         product("p1",
+                 {.sellingPrice = 118.0,
+                  .purchasePrice = 90.5,
+                  .GSTRate = "18",
+                  .baseSellingPrice = "100.0",
+                  .saleCGST = "9.00",
+                  .saleIGST = "18.00",
+                  .basePurchasePrice = "76.69",
+                  .purchaseIGST = "13.81"})},
+        {1, product("p2", {.sellingPrice = 50, .purchasePrice = 40})},
+    });
+}
+
+} // namespace test_bills

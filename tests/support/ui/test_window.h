@@ -17,7 +17,8 @@
 // the application scope, notices that stay until the test reads them, and a short splash pause.
 class TestWindow {
 public:
-    TestWindow() : navigator(buildRoute)
+    // `routes` may stand in for some routes and hand the rest to the real table.
+    explicit TestWindow(Navigator::RouteBuilder routes = buildRoute) : navigator(std::move(routes))
     {
         SplashScreen::setDelay(std::chrono::milliseconds(50));
         navigator.noticeArea()->setDisplayTime(60 * 60 * 1000);

@@ -1,0 +1,32 @@
+#pragma once
+#include "app/text_style.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QStringList>
+
+// Members in the order designated initializers must name them.
+struct ChoiceDialogOptions {
+    QString objectName;
+    QIcon titleIcon; // none: no icon before the title
+    QString title; // none: no title row
+    QString text;
+    QWidget* content = nullptr; // shown above the choices; the dialog takes it
+    QStringList choices;
+    TextStyle choiceStyle = {.size = 16, .weight = 600, .color = theme::accent};
+    Qt::Orientation choicesFlow = Qt::Horizontal;
+};
+
+// A modal dialog that ends with one of its choices (accepted), or rejected by Escape. Clicks
+// outside it do nothing. Each choice is a flat button whose accessible name is its text.
+class ChoiceDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ChoiceDialog(ChoiceDialogOptions options, QWidget* parent = nullptr);
+
+    // The choice that ended the dialog; empty when none did.
+    QString chosen() const { return m_chosen; }
+
+private:
+    QString m_chosen;
+};

@@ -1,0 +1,46 @@
+#include "pages/bill_entry_frame.h"
+
+#include "app/navigator.h"
+#include "app/owned_task.h"
+#include "app/screen.h"
+#include "controls/bill_lines_view.h"
+#include "controls/top_bar.h"
+#include "models/route_arguments.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace bill_entry {
+
+void layOut(Screen* screen, const QString& title, BillLinesView* lines, std::vector<QWidget*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addStretch();
+    for (QWidget* button : buttons)
+        row->addWidget(button);
+    row->addStretch();
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->addWidget(new TopBar(title));
+    layout->addWidget(lines, 1);
+    layout->addLayout(row);
+}
+
+QCoro::Task<> addPicks(Screen* screen, OrderType kind, BillLinesView* lines,
+                       std::function<void(const ProductList&)> add)
+{
+    Navigator* stack = screen->navigator();
+    if (!stack)
+        co_return;
+    ProductListPageArgs args{.selectionMode = true, .orderType = kind, .orderItems = lines->lines()};
+    const std::any result = co_await tasks::whileAlive(
+        screen, stack->push(QStringLiteral("/search-product-list-screen"), std::any(std::move(args))));
+    const auto* picked = std::any_cast<ProductList>(&result);
+    if (!picked || picked->empty())
+        co_return;
+    add(*picked);
+    lines->redraw();
+}
+
+} // namespace bill_entry

@@ -1,0 +1,356 @@
+#include "pages/checkout_page.h"
+
+#include "app/navigator.h"
+#include "app/owned_task.h"
+#include "app/text_style.h"
+#include "app/theme.h"
+#include "controls/custom_button.h"
+#include "controls/custom_drop_down_field.h"
+#include "controls/custom_icons.h"
+#include "controls/custom_text_field.h"
+#include "controls/form.h"
+#include "controls/progress_indicator.h"
+#include "controls/toggle_switch.h"
+#include "controls/top_bar.h"
+#include "controls/type_ahead_field.h"
+#include "conventions/date_text.h"
+#include "documents/till_documents.h"
+#include "models/bill_totals.h"
+#include "models/party.h"
+#include "platform/network_time.h"
+#include "services/global_services.h"
+#include "services/locator.h"
+#include "services/party_suggestions.h"
+#include "stores/billing.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int returnDelayMs = 400;
+
+int productCount(const OrderInput& bill)
+{
+    int count = 0;
+    if (bill.orderItems)
+        for (const OrderItemInput& line : *bill.orderItems)
+            count += line.quantity;
+    return count;
+}
+
+BillTotals totalsOf(const CheckoutPageArgs& args)
+{
+    static const std::vector<OrderItemInput> noLines;
+    return billTotals(args.orderInput->orderItems ? *args.orderInput->orderItems : noLines, args.orderType);
+}
+
+// The suggestions for text typed into the party field; picking one makes it the bill's party.
+QCoro::Task<std::vector<Suggestion>> partySuggestionsFor(QString typed, OrderType kind, OrderInputRef bill)
+{
+    const std::vector<Party> parties = co_await partySuggestions(typed, partyKindOf(kind));
+    std::vector<Suggestion> suggestions;
+    for (const Party& party : parties)
+        suggestions.push_back(
+            {party.name.value_or(QString()), [bill, party] { bill->party = std::make_shared<Party>(party); }});
+    co_return suggestions;
+}
+
+QLabel* amountLabel(bool bold = false)
+{
+    auto* label = new QLabel;
+    QFont font = label->font();
+    font.setPixelSize(18);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+CheckoutPage::CheckoutPage(CheckoutPageArgs args, Billing& billing, QWidget* parent)
+    : Screen(parent)
+    , m_args(std::move(args))
+    , m_billing(billing)
+{
+    m_topBar = new TopBar;
+    m_grandTotalAction = new QLabel;
+    m_grandTotalAction->setFont(largeTitleStyle().font());
+    m_topBar->addAction(m_grandTotalAction);
+
+    auto* waiting = new QWidget;
+    auto* waitingLayout = new QVBoxLayout(waiting);
+    waitingLayout->addWidget(new ProgressIndicator(theme::accent), 0, Qt::AlignCenter);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(_buildForm());
+
+    auto* views = new QWidget;
+    m_views = new QStackedLayout(views);
+    m_views->addWidget(scroll);
+    m_views->addWidget(waiting);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_topBar);
+    layout->addWidget(views, 1);
+
+    _showTotals();
+    m_checkoutCubit.listen([this](const CheckoutState& state) { _onState(state); });
+    _makeInvoiceNumber();
+}
+
+CheckoutPage::~CheckoutPage()
+{
+    m_checkoutCubit.close();
+}
+
+QWidget* CheckoutPage::_buildForm()
+{
+    const OrderInputRef bill = m_args.orderInput;
+    const OrderType kind = m_args.orderType;
+    m_form = new Form;
+
+    m_party = new TypeAheadField({
+        .hintText = QStringLiteral("Party"),
+        .suggestionIcon = CustomIcons::icon(CustomIcons::party, Qt::black, 20),
+        .actionIcon = CustomIcons::icon(CustomIcons::controlPoint, theme::accent, 28),
+        .actionName = QStringLiteral("Create party"),
+        .onAction =
+            [this, kind] {
+                tasks::runFor(this,
+                              navigator()->push(QStringLiteral("/create_party"),
+                                                CreatePartyArguments{.type = partyKindOf(kind)}));
+            },
+        .suggestionsFor = [kind, bill](QString typed) { return partySuggestionsFor(std::move(typed), kind, bill); },
+        .validator = [bill](const QString& text) -> std::optional<QString> {
+            if (text.isEmpty() && bill->modeOfPayment == QLatin1String("Credit"))
+                return QStringLiteral("Please select a party for credit order");
+            return std::nullopt;
+        },
+    });
+    m_modeOfPayment = new CustomDropDownField({
+        .hintText = QStringLiteral("Mode of payment"),
+        .items
+        = {QStringLiteral("Cash"), QStringLiteral("Credit"), QStringLiteral("Bank Transfer"), QStringLiteral("UPI")},
+        .onChanged = [bill](const QString& mode) { bill->modeOfPayment = mode; },
+        .validator = [](const QString& mode) -> std::optional<QString> {
+            if (mode.isEmpty())
+                return QStringLiteral("Please select a mode of payment");
+            return std::nullopt;
+        },
+    });
+    auto* share = new CustomButton({
+        .title = QStringLiteral("Share"),
+        .padding = QMargins(10, 10, 10, 10),
+        .type = ButtonType::outlined,
+        .onPressed = [this] { _onTapShare(); },
+    });
+    auto* save = new CustomButton({
+        .title = QStringLiteral("Save"),
+        .padding = QMargins(10, 10, 10, 10),
+        .onPressed = [this] { _onTapSave(); },
+    });
+
+    auto* side = new QVBoxLayout;
+    side->setSpacing(10);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_party, m_modeOfPayment, share, save})
+        side->addWidget(control);
+    side->addStretch();
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(20);
+    top->addWidget(_buildTotalsCard(), 1, Qt::AlignTop);
+    top->addLayout(side);
+
+    auto* body = new QVBoxLayout(m_form);
+    body->setContentsMargins(20, 20, 20, 20);
+    body->setSpacing(10);
+    body->addLayout(top);
+    body->addWidget(_buildBillTo());
+    body->addStretch();
+    return m_form;
+}
+
+QWidget* CheckoutPage::_buildTotalsCard()
+{
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("totalsCard"));
+    card->setStyleSheet(QStringLiteral("#totalsCard { border: 1px solid #d0d0d0; border-radius: 10px; }"));
+    auto* grid = new QGridLayout(card);
+    grid->setContentsMargins(20, 20, 20, 20);
+    grid->setVerticalSpacing(12);
+    m_subTotal = amountLabel();
+    m_taxGst = amountLabel();
+    auto* discount = amountLabel();
+    discount->setText(QStringLiteral("₹ 0"));
+    m_grandTotal = amountLabel(true);
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    const std::vector<std::pair<QString, QLabel*>> rows = {
+        {QStringLiteral("Sub Total"), m_subTotal},     {QStringLiteral("Tax GST"), m_taxGst},
+        {QStringLiteral("Discount"), discount},        {QString(), nullptr},
+        {QStringLiteral("Grand Total"), m_grandTotal},
+    };
+    int row = 0;
+    for (const auto& [name, amount] : rows) {
+        if (!amount) {
+            grid->addWidget(divider, row++, 0, 1, 2);
+            continue;
+        }
+        QLabel* title = amountLabel(amount == m_grandTotal);
+        title->setText(name);
+        title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addWidget(title, row, 0);
+        grid->addWidget(amount, row++, 1);
+    }
+    return card;
+}
+
+QWidget* CheckoutPage::_buildBillTo()
+{
+    const OrderInputRef bill = m_args.orderInput;
+    auto* section = new QWidget;
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 10, 0, 0);
+
+    auto* billTo = new ToggleSwitch;
+    billTo->setAccessibleName(QStringLiteral("Bill to: "));
+    auto* title = new QLabel(QStringLiteral("Bill to: "));
+    title->setFont(largeTitleStyle().font());
+    auto* switchRow = new QHBoxLayout;
+    switchRow->addWidget(title);
+    switchRow->addWidget(billTo);
+    switchRow->addStretch();
+    layout->addLayout(switchRow);
+
+    using Field = std::optional<QString> OrderInput::*;
+    const std::vector<std::pair<QString, Field>> fields = {
+        {QStringLiteral("Receiver name"), &OrderInput::reciverName},
+        {QStringLiteral("Business name"), &OrderInput::businessName},
+        {QStringLiteral("Business address"), &OrderInput::businessAddress},
+        {QStringLiteral("GSTIN"), &OrderInput::gst},
+    };
+    m_billToFields = new QWidget;
+    auto* grid = new QGridLayout(m_billToFields);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < int(fields.size()); ++i) {
+        const QString hint = fields[i].first;
+        const Field field = fields[i].second;
+        grid->addWidget(new CustomTextField({
+                            .hintText = hint,
+                            .initialValue = (*bill).*field,
+                            .onChanged = [bill, field](const QString& text) { (*bill).*field = text; },
+                        }),
+                        i / 2, i % 2);
+    }
+    m_billToFields->hide();
+    layout->addWidget(m_billToFields);
+    connect(billTo, &ToggleSwitch::toggled, m_billToFields, &QWidget::setVisible);
+    return section;
+}
+
+void CheckoutPage::_showTotals()
+{
+    const BillTotals totals = totalsOf(m_args);
+    m_topBar->setTitle(QStringLiteral("%1 products").arg(productCount(*m_args.orderInput)));
+    m_grandTotalAction->setText(QStringLiteral("₹ ") + totals.grandTotalText());
+    m_subTotal->setText(QStringLiteral("₹ ") + totals.subTotalText());
+    m_taxGst->setText(QStringLiteral("₹ ") + totals.taxGstText());
+    m_grandTotal->setText(QStringLiteral("₹ ") + totals.grandTotalText());
+}
+
+QString CheckoutPage::invoiceNumber() const
+{
+    const auto& submission = m_args.orderInput->submission;
+    return submission ? submission->invoiceNumber : m_invoiceNumber;
+}
+
+// A bill that went out once keeps its number; otherwise each answer replaces the number before it.
+void CheckoutPage::_makeInvoiceNumber()
+{
+    if (m_args.orderInput->submission || m_askingTime)
+        return;
+    m_askingTime = true;
+    tasks::runFor(this, networkTime().now(), [this](const QDateTime& now) {
+        m_askingTime = false;
+        m_invoiceNumber = conventions::invoiceNumber(now);
+    });
+}
+
+void CheckoutPage::resizeEvent(QResizeEvent* event)
+{
+    Screen::resizeEvent(event);
+    if (isVisible())
+        _makeInvoiceNumber();
+}
+
+void CheckoutPage::changeEvent(QEvent* event)
+{
+    Screen::changeEvent(event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::StyleChange || type == QEvent::PaletteChange || type == QEvent::FontChange)
+        _makeInvoiceNumber();
+}
+
+void CheckoutPage::_onTapShare()
+{
+    const BillTotals totals = totalsOf(m_args);
+    locator.get<TillDocuments>().shareInvoice(this,
+                                              InvoiceShareRequest{
+                                                  .bill = m_args.orderInput,
+                                                  .orderType = m_args.orderType,
+                                                  .invoiceNumber = invoiceNumber(),
+                                                  .subTotal = totals.subTotalText(),
+                                                  .taxGst = totals.taxGstText(),
+                                                  .grandTotal = totals.grandTotalText(),
+                                              });
+}
+
+void CheckoutPage::_onTapSave()
+{
+    if (!std::holds_alternative<CheckoutInitial>(m_checkoutCubit.state())
+        && !std::holds_alternative<CheckoutError>(m_checkoutCubit.state()))
+        return; // one order at a time
+    m_form->save();
+    if (!m_form->validate())
+        return;
+    const QString number = invoiceNumber();
+    if (number.isEmpty())
+        return; // the network time has not answered yet
+    if (m_args.orderType == OrderType::purchase)
+        m_checkoutCubit.createPurchaseOrder(m_args.orderInput, number);
+    else
+        m_checkoutCubit.createSalesOrder(m_args.orderInput, number);
+}
+
+void CheckoutPage::_onState(const CheckoutState& state)
+{
+    if (std::holds_alternative<CheckoutLoading>(state)) {
+        m_views->setCurrentIndex(1);
+    } else if (std::holds_alternative<CheckoutSuccess>(state)) {
+        if (m_args.orderType == OrderType::purchase)
+            m_billing.removePurchaseBillItems(m_args.billId);
+        else
+            m_billing.removeSalesBillItems(m_args.billId);
+        locator.get<GlobalServices>().successSnackBar(QStringLiteral("Order was created successfully"));
+        QTimer::singleShot(returnDelayMs, this, [this] { _returnToFirstScreen(); });
+    } else {
+        m_views->setCurrentIndex(0); // everything typed is still there
+    }
+}
+
+void CheckoutPage::_returnToFirstScreen()
+{
+    Navigator* stack = navigator();
+    while (stack && stack->depth() > 1)
+        stack->pop(); // this screen goes too, later, by deleteLater
+}

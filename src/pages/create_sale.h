@@ -1,0 +1,32 @@
+#pragma once
+#include "app/screen.h"
+#include "stores/bill_entry.h"
+
+#include <qcoro/qcorotask.h>
+
+class BillLinesView;
+class Billing;
+class KotCubit;
+
+// A sale bill put together: picked units as one line per product, plus and minus on a line, a long
+// press to type the line's price over, and "Continue" to park the bill and go to the billing list.
+class CreateSale : public Screen {
+    Q_OBJECT
+public:
+    CreateSale(std::optional<BillingPageArgs> args, Billing& billing, KotCubit& kitchen, QWidget* parent = nullptr);
+
+    const SaleEntry& entry() const { return m_entry; }
+    BillLinesView* linesView() const { return m_lines; }
+
+private:
+    void _onAddManually();
+    void _onAdd(std::size_t line);
+    void _onRemove(std::size_t line);
+    QCoro::Task<> _showPriceDialog(std::size_t line);
+    void _onContinue();
+
+    SaleEntry m_entry;
+    Billing& m_billing;
+    KotCubit& m_kitchen;
+    BillLinesView* m_lines;
+};

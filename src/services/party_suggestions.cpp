@@ -1,0 +1,31 @@
+#include "services/party_suggestions.h"
+
+#include "common/logging.h"
+#include "services/party_service.h"
+
+#include <QRegularExpression>
+
+QString partyKindOf(OrderType kind)
+{
+    return kind == OrderType::sale ? QStringLiteral("customer") : QStringLiteral("supplier");
+}
+
+bool searchesParties(const QString& typed)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    return !typed.isEmpty() && !wholeNumber.match(typed.trimmed()).hasMatch();
+}
+
+QCoro::Task<std::vector<Party>> partySuggestions(QString typed, QString kind)
+{
+    if (!searchesParties(typed))
+        co_return std::vector<Party>{};
+    try {
+        const api::Reply reply = co_await PartyService().getSearch(typed, kind);
+        const models::json& body = models::requireObject(reply.body, "the party search");
+        co_return readPartyList(body.value("allParty", models::json::array()));
+    } catch (const std::exception& failure) {
+        qCInfo(lcNet) << "party search gave no suggestions:" << failure.what();
+        co_return std::vector<Party>{};
+    }
+}

@@ -1,0 +1,9 @@
+#include "services/sales_service.h"
+
+#include "services/api_v1/api_v1_service.h"
+
+QCoro::Task<api::Reply> SalesService::createSalesOrder(OrderInput bill, QString invoiceNum,
+                                                       std::optional<api::ActionKey> key)
+{
+    co_return co_await ApiV1Service().postRequest(path, bill.toSaleOrderMap(invoiceNum), std::nullopt, std::move(key));
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "models/input/order_input.h"
+#include "services/api_v1/action_key.h"
+#include "services/api_v1/reply.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+// New sale orders on the web service. Fails with api::RequestFailure after the error hook has shown its notice.
+class SalesService {
+public:
+    static inline const QString path = QStringLiteral("/salesOrder/new");
+
+    // POST "/salesOrder/new" with OrderInput::toSaleOrderMap; `key` when the request retries an earlier one.
+    QCoro::Task<api::Reply> createSalesOrder(OrderInput bill, QString invoiceNum,
+                                             std::optional<api::ActionKey> key = std::nullopt);
+};

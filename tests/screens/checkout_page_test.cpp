@@ -1,0 +1,340 @@
+// The checkout screen: totals, the invoice number from the network time, the party search, the
+// checks before "Save", the order sent, and what happens to the parked bill after each outcome.
+#include "controls/form_field.h"
+#include "controls/type_ahead_field.h"
+#include "documents/till_documents.h"
+#include "pages/checkout_page.h"
+#include "pages/splash_screen.h"
+#include "services/api_v1/reply.h"
+#include "stores/billing.h"
+#include "support/core/manual_network_time.h"
+#include "support/core/platform_recorders.h"
+#include "support/core/test_bills.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/scripted_screen_test.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace test_bills;
+using api::json;
+
+namespace {
+
+struct RecordingTillDocuments : TillDocuments {
+    void printKot(const KotPrintRequest&) override {}
+    void shareInvoice(QWidget* screen, const InvoiceShareRequest& request) override
+    {
+        shared.emplace_back(screen, request);
+    }
+    std::vector<std::pair<QWidget*, InvoiceShareRequest>> shared;
+};
+
+const QDateTime firstAnswer(QDate(2024, 1, 5), QTime(13, 45, 12));
+const QByteArray salePath = "/api/v1/salesOrder/new";
+const QByteArray purchasePath = "/api/v1/purchaseOrder/new";
+
+class CheckoutPageTest : public ScriptedScreenTest {
+protected:
+    void SetUp() override
+    {
+        SplashScreen::setDelay(std::chrono::hours(1)); // the first screen stays put
+        window.navigator.pushAsOnly("/");
+    }
+
+    // Parks `bill` under "K1" and opens checkout for it.
+    void open(OrderInputRef bill, OrderType kind = OrderType::sale)
+    {
+        parked = bill;
+        if (kind == OrderType::sale)
+            billing.addSalesBill(*bill, "K1");
+        else
+            billing.addPurchaseBill(*bill, "K1");
+        const BillMap bills = kind == OrderType::sale ? billing.salesBilling() : billing.purchaseBilling();
+        parked = bills.value("K1");
+        window.navigator.push("/checkout", CheckoutPageArgs{.orderType = kind, .orderInput = parked, .billId = "K1"});
+        ASSERT_TRUE(page());
+    }
+    bool parkedStill() const
+    {
+        return billing.salesBilling().contains("K1") || billing.purchaseBilling().contains("K1");
+    }
+
+    CheckoutPage* page() const { return window.top<CheckoutPage>(); }
+    QLineEdit* box(const QString& name) const { return findByAccessibleName<QLineEdit>(name, page()); }
+    QString messageUnder(QWidget* control) const
+    {
+        for (QWidget* up = control; up; up = up->parentWidget())
+            if (auto* field = qobject_cast<FormField*>(up))
+                return field->errorText();
+        return "no field";
+    }
+    void chooseMode(const QString& mode)
+    {
+        auto* modes = findByAccessibleName<QComboBox>("Mode of payment", page());
+        modes->setCurrentIndex(modes->findText(mode));
+        Q_EMIT modes->activated(modes->currentIndex());
+    }
+    void click(const QString& name)
+    {
+        QTest::mouseClick(findByAccessibleName<QAbstractButton>(name, page()), Qt::LeftButton);
+    }
+    bool formShown() const { return box("Party") && box("Party")->isVisible(); }
+    QStringList labelTexts() const
+    {
+        QStringList texts;
+        for (auto* label : page()->findChildren<QLabel*>())
+            if (label->isVisible())
+                texts << label->text();
+        return texts;
+    }
+
+    ManualNetworkTime& time = installRecorder<ManualNetworkTime, NetworkTime>();
+    RecordingTillDocuments& documents = installRecorder<RecordingTillDocuments, TillDocuments>();
+    Billing& billing = window.scope.billing();
+    OrderInputRef parked;
+};
+
+} // namespace
+
+TEST_F(CheckoutPageTest, ShowsTheTotalsOfTheBillsSide)
+{
+    struct Case {
+        OrderType kind;
+        QStringList shown; // title, then the totals card
+    };
+    const std::vector<Case> cases = {
+        {OrderType::sale, {"3 products", "₹ 286.0", "₹ 250.00", "₹ 36.00", "₹ 0", "₹ 286.0"}},
+        {OrderType::purchase, {"3 products", "₹ 221.0", "₹ 193.38", "₹ 27.62", "₹ 0", "₹ 221.0"}},
+    };
+    for (const Case& shown : cases) {
+        open(twoLineBill(), shown.kind);
+        const QStringList texts = labelTexts();
+        for (const QString& text : shown.shown)
+            EXPECT_TRUE(texts.contains(text)) << text.toStdString() << " in " << texts.join(" | ").toStdString();
+        EXPECT_TRUE(texts.contains("Grand Total") && texts.contains("Sub Total") && texts.contains("Tax GST"));
+        window.navigator.pop();
+    }
+}
+
+TEST_F(CheckoutPageTest, TheFormIsUsableAtOnceAndOnlySaveWaitsForTheNetworkTime)
+{
+    open(twoLineBill());
+    EXPECT_TRUE(formShown());
+    EXPECT_TRUE(box("Party")->isEnabled());
+    EXPECT_EQ(time.asked(), 1);
+    EXPECT_EQ(page()->invoiceNumber(), "");
+    chooseMode("Cash");
+    click("Save");
+    ASSERT_TRUE(waitUntilRepliesRead());
+    EXPECT_TRUE(server.received().isEmpty()) << "no number yet: nothing is sent";
+    EXPECT_TRUE(formShown());
+
+    server.answer(salePath, {.status = 201, .body = R"({"success":true})"});
+    time.answer(firstAnswer);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return page()->invoiceNumber() == "05012024134512"; }));
+    time.answer(firstAnswer.addSecs(61)); // a new size asks again, and the answer replaces the number
+    window.navigator.resize(window.navigator.size() + QSize(10, 10));
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return page()->invoiceNumber() == "05012024134613"; }));
+    EXPECT_GE(time.asked(), 2);
+    click("Save");
+    ASSERT_TRUE(server.waitForRequest(salePath));
+    EXPECT_EQ(json::parse(server.received().last().body.toStdString()), parked->toSaleOrderMap("05012024134613"));
+}
+
+TEST_F(CheckoutPageTest, SaveChecksTheModeAndTheCreditParty)
+{
+    time.answer(firstAnswer);
+    open(twoLineBill());
+    click("Save");
+    auto* modes = findByAccessibleName<QComboBox>("Mode of payment", page());
+    EXPECT_EQ(messageUnder(modes), "Please select a mode of payment");
+
+    chooseMode("Credit");
+    EXPECT_EQ(parked->modeOfPayment, "Credit") << "a choice goes into the bill at once";
+    click("Save");
+    EXPECT_EQ(messageUnder(modes), "");
+    EXPECT_EQ(messageUnder(box("Party")), "Please select a party for credit order");
+
+    chooseMode("Cash");
+    server.answer(salePath, {.status = 201, .body = R"({"success":true})"});
+    click("Save");
+    ASSERT_TRUE(server.waitForRequest(salePath));
+    EXPECT_EQ(server.receivedTargets(), QStringList({QString(salePath)})) << "the refused tries sent nothing";
+    EXPECT_TRUE(json::parse(server.received().last().body.toStdString())["party"].is_null());
+}
+
+TEST_F(CheckoutPageTest, TypingSearchesPartiesOfTheBillsKindAndPickingOneSetsTheBillsParty)
+{
+    server.answer("/api/v1/party/search",
+                  {.body = R"({"allParty":[{"_id":"64f0c0ffee0000000000000a","name":"Asha Traders",
+                              "createdAt":"2024-01-05T10:00:00.000Z"}]})"});
+    for (const OrderType kind : {OrderType::sale, OrderType::purchase}) {
+        open(twoLineBill(), kind);
+        auto* field = page()->findChild<TypeAheadField*>();
+        const qsizetype before = server.received().size();
+        box("Party")->setFocus();
+        QTest::keyClicks(box("Party"), "9876");
+        ASSERT_TRUE(waitUntilRepliesRead());
+        EXPECT_EQ(server.received().size(), before) << "a number is never searched";
+
+        box("Party")->clear();
+        QTest::keyClicks(box("Party"), "As");
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return field->suggestionTexts() == QStringList({"Asha Traders"}); }));
+        const QString kindText = kind == OrderType::sale ? "customer" : "supplier";
+        EXPECT_TRUE(server.receivedTargets().last().endsWith("searchQuery=As&limit=10&type=" + kindText))
+            << server.receivedTargets().last().toStdString();
+        EXPECT_FALSE(parked->party) << "only picking sets the party";
+
+        QAbstractItemView* list = field->completer()->popup();
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return list->isVisible(); }));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+        ASSERT_TRUE(parked->party);
+        EXPECT_EQ(parked->party->id, "64f0c0ffee0000000000000a");
+        EXPECT_EQ(box("Party")->text(), "Asha Traders");
+        QTest::keyClicks(box("Party"), " Ltd");
+        ASSERT_TRUE(waitUntilRepliesRead());
+        EXPECT_EQ(parked->party->id, "64f0c0ffee0000000000000a") << "editing the text keeps the party";
+        window.navigator.pop();
+    }
+}
+
+TEST_F(CheckoutPageTest, AnAnswerForTextTypedEarlierNeverReplacesTheSuggestionsForTheLatestText)
+{
+    const auto partyNamed = [](const char* name) {
+        return QByteArray(R"({"allParty":[{"_id":"64f0c0ffee0000000000000a","name":")") + name
+            + R"(","createdAt":"2024-01-05T10:00:00.000Z"}]})";
+    };
+    server.answer("/api/v1/party/search?searchQuery=A&limit=10&type=customer",
+                  {.body = partyNamed("Anand"), .delayMs = 500});
+    server.answer("/api/v1/party/search?searchQuery=As&limit=10&type=customer", {.body = partyNamed("Asha")});
+    open(twoLineBill());
+    auto* field = page()->findChild<TypeAheadField*>();
+    box("Party")->setFocus();
+    QTest::keyClicks(box("Party"), "A");
+    QTest::keyClicks(box("Party"), "s");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return field->suggestionTexts() == QStringList({"Asha"}); }));
+    ASSERT_TRUE(waitUntilRepliesRead());
+    EXPECT_EQ(server.received().size(), 2);
+    EXPECT_EQ(field->suggestionTexts(), QStringList({"Asha"}));
+}
+
+TEST_F(CheckoutPageTest, BuyerDetailsGoIntoTheBillAndStayWhenTheSwitchIsTurnedOff)
+{
+    time.answer(firstAnswer);
+    open(twoLineBill());
+    EXPECT_FALSE(box("Receiver name")->isVisible());
+    click("Bill to: ");
+    ASSERT_TRUE(box("Receiver name")->isVisible());
+    const std::vector<std::pair<QString, QString>> typed = {
+        {"Receiver name", "Ravi"},
+        {"Business name", "Ravi Stores"},
+        {"Business address", "12 MG Road"},
+        {"GSTIN", "29ABCDE1234F1Z5"},
+    };
+    for (const auto& [name, text] : typed)
+        QTest::keyClicks(box(name), text);
+    EXPECT_EQ(parked->reciverName, "Ravi");
+    EXPECT_EQ(parked->businessName, "Ravi Stores");
+    EXPECT_EQ(parked->businessAddress, "12 MG Road");
+    EXPECT_EQ(parked->gst, "29ABCDE1234F1Z5");
+
+    click("Bill to: ");
+    EXPECT_FALSE(box("Receiver name")->isVisible());
+    chooseMode("UPI");
+    server.answer(salePath, {.status = 201, .body = R"({"success":true})"});
+    click("Save");
+    ASSERT_TRUE(server.waitForRequest(salePath));
+    const json sent = json::parse(server.received().last().body.toStdString());
+    EXPECT_EQ(sent["reciverName"], "Ravi");
+    EXPECT_EQ(sent["gst"], "29ABCDE1234F1Z5");
+    EXPECT_EQ(sent["modeOfPayment"], "UPI");
+}
+
+TEST_F(CheckoutPageTest, ShareHandsTheBillAndItsFiguresToTheShareMenuWithoutAValidForm)
+{
+    time.answer(firstAnswer);
+    open(twoLineBill());
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !page()->invoiceNumber().isEmpty(); }));
+    click("Share");
+    ASSERT_EQ(documents.shared.size(), 1u);
+    const auto& [screen, request] = documents.shared[0];
+    EXPECT_EQ(screen, page());
+    EXPECT_EQ(request.bill, parked);
+    EXPECT_EQ(request.orderType, OrderType::sale);
+    EXPECT_EQ(request.invoiceNumber, "05012024134512");
+    EXPECT_EQ(request.subTotal, "250.00");
+    EXPECT_EQ(request.taxGst, "36.00");
+    EXPECT_EQ(request.grandTotal, "286.0");
+    EXPECT_TRUE(server.received().isEmpty());
+}
+
+TEST_F(CheckoutPageTest, AnAcceptedOrderLeavesTheStoreThenTheScreensCloseToTheFirst)
+{
+    time.answer(firstAnswer);
+    window.navigator.push("/create_expense"); // a screen between the first one and checkout
+    open(twoLineBill(), OrderType::purchase);
+    chooseMode("Cash");
+    server.answer(purchasePath, {.status = 201, .body = R"({"success":true})", .delayMs = 300});
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !page()->invoiceNumber().isEmpty(); }));
+    click("Save");
+    ASSERT_TRUE(server.waitForRequest(purchasePath));
+    EXPECT_FALSE(formShown()) << "a progress indicator while the order is on its way";
+    EXPECT_TRUE(parkedStill()) << "the bill stays until the order is accepted";
+
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
+    EXPECT_FALSE(parkedStill());
+    EXPECT_EQ(window.notices(),
+              (std::vector<std::pair<NoticeKind, QString>>{{NoticeKind::success, "Order was created successfully"}}));
+    EXPECT_EQ(window.routes(), QStringList({"/", "/create_expense", "/checkout"})) << "the screens wait 400 ms";
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.routes() == QStringList({"/"}); }));
+}
+
+TEST_F(CheckoutPageTest, ARefusedOrderKeepsTheBillAndSavingAgainSendsTheSameNumberAndKey)
+{
+    time.answer(firstAnswer);
+    open(twoLineBill());
+    click("Bill to: ");
+    QTest::keyClicks(box("Receiver name"), "Ravi");
+    chooseMode("Cash");
+    server.answer(
+        salePath,
+        {.status = 409, .body = R"({"message":"Invoice number 05012024134512 belongs to another sale order"})"});
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !page()->invoiceNumber().isEmpty(); }));
+    click("Save");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
+    EXPECT_EQ(window.notices(),
+              (std::vector<std::pair<NoticeKind, QString>>{
+                  {NoticeKind::error, "Invoice number 05012024134512 belongs to another sale order"}}));
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return formShown(); }));
+    EXPECT_TRUE(parkedStill());
+    EXPECT_EQ(box("Receiver name")->text(), "Ravi");
+    EXPECT_EQ(findByAccessibleName<QComboBox>("Mode of payment", page())->currentText(), "Cash");
+
+    time.answer(firstAnswer.addSecs(30));
+    window.navigator.resize(window.navigator.size() + QSize(10, 10));
+    ASSERT_TRUE(waitUntilRepliesRead());
+    EXPECT_EQ(time.asked(), 1) << "a bill that went out keeps its number";
+    EXPECT_EQ(page()->invoiceNumber(), "05012024134512");
+    server.answer(salePath, {.status = 200, .body = R"({"success":true})"});
+    click("Save");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !parkedStill(); }));
+    const auto& sent = server.received();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].body, sent[1].body);
+    EXPECT_FALSE(sent[0].headers.value("idempotency-key").isEmpty());
+    EXPECT_EQ(sent[0].headers.value("idempotency-key"), sent[1].headers.value("idempotency-key"));
+}
+
+TEST_F(CheckoutPageTest, ThePlusAtThePartyFieldOpensTheEditorForTheKindOfTheBill)
+{
+    open(twoLineBill(), OrderType::purchase);
+    click("Create party");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.routes().last() == "/create_party"; }));
+}

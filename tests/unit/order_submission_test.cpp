@@ -1,0 +1,186 @@
+// New orders: the bodies against golden JSON text, and CheckoutCubit against a scripted server.
+#include "models/party.h"
+#include "services/api_v1/reply.h"
+#include "services/service_settings.h"
+#include "state/checkout_cubit.h"
+#include "support/core/await_task.h"
+#include "support/core/recording_notices.h"
+#include "support/core/scripted_client_test.h"
+#include "support/core/test_bills.h"
+
+#include <gtest/gtest.h>
+
+using api::json;
+
+using namespace test_bills;
+
+namespace {
+
+OrderInputRef cashSale()
+{
+    OrderInputRef sale = twoLineBill();
+    sale->modeOfPayment = "Cash";
+    return sale;
+}
+
+} // namespace
+
+TEST(OrderBodies, SaleAndPurchaseBodiesAreByteExact)
+{
+    OrderInputRef credit = bill({{3,
+                                  product("p3",
+                                          {.sellingPrice = 84.75,
+                                           .purchasePrice = 0.1 + 0.2,
+                                           .baseSellingPrice = "71.82",
+                                           .saleCGST = "6.465",
+                                           .saleIGST = "12.93"})}});
+    credit->modeOfPayment = "Credit";
+    credit->party = party("64f0c0ffee0000000000000a");
+    credit->reciverName = "Ravi";
+    credit->businessName = "Ravi Stores";
+    credit->businessAddress = "12 MG Road";
+    credit->gst = "29ABCDE1234F1Z5";
+
+    OrderInputRef noLines = std::make_shared<OrderInput>();
+
+    const std::vector<std::pair<json, std::string>> cases = {
+        {cashSale()->toSaleOrderMap("05012024134512"),
+         R"({"orderItems":[)"
+         R"({"price":118.0,"quantity":2,"product":"p1","saleCGST":"9.00","saleSGST":"9.00","baseSellingPrice":"100.0","saleIGST":"18.00"},)"
+         R"({"price":50.0,"quantity":1,"product":"p2","saleCGST":"0","saleSGST":"0","baseSellingPrice":"0","saleIGST":"0"}],)"
+         R"("modeOfPayment":"Cash","party":null,"invoiceNum":"05012024134512",)"
+         R"("reciverName":null,"businessName":null,"businessAddress":null,"gst":null})"},
+        {credit->toSaleOrderMap("31122026235959"),
+         R"({"orderItems":[)"
+         R"({"price":84.75,"quantity":3,"product":"p3","saleCGST":"6.465","saleSGST":"6.465","baseSellingPrice":"71.82","saleIGST":"12.93"}],)"
+         R"("modeOfPayment":"Credit","party":"64f0c0ffee0000000000000a","invoiceNum":"31122026235959",)"
+         R"("reciverName":"Ravi","businessName":"Ravi Stores","businessAddress":"12 MG Road","gst":"29ABCDE1234F1Z5"})"},
+        {noLines->toSaleOrderMap("1"),
+         R"({"orderItems":null,"modeOfPayment":null,"party":null,"invoiceNum":"1",)"
+         R"("reciverName":null,"businessName":null,"businessAddress":null,"gst":null})"},
+        {cashSale()->toPurchaseOrderMap("05012024134512"),
+         R"({"orderItems":[{"price":90.5,"quantity":2,"product":"p1"},{"price":40.0,"quantity":1,"product":"p2"}],)"
+         R"("modeOfPayment":"Cash","party":null,"invoiceNum":"05012024134512"})"},
+        {credit->toPurchaseOrderMap("7"), // buyer details never travel with a purchase
+         R"({"orderItems":[{"price":0.30000000000000004,"quantity":3,"product":"p3"}],)"
+         R"("modeOfPayment":"Credit","party":"64f0c0ffee0000000000000a","invoiceNum":"7"})"},
+    };
+    for (const auto& [body, golden] : cases)
+        EXPECT_EQ(body.dump(), golden);
+}
+
+namespace {
+
+std::string describe(const CheckoutState& state)
+{
+    static const char* const names[] = {"Initial", "Loading", "Success", "Error"};
+    return names[state.index()];
+}
+
+class CheckoutCubitTest : public ScriptedClientTest {
+protected:
+    void SetUp() override
+    {
+        cubit.listen([this](const CheckoutState& state) { published.push_back(describe(state)); });
+    }
+
+    using States = std::vector<std::string>;
+    const QByteArray salePath = "/api/v1/salesOrder/new";
+    const QByteArray purchasePath = "/api/v1/purchaseOrder/new";
+    RecordingNotices notices;
+    CheckoutCubit cubit;
+    States published;
+};
+
+} // namespace
+
+TEST_F(CheckoutCubitTest, PostsTheBodyOfItsKindAndPublishesLoadingThenSuccess)
+{
+    server.answer(salePath, {201, R"({"success":true,"message":"Order was created successfully"})"});
+    server.answer(purchasePath, {200, R"({"success":true})"});
+    const OrderInputRef sale = cashSale();
+    awaitTask(cubit.createSalesOrder(sale, "05012024134512"));
+    const OrderInputRef purchase = cashSale();
+    purchase->party = party("64f0c0ffee0000000000000b");
+    awaitTask(cubit.createPurchaseOrder(purchase, "05012024134513"));
+
+    EXPECT_EQ(published, States({"Loading", "Success", "Loading", "Success"}));
+    ASSERT_EQ(server.received().size(), 2);
+    EXPECT_EQ(server.received()[0].method, "POST");
+    EXPECT_EQ(server.received()[0].target, salePath);
+    EXPECT_EQ(server.received()[0].body, QByteArray::fromStdString(sale->toSaleOrderMap("05012024134512").dump()));
+    EXPECT_EQ(server.received()[1].target, purchasePath);
+    EXPECT_EQ(server.received()[1].body,
+              QByteArray::fromStdString(purchase->toPurchaseOrderMap("05012024134513").dump()));
+    EXPECT_NE(server.received()[0].headers.value("idempotency-key"),
+              server.received()[1].headers.value("idempotency-key"));
+    EXPECT_TRUE(notices.notices.empty());
+}
+
+TEST_F(CheckoutCubitTest, ARefusedOrderEndsInErrorWithOneNotice)
+{
+    struct Case {
+        int status;
+        QByteArray body;
+        QString notice;
+    };
+    const std::vector<Case> cases = {
+        {400, R"({"message":"A credit sale needs a party"})", "A credit sale needs a party"},
+        {409, R"({"message":"Invoice number 05012024134512 belongs to another sale order"})",
+         "Invoice number 05012024134512 belongs to another sale order"},
+        {503, R"({"message":"The database is not available"})", "The database is not available"},
+        {500, "", "The request failed with status code 500"},
+    };
+    for (const Case& refusal : cases) {
+        published.clear();
+        notices.notices.clear();
+        server.answer(salePath, {refusal.status, refusal.body});
+        awaitTask(cubit.createSalesOrder(cashSale(), "05012024134512"));
+        EXPECT_EQ(published, States({"Loading", "Error"})) << refusal.status;
+        ASSERT_EQ(notices.notices.size(), 1u) << refusal.status;
+        EXPECT_EQ(notices.notices[0], std::make_pair(NoticeKind::error, refusal.notice));
+    }
+
+    published.clear();
+    notices.notices.clear();
+    settings::setApiRootUrl(refusingRootUrl());
+    awaitTask(cubit.createSalesOrder(cashSale(), "05012024134512"));
+    EXPECT_EQ(published, States({"Loading", "Error"})) << "no server at all";
+    EXPECT_EQ(notices.notices.size(), 1u);
+}
+
+TEST_F(CheckoutCubitTest, SavingABillAgainSendsItsFirstInvoiceNumberUnderTheSameKey)
+{
+    const OrderInputRef sale = cashSale();
+    server.answer(salePath, {500, ""});
+    awaitTask(cubit.createSalesOrder(sale, "05012024134512"));
+    ASSERT_TRUE(sale->submission);
+    EXPECT_EQ(sale->submission->invoiceNumber, "05012024134512");
+
+    // The screen made a newer number meanwhile, and a new screen (a new holder) retries the bill.
+    CheckoutCubit another;
+    server.answer(salePath, {200, R"({"success":true})"});
+    awaitTask(another.createSalesOrder(sale, "05012024134999"));
+    EXPECT_TRUE(std::holds_alternative<CheckoutSuccess>(another.state()));
+
+    sale->gst = "29ABCDE1234F1Z5"; // a changed bill is a new request under the same number
+    awaitTask(cubit.createSalesOrder(sale, "05012024135000"));
+
+    const auto& sent = server.received();
+    ASSERT_EQ(sent.size(), 3);
+    for (const auto& request : sent)
+        EXPECT_EQ(json::parse(request.body.toStdString())["invoiceNum"], "05012024134512");
+    EXPECT_EQ(sent[0].body, sent[1].body);
+    EXPECT_FALSE(sent[0].headers.value("idempotency-key").isEmpty());
+    EXPECT_EQ(sent[0].headers.value("idempotency-key"), sent[1].headers.value("idempotency-key"));
+    EXPECT_NE(sent[2].headers.value("idempotency-key"), sent[0].headers.value("idempotency-key"));
+}
+
+TEST_F(CheckoutCubitTest, NothingIsPublishedAfterClose)
+{
+    server.answer(salePath, {200, R"({"success":true})", {}, false, 200});
+    auto pending = cubit.createSalesOrder(cashSale(), "05012024134512");
+    cubit.close();
+    awaitTask(std::move(pending));
+    EXPECT_EQ(published, States({"Loading"}));
+}
