@@ -6,7 +6,7 @@
 #include "support/core/pdf_reader.h"
 #include "support/core/recording_file_opener.h"
 #include "support/core/recording_url_opener.h"
-#include "support/core/test_bills.h"
+#include "support/core/document_bills.h"
 #include "support/ui/find_widget.h"
 #include "support/ui/scripted_screen_test.h"
 

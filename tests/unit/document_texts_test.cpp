@@ -1,6 +1,6 @@
 #include "documents/document_error.h"
 #include "documents/document_texts.h"
-#include "support/core/test_bills.h"
+#include "support/core/document_bills.h"
 
 #include <gtest/gtest.h>
 

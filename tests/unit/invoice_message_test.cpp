@@ -1,6 +1,6 @@
 #include "documents/document_error.h"
 #include "documents/invoice_message.h"
-#include "support/core/test_bills.h"
+#include "support/core/document_bills.h"
 
 #include <QUrlQuery>
 #include <gtest/gtest.h>

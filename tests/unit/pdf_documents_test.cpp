@@ -6,7 +6,7 @@
 #include "documents/pdf_ui.h"
 #include "support/core/pdf_reader.h"
 #include "support/core/recording_file_opener.h"
-#include "support/core/test_bills.h"
+#include "support/core/document_bills.h"
 #include "support/core/wait_until.h"
 
 #include <QDir>
