@@ -1,8 +1,10 @@
 // The till at scale: the totals of 50 parked bills of 20 lines and of one bill of 500 lines, the
 // billing list opened and drawn again (as on every change of the store: totals read anew, cards
-// painted) for each, and the sale entry screen opened on a bill of 500 lines and drawn again. Run offscreen:
+// painted) for each, and the sale entry screen opened on a bill of 500 lines, drawn again, and one plus on it. Run
+// offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/billing_list_bench
 #include "controls/bill_lines_view.h"
+#include "controls/product_card_purchase.h"
 #include "models/bill_totals.h"
 #include "pages/billing_list_screen.h"
 #include "pages/create_sale.h"
@@ -10,6 +12,7 @@
 #include "state/kot_cubit.h"
 #include "stores/billing.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -84,6 +87,14 @@ void measureList(const char* what, Billing& billing, KotCubit& kitchen)
     });
 }
 
+// Presses the plus button of a line's card as a user does.
+void clickPlus(CreateSale& sale, std::size_t line)
+{
+    for (QAbstractButton* button : sale.linesView()->cards()[line]->findChildren<QAbstractButton*>())
+        if (button->accessibleName() == QLatin1String("Plus"))
+            button->click();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,6 +140,10 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     measure("sale entry redraw of a bill of 500 lines", [&] {
         sale.linesView()->redraw();
+        sale.repaint();
+    });
+    measure("sale entry, one plus on a bill of 500 lines", [&] {
+        clickPlus(sale, 250);
         sale.repaint();
     });
     std::printf("(checksum %.2f)\n", sink);

@@ -61,6 +61,12 @@ void BillLinesView::redraw()
     m_pages->setCurrentIndex(lines.empty() ? 0 : 1);
 }
 
+void BillLinesView::redrawLine(std::size_t position)
+{
+    if (position < m_cards.size() && position < m_lines->size())
+        m_cards[position]->setLine((*m_lines)[position].product, (*m_lines)[position].quantity);
+}
+
 ProductCardPurchase* BillLinesView::makeCard(const OrderItemInput& line, std::size_t position)
 {
     std::function<void()> longPress;

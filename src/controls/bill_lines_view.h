@@ -26,6 +26,8 @@ public:
     const std::vector<OrderItemInput>& lines() const { return *m_lines; }
     // Draws the lines again: cards already there show their line's new figures.
     void redraw();
+    // Draws one line again whose quantity or prices changed (the lines themselves did not).
+    void redrawLine(std::size_t position);
     const std::vector<ProductCardPurchase*>& cards() const { return m_cards; }
 
 protected:

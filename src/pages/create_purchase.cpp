@@ -45,7 +45,7 @@ void CreatePurchase::_onAdd(std::size_t line)
     if (line >= m_entry.lines().size())
         return;
     m_entry.onAdd(line);
-    m_lines->redraw();
+    m_lines->redrawLine(line);
 }
 
 void CreatePurchase::_onRemove(std::size_t line)

@@ -48,9 +48,10 @@ void CreateSale::_onAdd(std::size_t line)
 {
     if (line >= m_entry.lines().size())
         return;
-    if (!m_entry.onAdd(line))
+    if (m_entry.onAdd(line))
+        m_lines->redrawLine(line);
+    else
         locator.get<GlobalServices>().infoSnackBar(QStringLiteral("Quantity not available"));
-    m_lines->redraw();
 }
 
 void CreateSale::_onRemove(std::size_t line)
@@ -70,8 +71,8 @@ QCoro::Task<> CreateSale::_showPriceDialog(std::size_t line)
     dialog->deleteLater();
     if (result != QDialog::Accepted || line >= m_entry.lines().size())
         co_return;
-    price_override::apply(*m_entry.lines()[line].product, dialog->subtotal(), dialog->total());
-    m_lines->redraw();
+    if (price_override::apply(*m_entry.lines()[line].product, dialog->subtotal(), dialog->total()))
+        m_lines->redrawLine(line);
 }
 
 void CreateSale::_onContinue()
