@@ -79,6 +79,7 @@ CheckoutPage::CheckoutPage(CheckoutPageArgs args, Billing& billing, QWidget* par
     : Screen(parent)
     , m_args(std::move(args))
     , m_billing(billing)
+    , m_checkoutCubit([this] { m_billing.touch(); }) // the number and key are on disk before the order leaves
 {
     m_topBar = new TopBar;
     m_grandTotalAction = new QLabel;

@@ -27,6 +27,8 @@ QCoro::Task<> CheckoutCubit::createOrder(OrderType kind, OrderInputRef bill, QSt
         const api::json body = sale ? bill->toSaleOrderMap(sentNumber) : bill->toPurchaseOrderMap(sentNumber);
         const api::ActionKey key
             = bill->submission->key.keyFor(sale ? SalesService::path : PurchaseService::path, body);
+        if (m_sending)
+            m_sending();
         auto request = sale ? SalesService().createSalesOrder(*bill, sentNumber, key)
                             : PurchaseService().createPurchaseOrder(*bill, sentNumber, key);
         api::requireSuccess(co_await std::move(request));

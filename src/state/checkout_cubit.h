@@ -4,6 +4,7 @@
 #include "state/cubit.h"
 
 #include <QString>
+#include <functional>
 #include <qcoro/qcorotask.h>
 #include <variant>
 
@@ -19,11 +20,15 @@ using CheckoutState = std::variant<CheckoutInitial, CheckoutLoading, CheckoutSuc
 // every later send of it uses them: a retry after a lost reply is stored once by the web service.
 class CheckoutCubit : public Cubit<CheckoutState> {
 public:
-    CheckoutCubit() : Cubit(CheckoutInitial{}) {}
+    // `sending` runs once the bill carries the number and key it is sent with, before the request.
+    explicit CheckoutCubit(std::function<void()> sending = {}) : Cubit(CheckoutInitial{}), m_sending(std::move(sending))
+    {}
 
     QCoro::Task<> createSalesOrder(OrderInputRef bill, QString invoiceNumber);
     QCoro::Task<> createPurchaseOrder(OrderInputRef bill, QString invoiceNumber);
 
 private:
     QCoro::Task<> createOrder(OrderType kind, OrderInputRef bill, QString invoiceNumber);
+
+    std::function<void()> m_sending;
 };

@@ -46,6 +46,8 @@ public:
     void addPurchaseBill(const OrderInput& bill, const QString& key);
     void removeSalesBillItems(const QString& key);
     void removePurchaseBillItems(const QString& key);
+    // A parked bill was changed in place (its submission, say): tells the listeners, which keep it.
+    void touch() { Q_EMIT changed(); }
     // Puts back the bills kept on disk (or none), replacing what is parked.
     void restore(BillMap sales, BillMap purchases);
 

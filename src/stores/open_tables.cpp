@@ -28,6 +28,10 @@ json billToJson(const OrderInput& bill)
         {"businessAddress", orNull(bill.businessAddress)},
         {"gst", orNull(bill.gst)},
         {"tableNo", orNull(bill.tableNo)},
+        {"submission",
+         bill.submission ? json{{"invoiceNumber", bill.submission->invoiceNumber.toStdString()},
+                                {"key", bill.submission->key.toMap()}}
+                         : json()},
     };
 }
 
@@ -93,6 +97,14 @@ OrderInputRef billFromJson(const json& map, ProductReader& products)
     bill->businessAddress = models::optionalText(map, "businessAddress");
     bill->gst = models::optionalText(map, "gst");
     bill->tableNo = models::optionalText(map, "tableNo");
+    if (const json& sent = member(map, "submission"); !sent.is_null()) {
+        try {
+            bill->submission = OrderSubmission{models::optionalText(sent, "invoiceNumber").value_or(QString()),
+                                               api::RetryKey::fromMap(member(sent, "key"))};
+        } catch (const json::exception& broken) {
+            throw models::ReadError(std::string("a sent bill's key is broken: ") + broken.what());
+        }
+    }
     return bill;
 }
 

@@ -115,6 +115,24 @@ TEST(OpenTablesRecord, ReadsBackEveryBillFieldAndSharesOneProductAcrossLines)
     EXPECT_EQ(back.kitchen[1]->qty, 1);
 }
 
+TEST(OpenTablesRecord, ASentBillRetriesUnderItsFirstNumberAndKeyAfterARestart)
+{
+    OrderInput sent = saleBill("1", "4", {{1, productOf("p1", 118, 7)}});
+    const json body = {{"invoiceNum", "15122026103000"}, {"modeOfPayment", "Cash"}};
+    sent.submission = OrderSubmission{"15122026103000", {}};
+    const api::ActionKey first = sent.submission->key.keyFor("/salesOrder/new", body);
+    BillMap sales;
+    sales.insert("k1", std::make_shared<OrderInput>(sent));
+
+    const OpenTables back = openTablesFromJson(json::parse(openTablesToJson(sales, {}, {}).dump()));
+    OrderInputRef restored = back.sales.value("k1");
+    ASSERT_TRUE(restored && restored->submission);
+    EXPECT_EQ(restored->submission->invoiceNumber, "15122026103000");
+    EXPECT_EQ(restored->submission->key.keyFor("/salesOrder/new", body), first);
+    // A changed bill is a new action, as before the restart.
+    EXPECT_NE(restored->submission->key.keyFor("/salesOrder/new", {{"modeOfPayment", "UPI"}}), first);
+}
+
 TEST(OpenTablesRecord, RefusesBrokenRecords)
 {
     const json good = openTablesToJson({}, {}, {});

@@ -23,4 +23,19 @@ ActionKey RetryKey::keyFor(const QString& path, const nlohmann::ordered_json& re
     return *m_key;
 }
 
+nlohmann::ordered_json RetryKey::toMap() const
+{
+    return {{"key", m_key ? nlohmann::ordered_json(m_key->text().toStdString()) : nlohmann::ordered_json()},
+            {"digest", m_digest.toHex().toStdString()}};
+}
+
+RetryKey RetryKey::fromMap(const nlohmann::ordered_json& map)
+{
+    RetryKey kept;
+    if (const auto& key = map.at("key"); !key.is_null())
+        kept.m_key = ActionKey::restored(QByteArray::fromStdString(key.get<std::string>()));
+    kept.m_digest = QByteArray::fromHex(QByteArray::fromStdString(map.at("digest").get<std::string>()));
+    return kept;
+}
+
 } // namespace api

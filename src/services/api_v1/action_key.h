@@ -12,6 +12,8 @@ namespace api {
 class ActionKey {
 public:
     static ActionKey fresh();
+    // A key kept on disk, read back.
+    static ActionKey restored(QByteArray text) { return ActionKey(std::move(text)); }
     const QByteArray& text() const { return m_text; }
     friend bool operator==(const ActionKey&, const ActionKey&) = default;
 
@@ -26,6 +28,11 @@ class RetryKey {
 public:
     ActionKey keyFor(const QString& path, const nlohmann::ordered_json& request);
     void succeeded() { m_key.reset(); }
+
+    // What a bill kept on disk needs to send its retry under the same key: {"key", "digest"}.
+    nlohmann::ordered_json toMap() const;
+    // Throws nlohmann::json::exception on a broken record.
+    static RetryKey fromMap(const nlohmann::ordered_json& map);
 
 private:
     std::optional<ActionKey> m_key;
