@@ -332,10 +332,11 @@ QByteArray ordersText(const Shop& shop, const QString& where, const QVariantList
                                       .arg(selectList("l", kLineColumnNames), where),
                                   all)) {
         QByteArray& text = lines[RowColumns<LineColumn>(row)[LineColumn::OrderId].toString()];
-        if (!text.isEmpty())
-            text += ',';
-        text += "{\"product\":" + products.value(row[kLineColumnCount].toString(), "null") + ','
-            + QByteArray::fromStdString(lineJson(row).dump()).mid(1);
+        text += text.isEmpty() ? "{\"product\":" : ",{\"product\":";
+        text += products.value(row[kLineColumnCount].toString(), "null");
+        text += ',';
+        const std::string rest = lineJson(row).dump();
+        text.append(rest.data() + 1, qsizetype(rest.size()) - 1);
     }
     const json user{{"_id", shop.id.toStdString()},
                     {"businessName", shop.businessName.toStdString()},
@@ -367,10 +368,16 @@ QByteArray ordersText(const Shop& shop, const QString& where, const QVariantList
         order["__v"] = column[C::Version].toLongLong();
         if (out.size() > 1)
             out += ',';
-        out += "{\"_id\":" + QByteArray::fromStdString(jtext(id).dump()) + ",\"orderItems\":[" + lines.value(id) + "],"
-            + QByteArray::fromStdString(order.dump(-1, ' ', false, json::error_handler_t::replace)).mid(1);
+        out += "{\"_id\":";
+        out += jtext(id).dump();
+        out += ",\"orderItems\":[";
+        out += lines.value(id);
+        out += "],";
+        const std::string rest = order.dump(-1, ' ', false, json::error_handler_t::replace);
+        out.append(rest.data() + 1, qsizetype(rest.size()) - 1);
     }
-    return out + ']';
+    out += ']';
+    return out;
 }
 
 json loadOrders(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy,

@@ -42,9 +42,12 @@ HttpResponse report(Ctx& ctx)
             ctx.shop(),
             QStringLiteral("o.kind = ? AND o.entry = 0 AND o.deleted = 0 AND o.created_ms >= ? AND o.created_ms <= ?"),
             {type, from, to}, QStringLiteral("o.created_ms, o.seq"), ctx.baseUrl);
-        return replyText(200,
-                         QByteArray("{\"success\":true,\"") + (type == QLatin1String("sale") ? "sales" : "purchase")
-                             + "\":" + list + '}');
+        QByteArray body
+            = type == QLatin1String("sale") ? "{\"success\":true,\"sales\":" : "{\"success\":true,\"purchase\":";
+        body.reserve(body.size() + list.size() + 1);
+        body += list;
+        body += '}';
+        return replyText(200, std::move(body));
     }
     if (type == QLatin1String("expense")) {
         const json list = expenses(ctx.shop(), QStringLiteral("e.created_ms >= ? AND e.created_ms <= ?"), {from, to},
