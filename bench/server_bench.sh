@@ -19,20 +19,10 @@ if [ "$engine" = postgres ] && [ -z "${BENCH_IN_PG:-}" ]; then
   exec env BENCH_IN_PG=1 pg_virtualenv "$0" postgres
 fi
 
-work=$(mktemp -d)
-trap 'kill "${pid:-}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-if [ "$engine" = postgres ]; then
-  db="postgresql://$PGUSER:$PGPASSWORD@$PGHOST:$PGPORT/$PGDATABASE"
-else
-  db=$work/bench.db
-fi
-echo "bench password" | "$server" create-shop --db "$db" --email bench@shop.test --business-name Bench >/dev/null
-"$server" serve --db "$db" --listen 127.0.0.1:0 --data-dir "$work/files" >"$work/log" 2>&1 &
-pid=$!
-for _ in $(seq 100); do grep -q '^listening' "$work/log" && break; sleep 0.1; done
-port=$(head -n 1 "$work/log" | sed 's/.*://')
-token=$(curl -s -H 'Content-Type: application/json' -d '{"email":"bench@shop.test","password":"bench password"}' \
-  "http://127.0.0.1:$port/api/v1/login" | python3 -c 'import json,sys; print(json.load(sys.stdin)["token"])')
+bench_email=bench@shop.test
+source bench/server_start.sh
+create_shop
+start_server
 start=$(date +%s)
 product=$(python3 bench/server_seed.py "$port" "$token" "$products")
 echo "== $engine: $(sed -n 2p "$work/log"); seeded $products products in $(( $(date +%s) - start )) s"

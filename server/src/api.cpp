@@ -18,9 +18,14 @@ void setSettings(const ServerSettings& chosen)
 
 HttpResponse reply(int status, const json& body)
 {
+    return replyText(status, QByteArray::fromStdString(body.dump(-1, ' ', false, json::error_handler_t::replace)));
+}
+
+HttpResponse replyText(int status, QByteArray jsonText)
+{
     HttpResponse response;
     response.status = status;
-    response.body = QByteArray::fromStdString(body.dump(-1, ' ', false, json::error_handler_t::replace));
+    response.body = std::move(jsonText);
     response.addHeader("Cache-Control", "no-store");
     return response;
 }

@@ -25,6 +25,7 @@ struct ApiError {
 }
 
 HttpResponse reply(int status, const json& body);
+HttpResponse replyText(int status, QByteArray jsonText); // a reply of JSON already written
 HttpResponse errorReply(int status, const QString& message);
 
 // Time: milliseconds since the epoch, written as 2024-01-05T13:45:12.345Z.
@@ -67,10 +68,6 @@ struct Ctx {
     QString id(int i, const QString& what) const; // args[i] when it is an id, else 404 "<what> not found"
 };
 
-// The largest price, tax or base figure of one unit, in rupees, and the largest GST rate, in percent.
-constexpr double kMaxPrice = 1e9;
-constexpr double kMaxGstRate = 100;
-
 // Reading fields of a JSON object; each refuses a wrong type with 400 and a message naming the key.
 namespace in {
 std::optional<QString> text(const json& object, const char* key, int maxLength = 500);
@@ -86,19 +83,33 @@ std::optional<QString> numericText(const json& object, const char* key, double m
 
 using RouteHandler = std::function<HttpResponse(Ctx&)>;
 
+// Where a route's handler runs: on the connection's worker (quick work), on the small pool of
+// password and PIN checks, or on the pool of long work, so that the workers keep answering.
+enum class Lane { Worker, Secrets, LongWork };
+
 class Router {
 public:
-    // path like "/inventory/:id" under /api/v1; signedIn: the request needs a valid session.
-    void add(const QByteArray& method, const QString& path, bool signedIn, RouteHandler handler);
-    HttpResponse dispatch(const HttpRequest& req) const;
-
-private:
     struct Route {
         QByteArray method;
         QStringList parts;
         bool signedIn;
         RouteHandler handler;
+        Lane lane;
     };
+    // The route of a request and the values of its :id parts; no route: the status to answer.
+    struct Match {
+        const Route* route = nullptr;
+        QStringList args;
+        int status = 404;
+    };
+
+    // path like "/inventory/:id" under /api/v1; signedIn: the request needs a valid session.
+    void add(const QByteArray& method, const QString& path, bool signedIn, RouteHandler handler,
+             Lane lane = Lane::Worker);
+    Match match(const HttpRequest& req) const;
+    HttpResponse run(const Match& match, const HttpRequest& req) const; // match.route set
+
+private:
     std::vector<Route> m_routes;
 };
 
@@ -107,6 +118,9 @@ struct ServerSettings {
     QString dataDir;
     qsizetype maxImageBytes = 5 * 1024 * 1024;
 };
+// The widest and tallest picture taken, in pixels; decoding one needs at most this many MB.
+constexpr int kMaxPictureSide = 4096;
+constexpr int kMaxPictureDecodeMb = kMaxPictureSide * kMaxPictureSide * 4 / (1024 * 1024);
 const ServerSettings& settings();
 void setSettings(const ServerSettings& s);
 

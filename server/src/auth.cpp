@@ -9,8 +9,13 @@ namespace kestrova {
 namespace {
 
 constexpr qint64 kSessionMs = 30LL * 24 * 3600 * 1000;
-constexpr qint64 kAttemptWindowMs = 5 * 60 * 1000;
-constexpr int kMaxFailedAttempts = 10;
+constexpr qint64 kTryWindowMs = 5 * 60 * 1000;
+// Failed tries of a kind in any five minutes: of one account (or unknown e-mail) from one client
+// address, of one client address in all, and of one account from every address together. Past the last,
+// only addresses that have not failed on that account are still heard.
+constexpr int kMaxFailuresPerAddressAndAccount = 10;
+constexpr int kMaxFailuresPerAddress = 30;
+constexpr int kMaxFailuresPerAccount = 100;
 
 QString normalEmail(const QString& email)
 {
@@ -23,35 +28,79 @@ bool plausibleEmail(const QString& email)
     return email.size() <= 254 && at > 0 && at < email.size() - 1 && !email.contains(u' ');
 }
 
-// Takes one of the shop's tries before a password or PIN is checked, so that at most ten checks
-// fail in any five minutes, also across server processes. A right answer gives the try back.
-QString reserveAttempt(const QString& shopId, const char* kind)
+// What sign-in tries are counted under: the e-mail as given, so an unknown one is counted (and
+// refused) exactly like a known one.
+QString signInSubject(const QString& email)
+{
+    return digestHex(normalEmail(email).toUtf8());
+}
+
+// A client address as tries are counted: IPv4 whole, IPv6 by its /64 (one subscriber's network).
+QString clientKey(const QHostAddress& peer)
+{
+    bool v4 = false;
+    const quint32 ip4 = peer.toIPv4Address(&v4);
+    if (v4)
+        return QHostAddress(ip4).toString();
+    const Q_IPV6ADDR ip6 = peer.toIPv6Address();
+    return QByteArray(reinterpret_cast<const char*>(ip6.c), 8).toHex() + QStringLiteral("::/64");
+}
+
+struct Failures {
+    qint64 count = 0;
+    qint64 oldestMs = 0;
+};
+
+Failures failures(Db& db, const QString& where, const QVariantList& params)
+{
+    enum Column { Count, Oldest }; // the columns of the SELECT just below
+    const auto found = db.row(QStringLiteral("SELECT COUNT(*), MIN(at_ms) FROM failed_tries WHERE ") + where, params);
+    return found ? Failures{found->value(Count).toLongLong(), found->value(Oldest).toLongLong()} : Failures{};
+}
+
+[[noreturn]] void refuseTry(qint64 oldestMs, qint64 now)
+{
+    const qint64 wait = (oldestMs + kTryWindowMs - now) / 1000 + 1;
+    fail(429, QStringLiteral("Too many failed attempts; try again in %1 seconds").arg(wait));
+}
+
+// Counts a try as failed before the password or PIN is checked, so that concurrent tries cannot
+// pass the bounds, also across server processes; a right answer takes it back (releaseTry).
+QString reserveTry(const QString& subject, const char* kind, const QHostAddress& peer)
 {
     const qint64 now = nowMs();
+    const QString address = clientKey(peer);
     WriteTx tx;
     Db& db = tx.db();
     if (Db::engine() == Engine::Postgres)
-        db.row(QStringLiteral("SELECT id FROM shops WHERE id = ? FOR UPDATE"), {shopId});
-    db.exec(QStringLiteral("DELETE FROM attempts WHERE shop_id = ? AND kind = ? AND at_ms <= ?"),
-            {shopId, kind, now - kAttemptWindowMs});
-    enum Recent { Count, Oldest }; // the columns of the SELECT just below
-    const auto recent = db.row(
-        QStringLiteral("SELECT COUNT(*), MIN(at_ms) FROM attempts WHERE shop_id = ? AND kind = ?"), {shopId, kind});
-    if (recent && recent->value(Count).toLongLong() >= kMaxFailedAttempts) {
+        db.row(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {subject});
+    db.exec(QStringLiteral("DELETE FROM failed_tries WHERE (subject = ? OR address = ?) AND at_ms <= ?"),
+            {subject, address, now - kTryWindowMs});
+    const Failures mine
+        = failures(db, QStringLiteral("subject = ? AND kind = ? AND address = ?"), {subject, kind, address});
+    const Failures fromAddress = failures(db, QStringLiteral("address = ? AND kind = ?"), {address, kind});
+    const Failures onAccount = failures(db, QStringLiteral("subject = ? AND kind = ?"), {subject, kind});
+    std::optional<qint64> refusedSince;
+    if (mine.count >= kMaxFailuresPerAddressAndAccount)
+        refusedSince = mine.oldestMs;
+    else if (fromAddress.count >= kMaxFailuresPerAddress)
+        refusedSince = fromAddress.oldestMs;
+    else if (onAccount.count >= kMaxFailuresPerAccount && mine.count > 0)
+        refusedSince = onAccount.oldestMs;
+    if (refusedSince) {
         tx.commit();
-        const qint64 wait = (recent->value(Oldest).toLongLong() + kAttemptWindowMs - now) / 1000 + 1;
-        fail(429, QStringLiteral("Too many failed attempts; try again in %1 seconds").arg(wait));
+        refuseTry(*refusedSince, now);
     }
     const QString id = newId();
-    db.exec(QStringLiteral("INSERT INTO attempts (id, shop_id, kind, at_ms) VALUES (?, ?, ?, ?)"),
-            {id, shopId, kind, now});
+    db.exec(QStringLiteral("INSERT INTO failed_tries (id, subject, kind, address, at_ms) VALUES (?, ?, ?, ?, ?)"),
+            {id, subject, kind, address, now});
     tx.commit();
     return id;
 }
 
-void releaseAttempt(const QString& attemptId)
+void releaseTry(const QString& tryId)
 {
-    Db::current().exec(QStringLiteral("DELETE FROM attempts WHERE id = ?"), {attemptId});
+    Db::current().exec(QStringLiteral("DELETE FROM failed_tries WHERE id = ?"), {tryId});
 }
 
 QString passwordHash(const QString& shopId)
@@ -113,15 +162,13 @@ HttpResponse login(Ctx& ctx)
     const auto password = in::text(body, "password", 1024);
     if (!email || !password || email->trimmed().isEmpty() || password->isEmpty())
         fail(400, QStringLiteral("email and password are required"));
-    const auto shop = shopByEmail(normalEmail(*email));
-    if (!shop) {
-        verifySecret(dummyHash(), password->toUtf8()); // the same time as a real check
+    // An unknown e-mail takes the same steps: a counted try and a check against a hash.
+    const QString attempt = reserveTry(signInSubject(*email), "login", ctx.req.peer);
+    const auto shop = shopByEmail(*email);
+    const bool right = verifySecret(shop ? passwordHash(shop->id) : dummyHash(), password->toUtf8());
+    if (!shop || !right)
         fail(401, QStringLiteral("Invalid email or password"));
-    }
-    const QString attempt = reserveAttempt(shop->id, "login");
-    if (!verifySecret(passwordHash(shop->id), password->toUtf8()))
-        fail(401, QStringLiteral("Invalid email or password"));
-    releaseAttempt(attempt);
+    releaseTry(attempt);
     return tokenReply(issueToken(shop->id), json{{"success", true}, {"user", userJson(*shop)}});
 }
 
@@ -147,10 +194,10 @@ HttpResponse updatePassword(Ctx& ctx)
         fail(400, QStringLiteral("Password should have at least 8 characters"));
     if (newPassword != confirm)
         fail(400, QStringLiteral("Password not matched"));
-    const QString attempt = reserveAttempt(ctx.shop().id, "login");
+    const QString attempt = reserveTry(signInSubject(ctx.shop().email), "login", ctx.req.peer);
     if (!verifySecret(passwordHash(ctx.shop().id), oldPassword.toUtf8()))
         fail(403, QStringLiteral("The current password is wrong"));
-    releaseAttempt(attempt);
+    releaseTry(attempt);
     const QString hash = hashSecret(newPassword.toUtf8());
     const QString keep = digestHex(ctx.req.cookie("token"));
     WriteTx tx;
@@ -178,10 +225,10 @@ HttpResponse verifyPin(Ctx& ctx)
     const json body = ctx.body();
     const QByteArray pin = pinText(body, "pin");
     requirePin(ctx);
-    const QString attempt = reserveAttempt(ctx.shop().id, "pin");
+    const QString attempt = reserveTry(ctx.shop().id, "pin", ctx.req.peer);
     if (!verifySecret(ctx.shop().pinHash, pin))
         return reply(200, json{{"success", false}, {"message", "Incorrect pin"}});
-    releaseAttempt(attempt);
+    releaseTry(attempt);
     return reply(200, json{{"success", true}});
 }
 
@@ -209,10 +256,10 @@ HttpResponse editPin(Ctx& ctx)
     const QByteArray newPin = pinText(body, "newPin");
     const QByteArray oldPin = pinText(body, "oldPin");
     requirePin(ctx);
-    const QString attempt = reserveAttempt(ctx.shop().id, "pin");
+    const QString attempt = reserveTry(ctx.shop().id, "pin", ctx.req.peer);
     if (!verifySecret(ctx.shop().pinHash, oldPin))
         fail(403, QStringLiteral("Incorrect pin"));
-    releaseAttempt(attempt);
+    releaseTry(attempt);
     storePin(ctx.shop().id, newPin);
     return reply(200, json{{"success", true}, {"message", "Pin lock has changed."}});
 }
@@ -221,10 +268,10 @@ HttpResponse deletePin(Ctx& ctx)
 {
     const QByteArray pin = pinText(ctx.body(), "pin");
     requirePin(ctx);
-    const QString attempt = reserveAttempt(ctx.shop().id, "pin");
+    const QString attempt = reserveTry(ctx.shop().id, "pin", ctx.req.peer);
     if (!verifySecret(ctx.shop().pinHash, pin))
         fail(403, QStringLiteral("Incorrect pin"));
-    releaseAttempt(attempt);
+    releaseTry(attempt);
     storePin(ctx.shop().id, std::nullopt);
     return reply(200, json{{"success", true}, {"message", "Pin lock has deleted."}});
 }
@@ -315,15 +362,16 @@ QString createShop(const NewShop& s)
 
 void registerAuthRoutes(Router& router)
 {
-    router.add("POST", "/login", false, login);
+    dummyHash(); // made now, so that no unknown e-mail pays for it
+    router.add("POST", "/login", false, login, Lane::Secrets);
     router.add("GET", "/me", true, me);
     router.add("GET", "/get-token", true, getToken);
-    router.add("PUT", "/password/update", true, updatePassword);
+    router.add("PUT", "/password/update", true, updatePassword, Lane::Secrets);
     router.add("GET", "/pinstatus", true, pinStatus);
-    router.add("POST", "/verifypin", true, verifyPin);
-    router.add("POST", "/getpin", true, setPin);
-    router.add("POST", "/editpin", true, editPin);
-    router.add("POST", "/deletepin", true, deletePin);
+    router.add("POST", "/verifypin", true, verifyPin, Lane::Secrets);
+    router.add("POST", "/getpin", true, setPin, Lane::Secrets);
+    router.add("POST", "/editpin", true, editPin, Lane::Secrets);
+    router.add("POST", "/deletepin", true, deletePin, Lane::Secrets);
 }
 
 } // namespace kestrova

@@ -26,6 +26,7 @@ std::mutex g_sqliteWriter;
 
 struct Holder {
     Db* db = nullptr;
+    ~Holder() { delete db; } // a pool thread's connection ends with its thread
 };
 QThreadStorage<Holder*> g_holder;
 
@@ -39,9 +40,6 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS sessions ("
     " token_hash TEXT PRIMARY KEY, shop_id TEXT NOT NULL, created_ms BIGINT NOT NULL, expires_ms BIGINT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS sessions_shop ON sessions(shop_id)",
-    "CREATE TABLE IF NOT EXISTS attempts ("
-    " seq {SEQ}, id TEXT NOT NULL, shop_id TEXT NOT NULL, kind TEXT NOT NULL, at_ms BIGINT NOT NULL)",
-    "CREATE INDEX IF NOT EXISTS attempts_shop ON attempts(shop_id, kind, at_ms)",
     "CREATE TABLE IF NOT EXISTS products ("
     " seq {SEQ}, id TEXT NOT NULL UNIQUE, shop_id TEXT NOT NULL, name TEXT NOT NULL, name_key TEXT NOT NULL,"
     " selling_price DOUBLE PRECISION NOT NULL, purchase_price DOUBLE PRECISION, bar_code TEXT, quantity BIGINT,"
@@ -63,7 +61,6 @@ const char* const kSchema[] = {
     " deleted INTEGER NOT NULL DEFAULT 0, v BIGINT NOT NULL DEFAULT 0,"
     " created_ms BIGINT NOT NULL, updated_ms BIGINT NOT NULL, UNIQUE (shop_id, kind, invoice_num))",
     "CREATE INDEX IF NOT EXISTS orders_time ON orders(shop_id, kind, deleted, created_ms)",
-    "CREATE INDEX IF NOT EXISTS orders_party ON orders(party_id, kind, deleted)",
     "CREATE TABLE IF NOT EXISTS order_lines ("
     " seq {SEQ}, order_id TEXT NOT NULL, line_no INTEGER NOT NULL, product_id TEXT NOT NULL,"
     " price BIGINT NOT NULL, quantity BIGINT NOT NULL, sale_cgst TEXT, sale_sgst TEXT,"
@@ -89,8 +86,19 @@ const char* const kSchema[] = {
     " status INTEGER NOT NULL, content_type TEXT NOT NULL, body TEXT NOT NULL, created_ms BIGINT NOT NULL,"
     " PRIMARY KEY (shop_id, request_key))",
     "CREATE INDEX IF NOT EXISTS request_keys_age ON request_keys(created_ms)",
+    // Version 3: failed sign-in and PIN tries counted per account and client address; the
+    // indexes of the reports and the credit histories.
+    "DROP TABLE IF EXISTS attempts",
+    "CREATE TABLE IF NOT EXISTS failed_tries ("
+    " seq {SEQ}, id TEXT NOT NULL, subject TEXT NOT NULL, kind TEXT NOT NULL, address TEXT NOT NULL,"
+    " at_ms BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS failed_tries_subject ON failed_tries(subject, kind, address, at_ms)",
+    "CREATE INDEX IF NOT EXISTS failed_tries_address ON failed_tries(address, kind, at_ms)",
+    "CREATE INDEX IF NOT EXISTS orders_report ON orders(shop_id, kind, entry, deleted, created_ms, seq)",
+    "DROP INDEX IF EXISTS orders_party",
+    "CREATE INDEX IF NOT EXISTS orders_history ON orders(party_id, kind, deleted, created_ms, seq)",
 };
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 } // namespace
 
@@ -285,8 +293,28 @@ void Db::execRaw(const QString& sql)
     query.finish();
 }
 
+bool Db::beginRead()
+{
+    if (m_writeDepth > 0 || m_reading)
+        return false;
+    // SQLite: a deferred transaction keeps the WAL snapshot of its first read until it ends.
+    execRaw(g_config.engine == Engine::Sqlite ? QStringLiteral("BEGIN")
+                                              : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
+    m_reading = true;
+    return true;
+}
+
+void Db::endRead()
+{
+    if (!m_reading)
+        return;
+    m_reading = false;
+    execRaw(QStringLiteral("COMMIT"));
+}
+
 void Db::beginWrite()
 {
+    endRead();
     // A write inside a write (a handler run under its request key) is a savepoint of the outer one.
     if (m_writeDepth > 0) {
         execRaw(QStringLiteral("SAVEPOINT nested_%1").arg(m_writeDepth));

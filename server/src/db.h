@@ -45,12 +45,18 @@ public:
     void rollback();
     bool inTransaction() const { return m_writeDepth > 0; }
 
+    // A read transaction, one snapshot for every SELECT in it; false (nothing begun) inside
+    // another transaction. A write begun inside it ends it first.
+    bool beginRead();
+    void endRead();
+
     // Creates or upgrades the schema; safe to run from several processes at once.
     void migrate();
 
+    ~Db();
+
 private:
     Db();
-    ~Db();
     void open();
     QSqlQuery& prepared(const QString& sql);
     QSqlQuery& run(const QString& sql, const QVariantList& params); // executed; the caller finishes it
@@ -61,6 +67,7 @@ private:
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_cache;
     int m_writeDepth = 0; // 0: no transaction; above 1: savepoints inside it
+    bool m_reading = false; // a read transaction is open
     bool m_broken = false;
 };
 
@@ -87,6 +94,26 @@ public:
 private:
     Db& m_db;
     bool m_done = false;
+};
+
+// Reads that must agree with each other (an order and its lines) see one snapshot.
+class ReadTx {
+public:
+    ReadTx() : m_db(Db::current()), m_began(m_db.beginRead()) {}
+    ~ReadTx()
+    {
+        if (m_began) {
+            try {
+                m_db.endRead();
+            } catch (...) {}
+        }
+    }
+    ReadTx(const ReadTx&) = delete;
+    ReadTx& operator=(const ReadTx&) = delete;
+
+private:
+    Db& m_db;
+    bool m_began;
 };
 
 } // namespace kestrova

@@ -1,5 +1,6 @@
 // The shop's running expenses.
 #include "api.h"
+#include "bounds.h"
 #include "columns.h"
 #include "db.h"
 #include "records.h"
@@ -30,7 +31,7 @@ ExpenseIn readExpense(const json& body)
 {
     ExpenseIn expense;
     expense.header = in::requiredText(body, "header", 200);
-    expense.amount = in::requiredInteger(body, "amount", 0, 1'000'000'000'000);
+    expense.amount = in::requiredInteger(body, "amount", 0, kMaxAmount);
     expense.description = in::text(body, "description", 2000);
     expense.mode = in::text(body, "modeOfPayment", 40);
     return expense;
@@ -146,7 +147,7 @@ QString insertExpense(const QString& shopId, const QString& header, qint64 amoun
 
 void registerExpenseRoutes(Router& router)
 {
-    router.add("GET", "/expense/all", true, allExpenses);
+    router.add("GET", "/expense/all", true, allExpenses, Lane::LongWork);
     router.add("GET", "/expense/:id", true, oneExpense);
     router.add("POST", "/add/expense", true, addExpense);
     router.add("PUT", "/update/expense/:id", true, updateExpense);

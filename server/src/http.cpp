@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <sys/socket.h>
 
@@ -134,16 +135,68 @@ private:
     QHash<QHostAddress, int> m_counts;
 };
 
+class HttpConnection;
+
+// Where the answers of a worker's connections arrive, from whatever thread computed them. Lives
+// as long as its longest holder; once its worker is gone, late answers are dropped.
+class Mailbox : public std::enable_shared_from_this<Mailbox> {
+public:
+    explicit Mailbox(QObject* worker) : m_worker(worker), m_thread(worker->thread()) {}
+
+    void close()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_worker = nullptr;
+    }
+
+    // On the worker's thread only.
+    quint64 add(HttpConnection* connection)
+    {
+        m_open.insert(++m_last, connection);
+        return m_last;
+    }
+    void remove(quint64 id) { m_open.remove(id); }
+
+    HttpReply replyTo(quint64 id)
+    {
+        return [self = shared_from_this(), id](HttpResponse response) { self->deliver(id, std::move(response)); };
+    }
+
+private:
+    void deliver(quint64 id, HttpResponse response)
+    {
+        if (QThread::currentThread() == m_thread)
+            return handOver(id, std::move(response));
+        QMutexLocker lock(&m_mutex);
+        if (m_worker)
+            QMetaObject::invokeMethod(
+                m_worker,
+                [self = shared_from_this(), id, response = std::move(response)]() mutable {
+                    self->handOver(id, std::move(response));
+                },
+                Qt::QueuedConnection);
+    }
+    void handOver(quint64 id, HttpResponse response);
+
+    QMutex m_mutex;
+    QObject* m_worker;
+    QThread* const m_thread;
+    QHash<quint64, HttpConnection*> m_open;
+    quint64 m_last = 0;
+};
+
 // One client connection. Requests are read one after the other (pipelined requests wait in
-// the buffer) and each is answered before the next is parsed. A client that sends requests
+// the socket) and each is answered before the next is parsed. A client that sends requests
 // without reading the replies is not read from until its unsent replies drain.
 class HttpConnection : public QObject {
 public:
     // `counter`: the count this connection holds for its client address, released when it ends;
     // none when the address had too many connections, and then the connection is refused.
     HttpConnection(QTcpSocket* socket, const HttpHandler& handler, const HttpErrorBody& errorBody,
-                   const HttpLimits& limits, std::shared_ptr<AddressCounter> counter)
+                   const HttpLimits& limits, std::shared_ptr<AddressCounter> counter, std::shared_ptr<Mailbox> mailbox)
         : m_socket(socket)
+        , m_mailbox(std::move(mailbox))
+        , m_id(m_mailbox->add(this))
         , m_handler(handler)
         , m_errorBody(errorBody)
         , m_limits(limits)
@@ -186,24 +239,47 @@ public:
 
     ~HttpConnection() override
     {
+        m_mailbox->remove(m_id);
         if (m_counter)
             m_counter->release(m_address);
     }
 
+    // The handler's answer to the request underway.
+    void answer(HttpResponse response)
+    {
+        if (!m_waiting)
+            return;
+        if (m_inHandler) { // answered at once: step() sends it
+            m_ready = std::move(response);
+            return;
+        }
+        sendAnswer(response);
+        onReadyRead();
+    }
+
 private:
+    void sendAnswer(const HttpResponse& response)
+    {
+        m_waiting = false;
+        m_idle.start();
+        send(response, m_keepAlive);
+    }
+
     void onReadyRead()
     {
         if (m_closing)
             return drain();
+        if (m_waiting)
+            return; // the next request stays in the socket until this one is answered
         if (!repliesPiledUp()) {
             if (m_socket->bytesAvailable() > 0) {
                 m_buffer.append(m_socket->readAll());
                 m_idle.start();
             }
-            while (!m_closing && !repliesPiledUp() && step()) {}
+            while (!m_closing && !m_waiting && !repliesPiledUp() && step()) {}
         }
         // The deadline runs while a request is part read; a held-back one waits on its client.
-        const bool underway = !m_closing && !repliesPiledUp() && (m_headDone || !m_buffer.isEmpty());
+        const bool underway = !m_closing && !m_waiting && !repliesPiledUp() && (m_headDone || !m_buffer.isEmpty());
         if (!underway)
             m_deadline.stop();
         else if (!m_deadline.isActive())
@@ -242,13 +318,21 @@ private:
 
         HttpRequest request = std::move(m_request);
         m_request = HttpRequest{};
-        HttpResponse response;
+        request.peer = m_address;
+        m_waiting = true;
+        m_idle.stop(); // a slow answer is ours, not the client's
+        m_inHandler = true;
         try {
-            response = m_handler(request);
+            m_handler(std::move(request), m_mailbox->replyTo(m_id));
         } catch (...) {
-            response = m_errorBody(500, QStringLiteral("Internal server error"));
+            m_ready = m_errorBody(500, QStringLiteral("Internal server error"));
         }
-        send(response, m_keepAlive);
+        m_inHandler = false;
+        if (!m_ready)
+            return false; // answered later, through the mailbox
+        const HttpResponse response = std::move(*m_ready);
+        m_ready.reset();
+        sendAnswer(response);
         return !m_closing;
     }
 
@@ -388,6 +472,11 @@ private:
     }
 
     QTcpSocket* m_socket;
+    std::shared_ptr<Mailbox> m_mailbox;
+    quint64 m_id;
+    bool m_waiting = false; // a request is with its handler
+    bool m_inHandler = false;
+    std::optional<HttpResponse> m_ready; // answered while the handler still ran
     const HttpHandler& m_handler;
     const HttpErrorBody& m_errorBody;
     const HttpLimits& m_limits;
@@ -405,6 +494,12 @@ private:
     qsizetype m_bodyLength = 0;
 };
 
+void Mailbox::handOver(quint64 id, HttpResponse response)
+{
+    if (HttpConnection* connection = m_open.value(id))
+        connection->answer(std::move(response));
+}
+
 class HttpWorker : public QObject {
 public:
     HttpWorker(HttpHandler handler, HttpErrorBody errorBody, HttpLimits limits,
@@ -414,6 +509,11 @@ public:
         , m_limits(std::move(limits))
         , m_connections(std::move(connections))
     {}
+    ~HttpWorker() override
+    {
+        if (m_mailbox)
+            m_mailbox->close();
+    }
 
     void adopt(qintptr descriptor)
     {
@@ -423,8 +523,10 @@ public:
             return;
         }
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (!m_mailbox)
+            m_mailbox = std::make_shared<Mailbox>(this); // here, on the worker's own thread
         const bool admitted = m_connections->acquire(socket->peerAddress());
-        new HttpConnection(socket, m_handler, m_errorBody, m_limits, admitted ? m_connections : nullptr);
+        new HttpConnection(socket, m_handler, m_errorBody, m_limits, admitted ? m_connections : nullptr, m_mailbox);
     }
 
 private:
@@ -432,6 +534,7 @@ private:
     HttpErrorBody m_errorBody;
     HttpLimits m_limits;
     std::shared_ptr<AddressCounter> m_connections;
+    std::shared_ptr<Mailbox> m_mailbox;
 };
 
 HttpServer::HttpServer(int workerCount, std::function<void()> threadStart, std::function<void()> threadStop,

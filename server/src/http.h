@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on QtNetwork: keep-alive, Content-Length bodies with a limit that
 // is checked before the body is read, and a pool of worker threads, each with its own event
-// loop (and so its own database connection). Handlers run on the worker that owns the socket.
+// loop (and so its own database connection). A handler starts on the worker that owns the
+// socket and may answer later from any thread; the worker serves its other connections meanwhile.
 #include <QByteArray>
 #include <QHostAddress>
 #include <QHash>
@@ -26,6 +27,7 @@ struct HttpRequest {
     QUrlQuery query;
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
+    QHostAddress peer; // the client's address
 
     QByteArray header(const QByteArray& lowerName) const { return headers.value(lowerName); }
     QString queryValue(const QString& key) const;
@@ -61,7 +63,10 @@ struct HttpLimits {
     std::function<qsizetype(const QByteArray& method, const QStringList& segments)> maxBody;
 };
 
-using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
+// Answers one request, exactly once, from any thread; the answer to a connection that has
+// closed meanwhile is dropped. The connection reads no further request until it is answered.
+using HttpReply = std::function<void(HttpResponse)>;
+using HttpHandler = std::function<void(HttpRequest, HttpReply)>;
 // Builds the reply for a request refused by the HTTP layer itself (bad syntax, too large).
 using HttpErrorBody = std::function<HttpResponse(int status, const QString& message)>;
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QImageReader>
 #include <QMap>
 #include <QSocketNotifier>
 #include <QThread>
@@ -130,6 +131,7 @@ int serve(QCoreApplication& app, const QMap<QString, QString>& given)
     int workers = std::clamp(QThread::idealThreadCount(), 2, 8);
     if (const int w = qEnvironmentVariableIntValue("KESTROVA_WORKERS"); w > 0)
         workers = std::min(w, 64);
+    Service service; // outlives the server: it finishes the work handed to its pools
     HttpServer server(
         workers,
         [] {
@@ -139,7 +141,9 @@ int serve(QCoreApplication& app, const QMap<QString, QString>& given)
                 qCCritical(lcDb, "%s", e.what());
             }
         },
-        [] { Db::closeCurrent(); }, handleRequest, httpErrorBody, serviceLimits());
+        [] { Db::closeCurrent(); },
+        [&service](HttpRequest request, HttpReply reply) { service.handle(std::move(request), std::move(reply)); },
+        httpErrorBody, serviceLimits());
     if (!server.listen(address, quint16(port))) {
         qCCritical(lcServer, "cannot listen on %s: %s", qUtf8Printable(listen), qUtf8Printable(server.errorString()));
         return 1;
@@ -243,6 +247,7 @@ int demoCommand(const QMap<QString, QString>& given)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    QImageReader::setAllocationLimit(kMaxPictureDecodeMb); // no decoder allocates more for one picture
     try {
         initSecrets();
     } catch (const std::exception& e) {

@@ -23,6 +23,7 @@ static_assert(int(OnlineOrderColumn::UpdatedMs) + 1 == kOnlineOrderColumnNames.s
 
 json onlineOrders(const Shop& shop, const QString& baseUrl)
 {
+    const ReadTx snapshot; // the orders and their lines as of one moment
     Db& db = Db::current();
     QHash<QString, json> items;
     for (const Row& row :
@@ -175,11 +176,13 @@ QString placeOnlineOrder(const Shop& shop, const std::optional<QString>& consume
 
 void registerOnlineOrderRoutes(Router& router)
 {
-    router.add("GET", "/myorders", true, myOrders);
-    router.add("GET", "/myorders/acceptall/:id", true,
-               [](Ctx& ctx) { return setStatus(ctx, QStringLiteral("confirmed")); });
-    router.add("GET", "/myorders/rejectall/:id", true,
-               [](Ctx& ctx) { return setStatus(ctx, QStringLiteral("rejected")); });
+    router.add("GET", "/myorders", true, myOrders, Lane::LongWork);
+    router.add(
+        "GET", "/myorders/acceptall/:id", true, [](Ctx& ctx) { return setStatus(ctx, QStringLiteral("confirmed")); },
+        Lane::LongWork);
+    router.add(
+        "GET", "/myorders/rejectall/:id", true, [](Ctx& ctx) { return setStatus(ctx, QStringLiteral("rejected")); },
+        Lane::LongWork);
     router.add("POST", "/myorders/new", true, placeOnline);
 }
 

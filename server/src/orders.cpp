@@ -1,6 +1,7 @@
 // Sale and purchase orders, credit entries, corrections and deletions, and the credit
 // histories. Every write moves stock and balances in the same transaction as the order.
 #include "api.h"
+#include "bounds.h"
 #include "columns.h"
 #include "db.h"
 #include "records.h"
@@ -65,13 +66,12 @@ constexpr std::array kLineColumnNames{"order_id",           "price",    "quantit
 constexpr int kLineColumnCount = int(kLineColumnNames.size());
 static_assert(int(LineColumn::SaleIgst) + 1 == kLineColumnCount);
 
-json lineJson(const Row& row, const QString& baseUrl)
+// An order line without its product.
+json lineJson(const Row& row)
 {
     using C = LineColumn;
     const RowColumns<C> column(row);
-    const bool withProduct = !RowColumns<ProductColumn>(row, kLineColumnCount)[ProductColumn::Id].isNull();
     json line;
-    line["product"] = withProduct ? productJson(row, kLineColumnCount, baseUrl) : json(nullptr);
     line["quantity"] = column[C::Quantity].toLongLong();
     line["price"] = column[C::Price].toLongLong();
     line["saleCGST"] = jtextOrNull(column[C::SaleCgst]);
@@ -97,11 +97,17 @@ void checkParty(Db& db, const Shop& shop, const QString& partyId, const QString&
         fail(400, QStringLiteral("The party of a %1 must be a %2").arg(kind, partyTypeFor(kind)));
 }
 
+// A guard in the UPDATE itself keeps the bound under concurrent writers too.
 void moveBalance(Db& db, const std::optional<QString>& partyId, qint64 delta, qint64 now)
 {
-    if (partyId && delta != 0)
-        db.exec(QStringLiteral("UPDATE parties SET balance = balance + ?, v = v + 1, updated_ms = ? WHERE id = ?"),
-                {delta, now, *partyId});
+    if (!partyId || delta == 0)
+        return;
+    if (db.exec(QStringLiteral("UPDATE parties SET balance = balance + ?, v = v + 1, updated_ms = ?"
+                               " WHERE id = ? AND balance + ? BETWEEN ? AND ?"),
+                {delta, now, *partyId, delta, -kMaxBalance, kMaxBalance})
+        != 1)
+        fail(400,
+             QStringLiteral("The party's balance would pass %1 rupees either way; nothing was saved").arg(kMaxBalance));
 }
 
 // Stock moves by sign * quantity for every line of the order (a sale lowers, a purchase raises).
@@ -112,10 +118,17 @@ void moveStock(Db& db, const QString& orderId, qint64 sign, qint64 now)
     for (const Row& moved :
          db.rows(QStringLiteral("SELECT product_id, SUM(quantity) FROM order_lines WHERE order_id = ?"
                                 " GROUP BY product_id ORDER BY product_id"),
-                 {orderId}))
-        db.exec(QStringLiteral(
-                    "UPDATE products SET quantity = COALESCE(quantity, 0) + ?, v = v + 1, updated_ms = ? WHERE id = ?"),
-                {sign * moved[Quantity].toLongLong(), now, moved[ProductId]});
+                 {orderId})) {
+        const qint64 delta = sign * moved[Quantity].toLongLong();
+        if (db.exec(QStringLiteral("UPDATE products SET quantity = COALESCE(quantity, 0) + ?, v = v + 1, updated_ms = ?"
+                                   " WHERE id = ? AND COALESCE(quantity, 0) + ? BETWEEN ? AND ?"),
+                    {delta, now, moved[ProductId], delta, -kMaxStock, kMaxStock})
+            != 1)
+            fail(400,
+                 QStringLiteral("The stock of product %1 would pass %2 either way; nothing was saved")
+                     .arg(moved[ProductId].toString())
+                     .arg(kMaxStock));
+    }
 }
 
 OrderIn readOrder(const json& body, const QString& kind)
@@ -158,7 +171,7 @@ OrderIn readOrder(const json& body, const QString& kind)
         line.product = in::requiredText(item, "product", 24);
         if (!isId(line.product))
             fail(400, QStringLiteral("Unknown product"));
-        line.quantity = in::requiredInteger(item, "quantity", 1, 1'000'000);
+        line.quantity = in::requiredInteger(item, "quantity", 1, kMaxLineQuantity);
         const auto price = in::number(item, "price", 0, kMaxPrice);
         if (!price)
             fail(400, QStringLiteral("price is required"));
@@ -191,6 +204,17 @@ QString orderDigest(const OrderIn& order)
     return digestHex(QByteArray::fromStdString(all.dump()));
 }
 
+// Order totals and line prices are whole rupees: the total is the exact sum of quantity × price,
+// rounded half away from zero; one above the largest amount is refused.
+qint64 orderTotal(const std::vector<OrderLineIn>& lines)
+{
+    PaiseSum sum;
+    for (const OrderLineIn& line : lines)
+        if (!sum.add(line.quantity, line.price, kMaxAmount * 100 + 49))
+            fail(400, QStringLiteral("The order's total would pass %1 rupees").arg(kMaxAmount));
+    return sum.rupees();
+}
+
 HttpResponse newOrder(Ctx& ctx, const QString& kind)
 {
     const OrderIn order = readOrder(ctx.body(), kind);
@@ -204,12 +228,15 @@ HttpResponse newOrder(Ctx& ctx, const QString& kind)
 HttpResponse history(Ctx& ctx, const QString& kind)
 {
     const QString partyId = ctx.id(0, QStringLiteral("Party"));
+    const ReadTx snapshot;
     if (!Db::current().row(QStringLiteral("SELECT id FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"),
                            {partyId, ctx.shop().id}))
         fail(404, QStringLiteral("Party not found"));
-    const json list = loadOrders(ctx.shop(), QStringLiteral("o.party_id = ? AND o.kind = ? AND o.deleted = 0"),
-                                 {partyId, kind}, QStringLiteral("o.created_ms, o.seq"), ctx.baseUrl);
-    return reply(200, json{{"success", true}, {"data", list}});
+    return replyText(200,
+                     "{\"success\":true,\"data\":"
+                         + ordersText(ctx.shop(), QStringLiteral("o.party_id = ? AND o.kind = ? AND o.deleted = 0"),
+                                      {partyId, kind}, QStringLiteral("o.created_ms, o.seq"), ctx.baseUrl)
+                         + '}');
 }
 
 HttpResponse newEntry(Ctx& ctx, const QString& kind)
@@ -219,9 +246,9 @@ HttpResponse newEntry(Ctx& ctx, const QString& kind)
     const QString mode = in::requiredText(body, "modeOfPayment", 20);
     if (mode != QLatin1String("Settle") && mode != QLatin1String("Credit"))
         fail(400, QStringLiteral("modeOfPayment must be Settle or Credit"));
-    auto amount = in::integer(body, "amount", 1, 1'000'000'000'000);
+    auto amount = in::integer(body, "amount", 1, kMaxAmount);
     if (!amount)
-        amount = in::integer(body, "total", 1, 1'000'000'000'000);
+        amount = in::integer(body, "total", 1, kMaxAmount);
     if (!amount)
         fail(400, QStringLiteral("amount is required"));
     const QString id = addCreditEntry(ctx.shop(), kind, partyId, mode, *amount, nowMs());
@@ -252,7 +279,7 @@ StoredOrder storedOrder(Db& db, const Shop& shop, const QString& id, const QStri
 HttpResponse correctOrder(Ctx& ctx, const QString& kind)
 {
     const QString id = ctx.id(0, QStringLiteral("Order"));
-    const qint64 total = in::requiredInteger(ctx.body(), "total", 0, 1'000'000'000'000);
+    const qint64 total = in::requiredInteger(ctx.body(), "total", 0, kMaxAmount);
     const qint64 now = nowMs();
     WriteTx tx;
     Db& db = tx.db();
@@ -281,27 +308,40 @@ HttpResponse deleteOrder(Ctx& ctx, const QString& kind)
 
 } // namespace
 
-json loadOrders(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy,
-                const QString& baseUrl)
+QByteArray ordersText(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy,
+                      const QString& baseUrl)
 {
+    // Three reads of one snapshot: the orders with their parties, their lines, and the products
+    // of those lines, each product's JSON text made once and spliced into every line.
+    const ReadTx snapshot;
     Db& db = Db::current();
     QVariantList all{shop.id};
     all += params;
-    QHash<QString, json> lines;
-    for (const Row& row : db.rows(QStringLiteral("SELECT %1, %2 FROM order_lines l JOIN orders o ON o.id = l.order_id"
-                                                 " LEFT JOIN products p ON p.id = l.product_id"
-                                                 " WHERE o.shop_id = ? AND (%3) ORDER BY l.order_id, l.line_no")
-                                      .arg(selectList("l", kLineColumnNames), productColumns(), where),
+    QHash<QString, QByteArray> products;
+    for (const Row& row : db.rows(QStringLiteral("SELECT %1 FROM products p WHERE p.id IN (SELECT l.product_id"
+                                                 " FROM order_lines l JOIN orders o ON o.id = l.order_id"
+                                                 " WHERE o.shop_id = ? AND (%2))")
+                                      .arg(productColumns(), where),
+                                  all))
+        products.insert(RowColumns<ProductColumn>(row)[ProductColumn::Id].toString(),
+                        QByteArray::fromStdString(productJson(row, 0, baseUrl).dump()));
+    QHash<QString, QByteArray> lines; // the lines' JSON texts of each order, comma-separated
+    for (const Row& row : db.rows(QStringLiteral("SELECT %1, l.product_id FROM order_lines l JOIN orders o"
+                                                 " ON o.id = l.order_id WHERE o.shop_id = ? AND (%2)"
+                                                 " ORDER BY l.order_id, l.line_no")
+                                      .arg(selectList("l", kLineColumnNames), where),
                                   all)) {
-        json& list = lines[RowColumns<LineColumn>(row)[LineColumn::OrderId].toString()];
-        if (list.is_null())
-            list = json::array();
-        list.push_back(lineJson(row, baseUrl));
+        QByteArray& text = lines[RowColumns<LineColumn>(row)[LineColumn::OrderId].toString()];
+        text += text.isEmpty() ? "{\"product\":" : ",{\"product\":";
+        text += products.value(row[kLineColumnCount].toString(), "null");
+        text += ',';
+        const std::string rest = lineJson(row).dump();
+        text.append(rest.data() + 1, qsizetype(rest.size()) - 1);
     }
     const json user{{"_id", shop.id.toStdString()},
                     {"businessName", shop.businessName.toStdString()},
                     {"taxFile", shop.taxFile.toStdString()}};
-    json out = json::array();
+    QByteArray out = "[";
     for (const Row& row : db.rows(QStringLiteral("SELECT %1, %2 FROM orders o LEFT JOIN parties y ON y.id = o.party_id"
                                                  " WHERE o.shop_id = ? AND (%3) ORDER BY %4")
                                       .arg(selectList("o", kOrderColumnNames), partyColumns(), where, orderBy),
@@ -309,11 +349,8 @@ json loadOrders(const Shop& shop, const QString& where, const QVariantList& para
         using C = OrderColumn;
         const RowColumns<C> column(row);
         const bool withParty = !RowColumns<PartyColumn>(row, kOrderColumnCount)[PartyColumn::Id].isNull();
-        json order;
         const QString id = column[C::Id].toString();
-        order["_id"] = jtext(id);
-        json items = lines.value(id);
-        order["orderItems"] = items.is_null() ? json::array() : items;
+        json order; // the fields after "_id" and "orderItems", in the order of the reply
         order["modeOfPayment"] = jtext(column[C::Mode].toString());
         order["party"] = withParty ? partyJson(row, kOrderColumnCount) : json(nullptr);
         order["user"] = user;
@@ -329,9 +366,24 @@ json loadOrders(const Shop& shop, const QString& where, const QVariantList& para
         order["createdAt"] = jtext(isoTime(column[C::CreatedMs].toLongLong()));
         order["updatedAt"] = jtext(isoTime(column[C::UpdatedMs].toLongLong()));
         order["__v"] = column[C::Version].toLongLong();
-        out.push_back(std::move(order));
+        if (out.size() > 1)
+            out += ',';
+        out += "{\"_id\":";
+        out += jtext(id).dump();
+        out += ",\"orderItems\":[";
+        out += lines.value(id);
+        out += "],";
+        const std::string rest = order.dump(-1, ' ', false, json::error_handler_t::replace);
+        out.append(rest.data() + 1, qsizetype(rest.size()) - 1);
     }
+    out += ']';
     return out;
+}
+
+json loadOrders(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy,
+                const QString& baseUrl)
+{
+    return json::parse(ordersText(shop, where, params, orderBy, baseUrl));
 }
 
 json loadOrder(const Shop& shop, const QString& id, const QString& baseUrl)
@@ -365,7 +417,6 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
             if (order.party)
                 checkParty(db, shop, *order.party, order.kind);
             QSet<QString> checked;
-            double sum = 0;
             for (const OrderLineIn& line : order.lines) {
                 if (!checked.contains(line.product)) {
                     if (!db.row(QStringLiteral("SELECT id FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"),
@@ -373,10 +424,8 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
                         fail(400, QStringLiteral("Unknown product %1").arg(line.product));
                     checked.insert(line.product);
                 }
-                sum += double(line.quantity) * line.price;
             }
-            // Order totals and line prices are whole rupees, rounded half away from zero.
-            const qint64 total = std::llround(sum);
+            const qint64 total = orderTotal(order.lines);
             const QString id = newId();
             db.exec(
                 QStringLiteral(
@@ -432,8 +481,10 @@ void registerOrderRoutes(Router& router)
     router.add("POST", "/purchaseOrder/new", true, [](Ctx& ctx) { return newOrder(ctx, QStringLiteral("purchase")); });
     // The order kind comes with each route, so a path reaches orders of its own kind only.
     const QString sale = QStringLiteral("sale"), purchase = QStringLiteral("purchase");
-    router.add("GET", "/sales/credit-history/:id", true, [=](Ctx& ctx) { return history(ctx, sale); });
-    router.add("GET", "/purchase/credit-history/:id", true, [=](Ctx& ctx) { return history(ctx, purchase); });
+    router.add(
+        "GET", "/sales/credit-history/:id", true, [=](Ctx& ctx) { return history(ctx, sale); }, Lane::LongWork);
+    router.add(
+        "GET", "/purchase/credit-history/:id", true, [=](Ctx& ctx) { return history(ctx, purchase); }, Lane::LongWork);
     router.add("POST", "/sales/credit-history/:id", true, [=](Ctx& ctx) { return newEntry(ctx, sale); });
     router.add("POST", "/purchase/credit-history/:id", true, [=](Ctx& ctx) { return newEntry(ctx, purchase); });
     router.add("PUT", "/upd/salesOrder/:id", true, [=](Ctx& ctx) { return correctOrder(ctx, sale); });

@@ -189,8 +189,8 @@ void registerPartyRoutes(Router& router)
     router.add("PUT", "/update/party/:id", true, updateParty);
     router.add("DELETE", "/del/party/:id", true, deleteParty);
     router.add("GET", "/party/search", true, searchParties);
-    router.add("GET", "/party/sale/credit", true, saleParties);
-    router.add("GET", "/party/purchase/credit", true, purchaseParties);
+    router.add("GET", "/party/sale/credit", true, saleParties, Lane::LongWork);
+    router.add("GET", "/party/purchase/credit", true, purchaseParties, Lane::LongWork);
     router.add("GET", "/party/sale/credit/:id", true, oneParty);
     router.add("GET", "/party/purchase/credit/:id", true, oneParty);
 }

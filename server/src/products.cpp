@@ -1,5 +1,6 @@
 // The inventory: products with their GST figures and pictures, pages and search.
 #include "api.h"
+#include "bounds.h"
 #include "db.h"
 #include "multipart.h"
 #include "records.h"
@@ -121,7 +122,7 @@ ProductFields readFields(const json& form)
     fields.sellingPrice = *selling;
     fields.purchasePrice = in::number(form, "purchasePrice", 0, kMaxPrice);
     fields.barCode = in::text(form, "barCode", 100);
-    fields.quantity = in::integer(form, "quantity", -1'000'000'000, 1'000'000'000);
+    fields.quantity = in::integer(form, "quantity", -kMaxStockEntered, kMaxStockEntered);
     fields.batchNumber = in::text(form, "batchNumber", 100);
     fields.sellerName = in::text(form, "sellerName", 200);
     fields.expiryDate = expiryDate(form);
@@ -161,10 +162,16 @@ QString storeImage(const QByteArray& bytes)
     static const QList<QByteArray> allowed = {"png", "jpeg", "jpg", "gif"};
     if (!allowed.contains(format))
         fail(400, QStringLiteral("The picture must be a PNG, JPEG or GIF image"));
+    // The size from the header, before anything is decoded: a small file may claim a huge picture.
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > 8000 || size.height() > 8000)
-        fail(400, QStringLiteral("The picture is not a readable image of at most 8000 by 8000 pixels"));
-    reader.setAllocationLimit(256);
+    if (!size.isValid())
+        fail(400, QStringLiteral("The picture is not a readable image"));
+    if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
+        fail(413,
+             QStringLiteral("The picture is %1 × %2 pixels; at most %3 × %3 are taken")
+                 .arg(size.width())
+                 .arg(size.height())
+                 .arg(kMaxPictureSide));
     if (reader.read().isNull())
         fail(400, QStringLiteral("The picture is not a readable image"));
     const QString ext = format == "jpg" ? QStringLiteral("jpeg") : QString::fromLatin1(format);
@@ -404,8 +411,8 @@ void registerProductRoutes(Router& router)
 {
     router.add("GET", "/inventory/me", true, listProducts);
     router.add("GET", "/inventory/:id", true, getProduct);
-    router.add("POST", "/inventory/new", true, createProduct);
-    router.add("PUT", "/update/inventory/:id", true, updateProduct);
+    router.add("POST", "/inventory/new", true, createProduct, Lane::LongWork);
+    router.add("PUT", "/update/inventory/:id", true, updateProduct, Lane::LongWork);
     router.add("DELETE", "/del/inventory/:id", true, deleteProduct);
 }
 

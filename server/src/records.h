@@ -72,6 +72,9 @@ json partyJson(const Row& row, int offset);
 // in the order of ORDER BY, each with its lines (and their products), party and user.
 json loadOrders(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy,
                 const QString& baseUrl);
+// The same as the text of a JSON array, for long lists.
+QByteArray ordersText(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy,
+                      const QString& baseUrl);
 json loadOrder(const Shop& shop, const QString& id, const QString& baseUrl);
 
 json expenseJson(const Row& row);

@@ -23,6 +23,7 @@ qint64 bound(const Ctx& ctx, const QString& key, qint64 fallback)
 HttpResponse report(Ctx& ctx)
 {
     const QString type = ctx.req.queryValue(QStringLiteral("type")).trimmed();
+    const ReadTx snapshot;
     if (type == QLatin1String("report") || type == QLatin1String("stock")) {
         json list = json::array();
         for (const Row& row : Db::current().rows(
@@ -37,11 +38,16 @@ HttpResponse report(Ctx& ctx)
     const qint64 from = bound(ctx, QStringLiteral("start_date"), 0);
     const qint64 to = bound(ctx, QStringLiteral("end_date"), std::numeric_limits<qint64>::max() / 2);
     if (type == QLatin1String("sale") || type == QLatin1String("purchase")) {
-        const json list = loadOrders(
+        const QByteArray list = ordersText(
             ctx.shop(),
             QStringLiteral("o.kind = ? AND o.entry = 0 AND o.deleted = 0 AND o.created_ms >= ? AND o.created_ms <= ?"),
             {type, from, to}, QStringLiteral("o.created_ms, o.seq"), ctx.baseUrl);
-        return reply(200, json{{"success", true}, {type == QLatin1String("sale") ? "sales" : "purchase", list}});
+        QByteArray body
+            = type == QLatin1String("sale") ? "{\"success\":true,\"sales\":" : "{\"success\":true,\"purchase\":";
+        body.reserve(body.size() + list.size() + 1);
+        body += list;
+        body += '}';
+        return replyText(200, std::move(body));
     }
     if (type == QLatin1String("expense")) {
         const json list = expenses(ctx.shop(), QStringLiteral("e.created_ms >= ? AND e.created_ms <= ?"), {from, to},
@@ -55,7 +61,7 @@ HttpResponse report(Ctx& ctx)
 
 void registerReportRoutes(Router& router)
 {
-    router.add("GET", "/report", true, report);
+    router.add("GET", "/report", true, report, Lane::LongWork);
 }
 
 } // namespace kestrova

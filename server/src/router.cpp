@@ -10,9 +10,9 @@
 
 namespace kestrova {
 
-void Router::add(const QByteArray& method, const QString& path, bool signedIn, RouteHandler handler)
+void Router::add(const QByteArray& method, const QString& path, bool signedIn, RouteHandler handler, Lane lane)
 {
-    m_routes.push_back({method, path.split(u'/', Qt::SkipEmptyParts), signedIn, std::move(handler)});
+    m_routes.push_back({method, path.split(u'/', Qt::SkipEmptyParts), signedIn, std::move(handler), lane});
 }
 
 namespace {
@@ -46,14 +46,11 @@ HttpResponse answer(const HttpRequest& req, const std::function<HttpResponse()>&
 
 } // namespace
 
-HttpResponse Router::dispatch(const HttpRequest& req) const
+Router::Match Router::match(const HttpRequest& req) const
 {
     // req.segments starts with "api", "v1".
     const QStringList parts = req.segments.mid(2);
-
-    const Route* match = nullptr;
-    QStringList args;
-    bool pathKnown = false;
+    Match found;
     for (const Route& route : m_routes) {
         if (route.parts.size() != parts.size())
             continue;
@@ -67,19 +64,26 @@ HttpResponse Router::dispatch(const HttpRequest& req) const
         }
         if (!ok)
             continue;
-        pathKnown = true;
+        found.status = 405;
         if (route.method == req.method) {
-            match = &route;
-            args = captured;
-            break;
+            found.route = &route;
+            found.args = captured;
+            return found;
         }
     }
-    if (!match)
-        return pathKnown ? errorReply(405, QStringLiteral("Method not allowed"))
-                         : errorReply(404, QStringLiteral("Not found"));
+    return found;
+}
 
-    Ctx ctx{req, args, std::nullopt, baseUrlOf(req)};
+HttpResponse Router::run(const Match& found, const HttpRequest& req) const
+{
+    const Route* match = found.route;
+    const QStringList parts = req.segments.mid(2);
+    Ctx ctx{req, found.args, std::nullopt, baseUrlOf(req)};
     return answer(req, [&] {
+        // A read sees one snapshot, from the session to its last row (a write inside ends it).
+        std::optional<ReadTx> snapshot;
+        if (req.method == "GET")
+            snapshot.emplace();
         if (!match->signedIn)
             return match->handler(ctx);
         ctx.signedInShop = shopForToken(req.cookie("token"));

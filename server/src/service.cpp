@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
 
 namespace kestrova {
 
@@ -124,11 +126,11 @@ HttpLimits serviceLimits()
     return limits;
 }
 
-HttpResponse handleRequest(const HttpRequest& req)
+namespace {
+
+HttpResponse pagesAndPictures(const HttpRequest& req)
 {
     const QStringList& s = req.segments;
-    if (s.size() >= 2 && s[0] == QLatin1String("api") && s[1] == QLatin1String("v1"))
-        return router().dispatch(req);
     const bool get = req.method == "GET";
     if (get && s == QStringList{QStringLiteral("privacy-policy")})
         return htmlPage(200, "Privacy policy", kPrivacy);
@@ -142,6 +144,76 @@ HttpResponse handleRequest(const HttpRequest& req)
                         "<p><a href=\"/privacy-policy\">Privacy policy</a> · <a href=\"/terms-and-condition\">Terms "
                         "and conditions</a></p>");
     return errorReply(404, QStringLiteral("Not found"));
+}
+
+} // namespace
+
+Service::Service()
+{
+    router(); // the route table, built before the first request
+    // A password check costs some 130 ms of one core and 64 MB: one at a time on a small machine.
+    m_secrets.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
+    m_longWork.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 8));
+    for (QThreadPool* pool : {&m_secrets, &m_longWork})
+        pool->setExpiryTimeout(-1); // each thread keeps its database connection
+}
+
+Service::~Service()
+{
+    m_secrets.waitForDone();
+    m_longWork.waitForDone();
+}
+
+void Service::runOn(QThreadPool& pool, HttpRequest request, HttpReply reply,
+                    std::function<HttpResponse(const HttpRequest&)> work, int perAddress, int total,
+                    const QString& busyMessage)
+{
+    const QPair<const QThreadPool*, QHostAddress> peer{&pool, request.peer};
+    {
+        QMutexLocker lock(&m_mutex);
+        int& mine = m_waitingByAddress[peer];
+        int& all = m_waitingByPool[&pool];
+        if (mine >= perAddress || all >= total) {
+            if (mine == 0)
+                m_waitingByAddress.remove(peer);
+            lock.unlock();
+            return reply(errorReply(429, busyMessage));
+        }
+        ++mine;
+        ++all;
+    }
+    pool.start([this, &pool, peer, request = std::move(request), reply = std::move(reply), work = std::move(work)] {
+        HttpResponse response = work(request);
+        {
+            QMutexLocker lock(&m_mutex);
+            --m_waitingByPool[&pool];
+            if (--m_waitingByAddress[peer] <= 0)
+                m_waitingByAddress.remove(peer);
+        }
+        reply(std::move(response));
+    });
+}
+
+void Service::handle(HttpRequest request, HttpReply reply)
+{
+    const QStringList& s = request.segments;
+    if (s.size() < 2 || s[0] != QLatin1String("api") || s[1] != QLatin1String("v1"))
+        return reply(pagesAndPictures(request));
+    const Router::Match match = router().match(request);
+    if (!match.route)
+        return reply(match.status == 405 ? errorReply(405, QStringLiteral("Method not allowed"))
+                                         : errorReply(404, QStringLiteral("Not found")));
+    auto work = [match](const HttpRequest& req) { return router().run(match, req); };
+    switch (match.route->lane) {
+    case Lane::Worker:
+        return reply(work(request));
+    case Lane::Secrets:
+        return runOn(m_secrets, std::move(request), std::move(reply), work, 2, 64,
+                     QStringLiteral("Too many sign-in or PIN checks are waiting; try again in a moment"));
+    case Lane::LongWork:
+        return runOn(m_longWork, std::move(request), std::move(reply), work, 8, 256,
+                     QStringLiteral("Too many long work are waiting; try again in a moment"));
+    }
 }
 
 } // namespace kestrova

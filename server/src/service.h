@@ -2,10 +2,36 @@
 // The whole web service: the API under /api/v1, the uploaded pictures and the two web pages.
 #include "http.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QPair>
+#include <QThreadPool>
+
 namespace kestrova {
 
-HttpResponse handleRequest(const HttpRequest& req);
 HttpResponse httpErrorBody(int status, const QString& message);
 HttpLimits serviceLimits();
+
+// Answers requests: quick routes on the calling worker, password and PIN checks and long work
+// on pools of their own. Destroyed after the HTTP server: it waits for the work under way.
+class Service {
+public:
+    Service();
+    ~Service();
+    void handle(HttpRequest request, HttpReply reply);
+
+private:
+    // Runs `work` on `pool` unless the address already has `perAddress` requests waiting there or
+    // `total` wait in all; then answers 429 at once.
+    void runOn(QThreadPool& pool, HttpRequest request, HttpReply reply,
+               std::function<HttpResponse(const HttpRequest&)> work, int perAddress, int total,
+               const QString& busyMessage);
+
+    QThreadPool m_secrets;
+    QThreadPool m_longWork;
+    QMutex m_mutex;
+    QHash<QPair<const QThreadPool*, QHostAddress>, int> m_waitingByAddress;
+    QHash<const QThreadPool*, int> m_waitingByPool;
+};
 
 } // namespace kestrova

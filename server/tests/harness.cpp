@@ -27,10 +27,12 @@ bool isWholeReply(const QByteArray& in)
     return at >= 0 && in.size() >= end + 4 + head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
 }
 
-Reply rawRequest(quint16 port, const QByteArray& bytes)
+Reply rawRequest(quint16 port, const QByteArray& bytes, const QString& from)
 {
     Reply r;
     QTcpSocket socket;
+    if (!from.isEmpty() && !socket.bind(QHostAddress(from)))
+        return r;
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     if (!socket.waitForConnected(5000))
         return r;
@@ -74,6 +76,17 @@ Reply request(quint16 port, const QByteArray& method, const QByteArray& target, 
         out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     out += "\r\n" + body;
     return rawRequest(port, out);
+}
+
+Reply signInFrom(const QString& from, quint16 port, const QString& email, const QString& password)
+{
+    const QByteArray body = json{{"email", email.toStdString()}, {"password", password.toStdString()}}.dump().c_str();
+    return rawRequest(
+        port,
+        "POST /api/v1/login HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: application/json\r\n"
+        "Content-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body,
+        from);
 }
 
 QByteArray multipart(const QList<Part>& parts, const QByteArray& boundary)

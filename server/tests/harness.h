@@ -31,7 +31,10 @@ struct Reply {
 // One request on a fresh connection; `raw` sends exactly these bytes instead of building a request.
 Reply request(quint16 port, const QByteArray& method, const QByteArray& target, const QByteArray& body = {},
               const QList<QPair<QByteArray, QByteArray>>& headers = {});
-Reply rawRequest(quint16 port, const QByteArray& bytes);
+// `from`: the loopback address the connection comes from (any of 127.0.0.0/8), else 127.0.0.1.
+Reply rawRequest(quint16 port, const QByteArray& bytes, const QString& from = {});
+// POST /api/v1/login with this e-mail and password, from the loopback address `from`.
+Reply signInFrom(const QString& from, quint16 port, const QString& email, const QString& password);
 // True when `in` holds a reply head and the whole body its Content-Length announces.
 bool isWholeReply(const QByteArray& in);
 

@@ -1,6 +1,8 @@
 // Products: the form, pages, search, pictures, changes and deletion.
 #include "harness.h"
 
+#include <QDir>
+
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <set>
@@ -238,6 +240,8 @@ TEST_F(InventoryTest, NotAPictureOrTooLargeIsRefusedAndNothingIsStored)
         {"script", "<svg onload=alert(1)></svg>", 400},
         {"truncated png", truncated, 400},
         {"over 5 MB", QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(5 * 1024 * 1024 + 10, 'x'), 413},
+        {"4097 pixels wide", imageBytes("PNG", 4097, 1), 413},
+        {"4097 pixels tall", imageBytes("JPEG", 1, 4097), 413},
     };
     for (const Case& c : cases) {
         const Reply r = shop.form("POST", "/inventory/new",
@@ -246,6 +250,12 @@ TEST_F(InventoryTest, NotAPictureOrTooLargeIsRefusedAndNothingIsStored)
         EXPECT_FALSE(r.message().empty()) << c.what;
     }
     EXPECT_TRUE(shop.get("/inventory/me").data["inventories"].empty());
+    // The largest side taken is 4096 pixels.
+    EXPECT_EQ(
+        shop.form("POST", "/inventory/new",
+                  {{"name", "Wide", {}}, {"sellingPrice", "1", {}}, {"image", imageBytes("PNG", 4096, 2), "w.png"}})
+            .status,
+        201);
     // A body far over the limit is refused from its header alone.
     const Reply huge
         = rawRequest(server.port(),

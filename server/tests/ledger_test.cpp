@@ -237,6 +237,20 @@ TEST_F(LedgerTest, RefusedOrdersStoreNothing)
     with("no invoice", [](json& b) { b.erase("invoiceNum"); });
     with("invoice with SQL", [](json& b) { b["invoiceNum"] = "1'; DROP TABLE orders; --"; });
     with("tax figure not a number", [](json& b) { b["orderItems"][0]["saleIGST"] = "lots"; });
+    with("quantity past its bound", [](json& b) { b["orderItems"][0]["quantity"] = 1'000'001; });
+    with("price past its bound", [](json& b) { b["orderItems"][0]["price"] = 1e9 + 1; });
+    with("total past the largest amount", [](json& b) {
+        b["orderItems"][0]["quantity"] = 1'000'000;
+        b["orderItems"][0]["price"] = 1e9;
+    });
+    with("total that would overflow", [](json& b) {
+        for (int i = 0; i < 499; ++i)
+            b["orderItems"].push_back(b["orderItems"][0]);
+        for (json& line : b["orderItems"]) {
+            line["quantity"] = 1'000'000;
+            line["price"] = 1e9;
+        }
+    });
     for (const auto& [what, body] : cases) {
         const Reply r = shop.post("/salesOrder/new", body);
         EXPECT_EQ(r.status, 400) << what << ": " << r.body.constData();
@@ -245,6 +259,52 @@ TEST_F(LedgerTest, RefusedOrdersStoreNothing)
     EXPECT_EQ(reportSize("sale"), 0u);
     EXPECT_EQ(stock(tea), 10);
     EXPECT_EQ(shop.post("/salesOrder/new", good).status, 201);
+}
+
+TEST_F(LedgerTest, TotalsAreExactAndBalancesAndStockStopAtTheirBounds)
+{
+    // The largest total is kept to the rupee, and one rupee more is refused.
+    const json gold = shop.product(QStringLiteral("Gold bar"), 1e9, 0);
+    const json supplier = shop.party(QStringLiteral("Mint"), "supplier");
+    json largest = purchase(gold, 1000, 999'999'999.99, "Cash", nullptr, "P-MAX");
+    largest["orderItems"].push_back({{"price", 0.01}, {"quantity", 1000}, {"product", gold["_id"]}});
+    const Reply stored = shop.post("/purchaseOrder/new", largest);
+    ASSERT_EQ(stored.status, 201) << stored.body.constData();
+    EXPECT_EQ(stored.data["order"]["total"], 1'000'000'000'000LL);
+    largest["invoiceNum"] = "P-OVER";
+    largest["orderItems"].push_back({{"price", 1}, {"quantity", 1}, {"product", gold["_id"]}});
+    const Reply over = shop.post("/purchaseOrder/new", largest);
+    EXPECT_EQ(over.status, 400);
+    EXPECT_NE(over.message().find("total"), std::string::npos) << over.message();
+    EXPECT_EQ(stock(gold), 2000);
+
+    // Ten largest credit entries bring a balance to its bound; the eleventh is refused and stores nothing.
+    const QByteArray entries = "/purchase/credit-history/" + id(supplier);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(shop.post(entries, {{"modeOfPayment", "Credit"}, {"amount", 1'000'000'000'000LL}}).status, 201) << i;
+    EXPECT_EQ(balance(supplier, "purchase"), 10'000'000'000'000LL);
+    const Reply pastBalance = shop.post(entries, {{"modeOfPayment", "Credit"}, {"amount", 1}});
+    EXPECT_EQ(pastBalance.status, 400);
+    EXPECT_NE(pastBalance.message().find("balance"), std::string::npos) << pastBalance.message();
+    EXPECT_EQ(balance(supplier, "purchase"), 10'000'000'000'000LL);
+    EXPECT_EQ(shop.get(entries).data["data"].size(), 10u);
+
+    // Stock entered at its largest, raised by purchases of 500 lines to the bound of moved stock.
+    const json grain = shop.product(QStringLiteral("Grain"), 1, 1'000'000'000);
+    json bulk = purchase(grain, 1'000'000, 0, "Cash", nullptr, "");
+    for (int i = 0; i < 499; ++i)
+        bulk["orderItems"].push_back(bulk["orderItems"][0]);
+    for (int i = 0; i < 18; ++i) {
+        bulk["invoiceNum"] = "BULK-" + std::to_string(i);
+        ASSERT_EQ(shop.post("/purchaseOrder/new", bulk).status, 201) << i;
+    }
+    EXPECT_EQ(stock(grain), 10'000'000'000LL);
+    bulk["invoiceNum"] = "BULK-PAST";
+    const Reply pastStock = shop.post("/purchaseOrder/new", bulk);
+    EXPECT_EQ(pastStock.status, 400);
+    EXPECT_NE(pastStock.message().find("stock"), std::string::npos) << pastStock.message();
+    EXPECT_EQ(stock(grain), 10'000'000'000LL);
+    EXPECT_EQ(reportSize("purchase"), 19u);
 }
 
 TEST_F(LedgerTest, ReportsKeepToTheirDateRange)

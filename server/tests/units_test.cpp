@@ -83,7 +83,10 @@ namespace {
 void withServer(const kestrova::HttpLimits& limits, const std::function<void(quint16)>& client)
 {
     kestrova::HttpServer server(
-        1, {}, {}, [](const kestrova::HttpRequest&) { return kestrova::HttpResponse::text(200, "text/plain", "ok"); },
+        1, {}, {},
+        [](const kestrova::HttpRequest&, const kestrova::HttpReply& reply) {
+            reply(kestrova::HttpResponse::text(200, "text/plain", "ok"));
+        },
         [](int status, const QString& message) {
             return kestrova::HttpResponse::text(status, "text/plain", message.toUtf8());
         },

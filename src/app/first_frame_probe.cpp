@@ -2,12 +2,23 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <ctime>
 
 namespace {
+
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression rss(QStringLiteral("VmRSS:\\s+(\\d+)"));
+    return rss.match(QString::fromLatin1(status.readAll())).captured(1).toDouble() / 1024;
+}
 
 class FirstFrameProbe : public QObject {
 public:
@@ -16,12 +27,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !m_seen) {
+        if (event->type() == QEvent::Paint && !m_seen && watched->isWidgetType()) {
             m_seen = true;
             timespec now{};
             clock_gettime(CLOCK_REALTIME, &now);
             const qint64 elapsed = now.tv_sec * 1000000000LL + now.tv_nsec - m_launchedAt;
-            std::printf("first frame after %.1f ms\n", elapsed / 1e6);
+            std::printf("first frame after %.1f ms, %.1f MB\n", elapsed / 1e6, residentMb());
             std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
@@ -39,6 +50,6 @@ void watchFirstFrame(QWidget* window)
 {
     bool ok = false;
     const qint64 launchedAt = qEnvironmentVariable("KESTROVA_LAUNCHED_AT_NS").toLongLong(&ok);
-    if (ok)
-        window->installEventFilter(new FirstFrameProbe(launchedAt, window));
+    if (ok) // on the application: the first window to paint may cover `window`
+        qApp->installEventFilter(new FirstFrameProbe(launchedAt, window));
 }

@@ -3,5 +3,6 @@
 class QWidget;
 
 // For the cold-start benchmark: when KESTROVA_LAUNCHED_AT_NS holds the launcher's CLOCK_REALTIME
-// in nanoseconds, prints "first frame after N ms" once `window` first paints, then quits.
+// in nanoseconds, prints "first frame after N ms, M MB" once any widget of the application first
+// paints (a splash over `window` counts), with the resident memory then, and quits.
 void watchFirstFrame(QWidget* window);

@@ -1,0 +1,23 @@
+# Sourced by the server benchmarks after $engine, $server and $bench_email are set: a work folder
+# removed on exit, the database ($db), then start_server runs kestrova-server on it and sets
+# $pid, $port and $token (signed in as $bench_email with "bench password").
+work=$(mktemp -d)
+trap 'kill "${pid:-}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+if [ "$engine" = postgres ]; then
+  db="postgresql://$PGUSER:$PGPASSWORD@$PGHOST:$PGPORT/$PGDATABASE"
+else
+  db=$work/bench.db
+fi
+
+create_shop() {
+  echo "bench password" | "$server" create-shop --db "$db" --email "$bench_email" --business-name Bench >/dev/null
+}
+
+start_server() {
+  "$server" serve --db "$db" --listen 127.0.0.1:0 --data-dir "$work/files" >"$work/log" 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do grep -q '^listening' "$work/log" && break; sleep 0.1; done
+  port=$(head -n 1 "$work/log" | sed 's/.*://')
+  token=$(curl -s -H 'Content-Type: application/json' -d "{\"email\":\"$bench_email\",\"password\":\"bench password\"}" \
+    "http://127.0.0.1:$port/api/v1/login" | python3 -c 'import json,sys; print(json.load(sys.stdin)["token"])')
+}
