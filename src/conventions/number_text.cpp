@@ -1,5 +1,6 @@
 #include "conventions/number_text.h"
 
+#include <QRegularExpression>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -50,6 +51,12 @@ QString twoDecimals(double value)
     if (std::signbit(value) && !zero)
         text.insert(text.begin(), '-');
     return QString::fromStdString(text);
+}
+
+bool isWholeNumberText(const QString& text)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    return wholeNumber.match(text.trimmed()).hasMatch();
 }
 
 } // namespace conventions
