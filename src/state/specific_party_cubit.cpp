@@ -70,21 +70,24 @@ QCoro::Task<bool> SpecificPartyCubit::addEntry(OrderType kind, Party entry)
     co_return stored;
 }
 
-QCoro::Task<> SpecificPartyCubit::correctAmount(OrderType kind, Party record, QString partyId)
+QCoro::Task<bool> SpecificPartyCubit::correctAmount(OrderType kind, Party record, QString partyId)
 {
     const auto alive = liveness();
+    bool stored = false;
     try {
         const api::Reply reply = co_await m_service.correctAmount(kind, record);
+        stored = api::succeeded(reply);
         if (alive.expired())
-            co_return;
-        if (!api::succeeded(reply)) {
+            co_return stored;
+        if (!stored) {
             publish(SpecificPartyError{QStringLiteral("Error updating party")});
-            co_return;
+            co_return false;
         }
         co_await refresh(kind, partyId);
     } catch (const std::exception& failure) {
         logFailure("amount not corrected:", failure);
     }
+    co_return stored;
 }
 
 QCoro::Task<> SpecificPartyCubit::deleteEntry(OrderType kind, Party record, QString partyId)
@@ -149,14 +152,14 @@ QCoro::Task<bool> SpecificPartyCubit::updatepurchaseHistory(Party entry)
     co_return co_await addEntry(OrderType::purchase, std::move(entry));
 }
 
-QCoro::Task<> SpecificPartyCubit::updateAmountCustomer(Party record, QString partyId)
+QCoro::Task<bool> SpecificPartyCubit::updateAmountCustomer(Party record, QString partyId)
 {
-    co_await correctAmount(OrderType::sale, std::move(record), std::move(partyId));
+    co_return co_await correctAmount(OrderType::sale, std::move(record), std::move(partyId));
 }
 
-QCoro::Task<> SpecificPartyCubit::updateAmountSupplier(Party record, QString partyId)
+QCoro::Task<bool> SpecificPartyCubit::updateAmountSupplier(Party record, QString partyId)
 {
-    co_await correctAmount(OrderType::purchase, std::move(record), std::move(partyId));
+    co_return co_await correctAmount(OrderType::purchase, std::move(record), std::move(partyId));
 }
 
 QCoro::Task<> SpecificPartyCubit::deleteCustomerExpense(Party record, QString partyId)

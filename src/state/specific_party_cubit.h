@@ -41,8 +41,9 @@ public:
     QCoro::Task<bool> updateCreditHistory(Party entry);
     QCoro::Task<bool> updatepurchaseHistory(Party entry);
     // Sets the total of the order `record.id` to `record.amount`, then publishes the fresh history.
-    QCoro::Task<> updateAmountCustomer(Party record, QString partyId);
-    QCoro::Task<> updateAmountSupplier(Party record, QString partyId);
+    // True when the correction was stored.
+    QCoro::Task<bool> updateAmountCustomer(Party record, QString partyId);
+    QCoro::Task<bool> updateAmountSupplier(Party record, QString partyId);
     // Deletes the order `record.id`, then publishes the fresh history; a refusal publishes its message.
     QCoro::Task<> deleteCustomerExpense(Party record, QString partyId);
     QCoro::Task<> deleteSupplierExpense(Party record, QString partyId);
@@ -54,7 +55,7 @@ public:
     // The forms above for a kind: sale for a customer, purchase for a supplier.
     QCoro::Task<> initialLoad(OrderType kind, QString partyId);
     QCoro::Task<bool> addEntry(OrderType kind, Party entry);
-    QCoro::Task<> correctAmount(OrderType kind, Party record, QString partyId);
+    QCoro::Task<bool> correctAmount(OrderType kind, Party record, QString partyId);
     QCoro::Task<> deleteEntry(OrderType kind, Party record, QString partyId);
 
 private:

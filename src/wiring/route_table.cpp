@@ -2,10 +2,13 @@
 
 #include "pages/change_password.h"
 #include "pages/create_expense_page.h"
+#include "pages/create_party_page.h"
 #include "pages/create_product.h"
 #include "pages/expense_page.h"
 #include "pages/home_page.h"
 #include "pages/online_order_list.h"
+#include "pages/party_credit_page.h"
+#include "pages/party_list_page.h"
 #include "pages/search_product_list_screen.h"
 #include "pages/set_pin_page.h"
 #include "pages/sign_in_page.h"
@@ -38,7 +41,7 @@ const std::vector<std::pair<QString, Builder>>& routes()
              const QString* id = routeArgument<QString>(arg);
              return id ? new CreateProduct(*id) : nullptr;
          }},
-        {"/party_list", splash},
+        {"/party_list", [](const std::any&) -> Screen* { return new PartyListPage; }},
         {"/search-product-list-screen",
          [](const std::any& arg) -> Screen* {
              const auto* args = routeArgument<ProductListPageArgs>(arg);
@@ -54,11 +57,19 @@ const std::vector<std::pair<QString, Builder>>& routes()
              const QString* id = routeArgument<QString>(arg);
              return id ? new CreateExpensePage(*id) : nullptr;
          }},
-        {"/create_party", splash},
+        {"/create_party",
+         [](const std::any& arg) -> Screen* {
+             const auto* args = routeArgument<CreatePartyArguments>(arg);
+             return args ? new CreatePartyPage(*args) : nullptr;
+         }},
         {"/create_sale", splash},
         {"/create_purchase", splash},
         {"/checkout", splash},
-        {"/party_credit", splash},
+        {"/party_credit",
+         [](const std::any& arg) -> Screen* {
+             const auto* args = routeArgument<ScreenArguments>(arg);
+             return args ? new PartyCreditPage(*args) : nullptr;
+         }},
         {"/pdf-preview", splash},
         {"changepassword",
          [](const std::any& arg) -> Screen* {
