@@ -83,12 +83,12 @@ std::vector<double> scrollFrames(QAbstractItemView& view)
     return frames;
 }
 
-void report(const char* what, double loadMs, const std::vector<double>& frames, long kilobytes)
+void report(const char* what, double readMs, double drawMs, const std::vector<double>& frames, long kilobytes)
 {
-    std::printf("%s: load to drawn %.1f ms; scroll frames %zu, median %.2f ms, p99 %.2f ms, max %.2f ms; "
-                "memory +%ld kB\n",
-                what, loadMs, frames.size(), frames[frames.size() / 2], frames[frames.size() * 99 / 100], frames.back(),
-                kilobytes);
+    std::printf("%s: load to drawn %.1f ms (reading the reply %.1f ms, sorting, laying out and painting %.1f ms);"
+                " scroll frames %zu, median %.2f ms, p99 %.2f ms, max %.2f ms; memory +%ld kB\n",
+                what, readMs + drawMs, readMs, drawMs, frames.size(), frames[frames.size() / 2],
+                frames[frames.size() * 99 / 100], frames.back(), kilobytes);
 }
 
 } // namespace
@@ -107,10 +107,13 @@ int main(int argc, char** argv)
         const long before = residentKilobytes();
         QElapsedTimer clock;
         clock.start();
-        list.parties().setParties(readPartyList(json::parse(parties).at("data")));
+        std::vector<Party> read = readPartyList(json::parse(parties).at("data"));
+        const double readMs = clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        list.parties().setParties(std::move(read));
         list.viewport()->repaint();
-        const double loadMs = clock.nsecsElapsed() / 1e6;
-        report("party list, 5000 parties", loadMs, scrollFrames(list), residentKilobytes() - before);
+        const double drawMs = clock.nsecsElapsed() / 1e6;
+        report("party list, 5000 parties", readMs, drawMs, scrollFrames(list), residentKilobytes() - before);
     }
     {
         CreditEntryList list;
@@ -120,10 +123,13 @@ int main(int argc, char** argv)
         const long before = residentKilobytes();
         QElapsedTimer clock;
         clock.start();
-        list.setEntries(readOrderList(json::parse(history).at("data")), QDateTime::currentDateTime());
+        std::vector<Order> read = readOrderList(json::parse(history).at("data"));
+        const double readMs = clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        list.setEntries(std::move(read), QDateTime::currentDateTime());
         list.viewport()->repaint();
-        const double loadMs = clock.nsecsElapsed() / 1e6;
-        report("credit history, 2000 entries", loadMs, scrollFrames(list), residentKilobytes() - before);
+        const double drawMs = clock.nsecsElapsed() / 1e6;
+        report("credit history, 2000 entries", readMs, drawMs, scrollFrames(list), residentKilobytes() - before);
     }
     return 0;
 }

@@ -52,12 +52,12 @@ public:
 void CreditEntryModel::setEntries(std::vector<Order> entries, const QDateTime& now)
 {
     beginResetModel();
-    credit::sortEntries(entries, now);
+    const std::vector<QDateTime> times = credit::sortEntries(entries, now);
     m_entries = std::move(entries);
     m_dateLines.clear();
     m_dateLines.reserve(m_entries.size());
-    for (const Order& entry : m_entries)
-        m_dateLines.push_back(credit::dateLine(entry, now));
+    for (const QDateTime& time : times)
+        m_dateLines.push_back(credit::dateLine(time));
     endResetModel();
 }
 

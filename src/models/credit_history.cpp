@@ -15,25 +15,43 @@ QDateTime entryTime(const Order& entry, const QDateTime& now)
     return conventions::parseIsoDateTime(text).value_or(now);
 }
 
-void sortEntries(std::vector<Order>& entries, const QDateTime& now)
+std::vector<QDateTime> sortEntries(std::vector<Order>& entries, const QDateTime& now)
 {
-    std::vector<qint64> times;
+    // The exchanges run on positions and read-once times; the entries move once at the end.
+    std::vector<size_t> positions(entries.size());
+    std::vector<qint64> moments;
+    std::vector<QDateTime> times;
     times.reserve(entries.size());
-    for (const Order& entry : entries)
-        times.push_back(entryTime(entry, now).toMSecsSinceEpoch());
+    moments.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        positions[i] = i;
+        times.push_back(entryTime(entries[i], now));
+        moments.push_back(times.back().toMSecsSinceEpoch());
+    }
     for (size_t first = 0; first < entries.size(); ++first) {
         for (size_t later = first + 1; later < entries.size(); ++later) {
-            if (times[later] < times[first]) {
-                std::swap(times[later], times[first]);
-                std::swap(entries[later], entries[first]);
+            if (moments[later] < moments[first]) {
+                std::swap(moments[later], moments[first]);
+                std::swap(positions[later], positions[first]);
             }
         }
     }
+    std::vector<Order> sorted;
+    std::vector<QDateTime> sortedTimes;
+    sorted.reserve(entries.size());
+    sortedTimes.reserve(entries.size());
+    for (size_t position : positions) {
+        sorted.push_back(std::move(entries[position]));
+        sortedTimes.push_back(times[position]);
+    }
+    entries = std::move(sorted);
+    return sortedTimes;
 }
 
-QString dateLine(const Order& entry, const QDateTime& today)
+QString dateLine(const QDateTime& entryTime)
 {
-    return conventions::formatDate(entryTime(entry, today), QStringLiteral("d MMMM, yyyy"));
+    static const conventions::DatePattern pattern(QStringLiteral("d MMMM, yyyy"));
+    return pattern.format(entryTime);
 }
 
 bool isSettlement(const Order& entry)

@@ -14,12 +14,13 @@ QDateTime entryTime(const Order& entry, const QDateTime& now);
 
 // Sorts earliest first with the exchange sort the screen has always used: each position is compared
 // with every later one and the two swap when the later time is earlier. Equal times never swap, so
-// the order is not stable (times 2, 2, 1 come out 1, B, A). Each time is read once.
-void sortEntries(std::vector<Order>& entries, const QDateTime& now);
+// the order is not stable (times 2, 2, 1 come out 1, B, A). Each time is read once; the times are
+// returned in the sorted order.
+std::vector<QDateTime> sortEntries(std::vector<Order>& entries, const QDateTime& now);
 
-// "5 January, 2024": the date as "createdAt" writes it (a UTC time gives its UTC date); `today`'s
-// date when it has no readable time.
-QString dateLine(const Order& entry, const QDateTime& today);
+// "5 January, 2024": the date of an entry's time as "createdAt" writes it (a UTC time gives its UTC
+// date; an entry without a time has today's).
+QString dateLine(const QDateTime& entryTime);
 
 // A "Settle" entry is money the party paid: shown green at the left; everything else red at the right.
 bool isSettlement(const Order& entry);

@@ -47,8 +47,11 @@ TEST(CreditHistorySort, ExchangeSortKeepsItsUnstableOrder)
         std::vector<Order> orders;
         for (const auto& [id, time] : c.entries)
             orders.push_back(entry(id, time));
-        credit::sortEntries(orders, now);
+        const std::vector<QDateTime> times = credit::sortEntries(orders, now);
         EXPECT_EQ(idsOf(orders), c.sorted) << c.sorted.join(",").toStdString();
+        ASSERT_EQ(times.size(), orders.size());
+        for (size_t i = 0; i < orders.size(); ++i)
+            EXPECT_EQ(times[i], credit::entryTime(orders[i], now)) << "each time stays with its entry";
     }
 }
 
@@ -65,7 +68,8 @@ TEST(CreditHistoryLines, DateAsWrittenAndTodayWithoutATime)
         {"null", "1 March, 2024"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(credit::dateLine(entry("x", c.createdAt), now), c.line) << c.createdAt.toStdString();
+        EXPECT_EQ(credit::dateLine(credit::entryTime(entry("x", c.createdAt), now)), c.line)
+            << c.createdAt.toStdString();
 }
 
 TEST(CreditHistoryLines, BalanceShowsAdvanceWithoutSignAndDueAsItIs)
