@@ -7,9 +7,10 @@
 #include "models/order.h"
 #include "models/party.h"
 
+#include "resident_memory.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
@@ -18,17 +19,6 @@
 namespace {
 
 using models::json;
-
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 std::string partiesReply(int count)
 {
@@ -91,45 +81,40 @@ void report(const char* what, double readMs, double drawMs, const std::vector<do
                 frames[frames.size() * 99 / 100], frames.back(), kilobytes);
 }
 
+// Shows `list`, then times reading the reply into records and drawing them, scrolls it through and reports.
+template <typename List, typename Read, typename Show>
+void measure(const char* what, List& list, Read read, Show show)
+{
+    list.resize(400, 800);
+    list.show();
+    QCoreApplication::processEvents();
+    const long before = residentKilobytes();
+    QElapsedTimer clock;
+    clock.start();
+    auto records = read();
+    const double readMs = clock.nsecsElapsed() / 1e6;
+    clock.restart();
+    show(std::move(records));
+    list.viewport()->repaint();
+    const double drawMs = clock.nsecsElapsed() / 1e6;
+    report(what, readMs, drawMs, scrollFrames(list), residentKilobytes() - before);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const std::string parties = partiesReply(5000);
-    const std::string history = historyReply(2000);
+    const std::string partiesText = partiesReply(5000);
+    const std::string historyText = historyReply(2000);
 
-    {
-        PartiesListView list(0);
-        list.resize(400, 800);
-        list.show();
-        QCoreApplication::processEvents();
-        const long before = residentKilobytes();
-        QElapsedTimer clock;
-        clock.start();
-        std::vector<Party> read = readPartyList(json::parse(parties).at("data"));
-        const double readMs = clock.nsecsElapsed() / 1e6;
-        clock.restart();
-        list.parties().setParties(std::move(read));
-        list.viewport()->repaint();
-        const double drawMs = clock.nsecsElapsed() / 1e6;
-        report("party list, 5000 parties", readMs, drawMs, scrollFrames(list), residentKilobytes() - before);
-    }
-    {
-        CreditEntryList list;
-        list.resize(400, 800);
-        list.show();
-        QCoreApplication::processEvents();
-        const long before = residentKilobytes();
-        QElapsedTimer clock;
-        clock.start();
-        std::vector<Order> read = readOrderList(json::parse(history).at("data"));
-        const double readMs = clock.nsecsElapsed() / 1e6;
-        clock.restart();
-        list.setEntries(std::move(read), QDateTime::currentDateTime());
-        list.viewport()->repaint();
-        const double drawMs = clock.nsecsElapsed() / 1e6;
-        report("credit history, 2000 entries", readMs, drawMs, scrollFrames(list), residentKilobytes() - before);
-    }
+    PartiesListView parties(0);
+    measure(
+        "party list, 5000 parties", parties, [&] { return readPartyList(json::parse(partiesText).at("data")); },
+        [&](std::vector<Party> read) { parties.parties().setParties(std::move(read)); });
+    CreditEntryList history;
+    measure(
+        "credit history, 2000 entries", history, [&] { return readOrderList(json::parse(historyText).at("data")); },
+        [&](std::vector<Order> read) { history.setEntries(std::move(read), QDateTime::currentDateTime()); });
     return 0;
 }

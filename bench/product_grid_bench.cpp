@@ -4,9 +4,10 @@
 #include "controls/product_card_horizontal.h"
 #include "controls/product_grid_model.h"
 
+#include "resident_memory.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QListView>
 #include <QScrollBar>
 #include <algorithm>
@@ -14,17 +15,6 @@
 #include <vector>
 
 namespace {
-
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 ProductList page(int number)
 {
