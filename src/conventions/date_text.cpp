@@ -20,26 +20,34 @@ QString fromIcu(const icu::UnicodeString& text)
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
-// Recent CLDR puts a narrow no-break space before AM/PM; print a plain space as receipts expect.
-QString withPlainSpaces(const icu::UnicodeString& text)
+// A formatter of `pattern` in English, in UTC or in the local zone; null when the pattern is unusable.
+std::unique_ptr<icu::SimpleDateFormat> makeFormat(const icu::UnicodeString& pattern, bool utc)
 {
-    return fromIcu(text).replace(QChar(0x202F), QChar(' '));
+    UErrorCode status = U_ZERO_ERROR;
+    auto format = std::make_unique<icu::SimpleDateFormat>(pattern, icu::Locale::getUS(), status);
+    if (U_FAILURE(status))
+        return nullptr;
+    if (utc)
+        format->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
+    else
+        format->adoptTimeZone(icu::TimeZone::createTimeZone(toIcu(QString::fromUtf8(QTimeZone::systemTimeZoneId()))));
+    return format;
+}
+
+QString formatWith(const icu::SimpleDateFormat* format, const QDateTime& when)
+{
+    if (!format)
+        return {};
+    icu::UnicodeString out;
+    format->format(static_cast<UDate>(when.toMSecsSinceEpoch()), out);
+    // Recent CLDR puts a narrow no-break space before AM/PM; print a plain space as receipts expect.
+    return fromIcu(out).replace(QChar(0x202F), QChar(' '));
 }
 
 // Formats in the zone `when` carries: UTC stays UTC, everything else is the local zone.
 QString formatWithPattern(const QDateTime& when, const icu::UnicodeString& pattern)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat format(pattern, icu::Locale::getUS(), status);
-    if (U_FAILURE(status))
-        return {};
-    if (when.timeSpec() == Qt::UTC)
-        format.adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
-    else
-        format.adoptTimeZone(icu::TimeZone::createTimeZone(toIcu(QString::fromUtf8(QTimeZone::systemTimeZoneId()))));
-    icu::UnicodeString out;
-    format.format(static_cast<UDate>(when.toMSecsSinceEpoch()), out);
-    return withPlainSpaces(out);
+    return formatWith(makeFormat(pattern, when.timeSpec() == Qt::UTC).get(), when);
 }
 
 } // namespace
@@ -98,27 +106,33 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text)
     return parsed;
 }
 
-WrittenDateFormat::WrittenDateFormat(const QString& ldmlPattern)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    m_format = std::make_unique<icu::SimpleDateFormat>(toIcu(ldmlPattern), icu::Locale::getUS(), status);
-    if (U_FAILURE(status))
-        m_format.reset();
-    else
-        m_format->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
-}
+WrittenDateFormat::WrittenDateFormat(const QString& ldmlPattern) : m_format(makeFormat(toIcu(ldmlPattern), true))
+{}
 
 WrittenDateFormat::~WrittenDateFormat() = default;
 
 QString WrittenDateFormat::format(const QDateTime& when) const
 {
-    if (!m_format || !when.isValid())
+    if (!when.isValid())
         return {};
     // The fields as held, read as if they were UTC, then written in UTC: the clock as written.
-    const QDateTime fields(when.date(), when.time(), Qt::UTC);
-    icu::UnicodeString out;
-    m_format->format(static_cast<UDate>(fields.toMSecsSinceEpoch()), out);
-    return withPlainSpaces(out);
+    return formatWith(m_format.get(), QDateTime(when.date(), when.time(), Qt::UTC));
+}
+
+struct DatePattern::Formats {
+    std::unique_ptr<icu::SimpleDateFormat> utc;
+    std::unique_ptr<icu::SimpleDateFormat> local;
+};
+
+DatePattern::DatePattern(const QString& ldmlPattern)
+    : m_formats(new Formats{makeFormat(toIcu(ldmlPattern), true), makeFormat(toIcu(ldmlPattern), false)})
+{}
+
+DatePattern::~DatePattern() = default;
+
+QString DatePattern::format(const QDateTime& when) const
+{
+    return formatWith(when.timeSpec() == Qt::UTC ? m_formats->utc.get() : m_formats->local.get(), when);
 }
 
 } // namespace conventions

@@ -24,6 +24,18 @@ QString invoiceNumber(const QDateTime& when);
 // LDML pattern ("dd MMM, yyyy", "hh:mm a") in English, in the zone of `when` (local or UTC).
 QString formatDate(const QDateTime& when, const QString& ldmlPattern);
 
+// An LDML pattern read once and formatted many times (the dates of a long list); as formatDate.
+class DatePattern {
+public:
+    explicit DatePattern(const QString& ldmlPattern);
+    ~DatePattern();
+    QString format(const QDateTime& when) const;
+
+private:
+    struct Formats;
+    std::unique_ptr<Formats> m_formats;
+};
+
 // LDML skeleton ("jm" gives "5:08 PM") in English, in the zone of `when`.
 QString formatSkeleton(const QDateTime& when, const QString& skeleton);
 

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 // Reading records from the web service's JSON: a wrong type or a missing required key throws
 // ReadError, so the whole reply fails instead of showing half a record.
@@ -33,5 +35,19 @@ std::optional<QDateTime> optionalDateTime(const json& map, const char* key);
 // Checks the type of a key that is not kept: absent, null or of the given kind.
 void checkOptionalText(const json& map, const char* key);
 void checkOptionalInt(const json& map, const char* key);
+
+// Every element of a JSON array read with Record::fromMap, in order; the first broken element fails
+// the whole read.
+template <typename Record>
+std::vector<Record> readEach(const json& array, const char* what)
+{
+    if (!array.is_array())
+        throw ReadError(std::string("expected an array of ") + what);
+    std::vector<Record> records;
+    records.reserve(array.size());
+    for (const json& element : array)
+        records.push_back(Record::fromMap(element));
+    return records;
+}
 
 } // namespace models

@@ -39,9 +39,7 @@ Order Order::fromMap(const json& map)
     if (items == map.end() || !items->is_array())
         throw ReadError("\"orderItems\" must be a list of order lines");
     Order order;
-    order.orderItems.reserve(items->size());
-    for (const json& element : *items)
-        order.orderItems.push_back(OrderItem::fromMap(element));
+    order.orderItems = models::readEach<OrderItem>(*items, "order lines");
     order.modeOfPayment = models::optionalText(map, "modeOfPayment").value_or(QString());
     order.id = models::optionalText(map, "_id");
     if (const json* party = objectAt(map, "party"))
@@ -55,11 +53,5 @@ Order Order::fromMap(const json& map)
 
 std::vector<Order> readOrderList(const json& array)
 {
-    if (!array.is_array())
-        throw ReadError("expected an array of orders");
-    std::vector<Order> orders;
-    orders.reserve(array.size());
-    for (const json& element : array)
-        orders.push_back(Order::fromMap(element));
-    return orders;
+    return models::readEach<Order>(array, "orders");
 }

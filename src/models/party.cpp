@@ -58,11 +58,5 @@ json Party::toMap() const
 
 std::vector<Party> readPartyList(const json& array)
 {
-    if (!array.is_array())
-        throw models::ReadError("expected an array of parties");
-    std::vector<Party> parties;
-    parties.reserve(array.size());
-    for (const json& element : array)
-        parties.push_back(Party::fromMap(element));
-    return parties;
+    return models::readEach<Party>(array, "parties");
 }

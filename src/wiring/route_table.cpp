@@ -4,12 +4,15 @@
 #include "pages/change_password.h"
 #include "pages/checkout_page.h"
 #include "pages/create_expense_page.h"
+#include "pages/create_party_page.h"
 #include "pages/create_product.h"
 #include "pages/create_purchase.h"
 #include "pages/create_sale.h"
 #include "pages/expense_page.h"
 #include "pages/home_page.h"
 #include "pages/online_order_list.h"
+#include "pages/party_credit_page.h"
+#include "pages/party_list_page.h"
 #include "pages/report_table.h"
 #include "pages/reports_page.h"
 #include "pages/search_product_list_screen.h"
@@ -45,7 +48,7 @@ const std::vector<std::pair<QString, Builder>>& routes()
              const QString* id = routeArgument<QString>(arg);
              return id ? new CreateProduct(*id) : nullptr;
          }},
-        {"/party_list", splash},
+        {"/party_list", [](const std::any&) -> Screen* { return new PartyListPage; }},
         {"/search-product-list-screen",
          [](const std::any& arg) -> Screen* {
              const auto* args = routeArgument<ProductListPageArgs>(arg);
@@ -61,7 +64,11 @@ const std::vector<std::pair<QString, Builder>>& routes()
              const QString* id = routeArgument<QString>(arg);
              return id ? new CreateExpensePage(*id) : nullptr;
          }},
-        {"/create_party", splash},
+        {"/create_party",
+         [](const std::any& arg) -> Screen* {
+             const auto* args = routeArgument<CreatePartyArguments>(arg);
+             return args ? new CreatePartyPage(*args) : nullptr;
+         }},
         {"/create_sale",
          [](const std::any& arg) -> Screen* {
              if (!arg.has_value())
@@ -81,7 +88,11 @@ const std::vector<std::pair<QString, Builder>>& routes()
              const auto* args = routeArgument<CheckoutPageArgs>(arg);
              return args && args->orderInput ? new CheckoutPage(*args, AppScope::of().billing()) : nullptr;
          }},
-        {"/party_credit", splash},
+        {"/party_credit",
+         [](const std::any& arg) -> Screen* {
+             const auto* args = routeArgument<ScreenArguments>(arg);
+             return args ? new PartyCreditPage(*args) : nullptr;
+         }},
         {"/pdf-preview", splash},
         {"changepassword",
          [](const std::any& arg) -> Screen* {

@@ -1,4 +1,5 @@
 #include "services/party_service.h"
+#include "services/specific_party_service.h"
 #include "support/core/await_task.h"
 #include "support/core/recording_notices.h"
 #include "support/core/scripted_client_test.h"
@@ -71,4 +72,47 @@ TEST_F(PartyServiceTest, CreditListsAreReadWholeOrNotAtAll)
     EXPECT_THROW(awaitTask(service.getCreditPurchaseParties()), models::ReadError);
     server.answer("/api/v1/party/purchase/credit", {500, R"({"message":"down"})"});
     EXPECT_THROW(awaitTask(service.getCreditPurchaseParties()), api::RequestFailure);
+}
+
+TEST_F(PartyServiceTest, CreditHistoryOperationsOfBothKindsUseTheirPaths)
+{
+    const QByteArray list = R"({"data":[{"orderItems":[],"total":5}]})";
+    const QByteArray party = R"({"data":{"name":"Ram","createdAt":"2024-01-01T00:00:00Z"}})";
+    for (const char* path : {"/api/v1/sales/credit-history/p%2F1", "/api/v1/purchase/credit-history/p%2F1"})
+        server.answer(path, {200, list});
+    for (const char* path : {"/api/v1/party/sale/credit/p%2F1", "/api/v1/party/purchase/credit/p%2F1"})
+        server.answer(path, {200, party});
+    for (const char* path : {"/api/v1/upd/salesOrder/o%3F1", "/api/v1/upd/purchaseOrder/o%3F1",
+                             "/api/v1/salesOrder/o%3F1", "/api/v1/purchaseOrder/o%3F1"})
+        server.answer(path, {200, R"({"success":true})"});
+
+    SpecificPartyService credit;
+    Party entry;
+    entry.id = "p/1";
+    entry.amount = 5;
+    Party record;
+    record.id = "o?1";
+    record.amount = 7;
+    EXPECT_EQ(awaitTask(credit.getSalesCreditHistory("p/1")).at(0).total, 5);
+    EXPECT_EQ(awaitTask(credit.getpurchaseCreditHistory("p/1")).at(0).total, 5);
+    EXPECT_EQ(awaitTask(credit.getCreditSaleParty("p/1")).name, "Ram");
+    EXPECT_EQ(awaitTask(credit.getCreditPurchaseParty("p/1")).name, "Ram");
+    awaitTask(credit.updateSalesCredit(entry));
+    awaitTask(credit.updatepurchasedCredit(entry));
+    awaitTask(credit.updatesaleAmount(record));
+    awaitTask(credit.updatepurchasedAmount(record));
+    awaitTask(credit.deletesaleAmount("o?1"));
+    awaitTask(credit.deletepurchaseAmount("o?1"));
+
+    QStringList sent;
+    for (const auto& request : server.received())
+        sent << QString::fromLatin1(request.method + " " + request.target);
+    EXPECT_EQ(sent,
+              QStringList({"GET /api/v1/sales/credit-history/p%2F1", "GET /api/v1/purchase/credit-history/p%2F1",
+                           "GET /api/v1/party/sale/credit/p%2F1", "GET /api/v1/party/purchase/credit/p%2F1",
+                           "POST /api/v1/sales/credit-history/p%2F1", "POST /api/v1/purchase/credit-history/p%2F1",
+                           "PUT /api/v1/upd/salesOrder/o%3F1", "PUT /api/v1/upd/purchaseOrder/o%3F1",
+                           "DELETE /api/v1/salesOrder/o%3F1", "DELETE /api/v1/purchaseOrder/o%3F1"}));
+    EXPECT_EQ(server.received()[4].body, QByteArray::fromStdString(entry.toMap().dump()));
+    EXPECT_EQ(server.received()[7].body, R"({"total":7})");
 }

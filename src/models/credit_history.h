@@ -1,0 +1,47 @@
+#pragma once
+#include "models/order.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The rules of a party's credit history as the credit screen shows it.
+namespace credit {
+
+// An entry's time: "createdAt" read as ISO 8601; `now` when it is empty, "null", a single space or unreadable.
+QDateTime entryTime(const Order& entry, const QDateTime& now);
+
+// Sorts earliest first with the exchange sort the screen has always used: each position is compared
+// with every later one and the two swap when the later time is earlier. Equal times never swap, so
+// the order is not stable (times 2, 2, 1 come out 1, B, A). Each time is read once; the times are
+// returned in the sorted order.
+std::vector<QDateTime> sortEntries(std::vector<Order>& entries, const QDateTime& now);
+
+// "5 January, 2024": the date of an entry's time as "createdAt" writes it (a UTC time gives its UTC
+// date; an entry without a time has today's).
+QString dateLine(const QDateTime& entryTime);
+
+// A "Settle" entry is money the party paid: shown green at the left; everything else red at the right.
+bool isSettlement(const Order& entry);
+
+// A balance as the screens show it: a negative balance is an advance shown without its sign,
+// zero or more is due and shown as it is.
+struct BalanceView {
+    qint64 shown;
+    bool advance;
+};
+BalanceView balanceView(qint64 balance);
+// "Balance Advance" or "Balance Due".
+QString balanceTitle(const BalanceView& view);
+
+// The whole rupees typed into an amount sheet, or why they cannot be sent.
+struct AmountCheck {
+    std::optional<qint64> amount; // set when the text may be sent
+    QString problem; // empty for text that is not a whole number: the sheet just stays open
+};
+// A new entry needs at least 1 rupee, a correction at least 0; neither more than maxAmount.
+AmountCheck checkAmount(const QString& text, qint64 least);
+inline constexpr qint64 maxAmount = 10'000'000; // one crore rupees
+
+} // namespace credit

@@ -1,0 +1,31 @@
+#include "models/input/party_form_rules.h"
+
+#include "conventions/number_text.h"
+
+namespace party_rules {
+
+std::optional<QString> checkName(const QString& name)
+{
+    if (name.size() < 3)
+        return QStringLiteral("Minimum 3 character");
+    return std::nullopt;
+}
+
+std::optional<QString> checkPhoneNumber(const QString& phoneNumber)
+{
+    if (phoneNumber.size() < phoneLength)
+        return QStringLiteral("Minimum 10-digit");
+    return std::nullopt;
+}
+
+QString typeOfTab(int tabIndex)
+{
+    return tabIndex == 0 ? QStringLiteral("customer") : QStringLiteral("supplier");
+}
+
+bool asksForSuggestions(const QString& text)
+{
+    return !text.trimmed().isEmpty() && !conventions::isWholeNumberText(text);
+}
+
+} // namespace party_rules

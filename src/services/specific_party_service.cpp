@@ -1,0 +1,112 @@
+#include "services/specific_party_service.h"
+
+#include "models/json_writer.h"
+#include "services/api_v1/api_v1_service.h"
+
+namespace {
+
+QString idOf(const Party& record)
+{
+    return api::pathSegment(record.id.value_or(QStringLiteral("null")));
+}
+
+api::json dataOf(const api::Reply& reply, const char* what)
+{
+    return models::requireObject(reply.body, what).value("data", api::json());
+}
+
+bool isSale(OrderType kind)
+{
+    return kind == OrderType::sale;
+}
+
+} // namespace
+
+QString SpecificPartyService::entryPath(OrderType kind, const QString& partyId)
+{
+    return (isSale(kind) ? QStringLiteral("/sales/credit-history/") : QStringLiteral("/purchase/credit-history/"))
+        + api::pathSegment(partyId);
+}
+
+QCoro::Task<std::vector<Order>> SpecificPartyService::creditHistory(OrderType kind, QString partyId)
+{
+    const api::Reply reply = co_await ApiV1Service().getRequest(entryPath(kind, partyId));
+    co_return readOrderList(dataOf(reply, "the credit history"));
+}
+
+QCoro::Task<Party> SpecificPartyService::creditParty(OrderType kind, QString partyId)
+{
+    const QString path
+        = isSale(kind) ? QStringLiteral("/party/sale/credit/") : QStringLiteral("/party/purchase/credit/");
+    const api::Reply reply = co_await ApiV1Service().getRequest(path + api::pathSegment(partyId));
+    co_return Party::fromMap(dataOf(reply, "the party"));
+}
+
+QCoro::Task<api::Reply> SpecificPartyService::postEntry(OrderType kind, Party entry, std::optional<api::ActionKey> key)
+{
+    const QString path = entryPath(kind, entry.id.value_or(QStringLiteral("null")));
+    co_return co_await ApiV1Service().postRequest(path, entry.toMap(), std::nullopt, std::move(key));
+}
+
+QCoro::Task<api::Reply> SpecificPartyService::correctAmount(OrderType kind, Party record)
+{
+    const QString path = isSale(kind) ? QStringLiteral("/upd/salesOrder/") : QStringLiteral("/upd/purchaseOrder/");
+    const api::json body{{"total", models::orNull(record.amount)}};
+    co_return co_await ApiV1Service().putRequest(path + idOf(record), body);
+}
+
+QCoro::Task<api::Reply> SpecificPartyService::deleteEntry(OrderType kind, QString orderId)
+{
+    const QString path = isSale(kind) ? QStringLiteral("/salesOrder/") : QStringLiteral("/purchaseOrder/");
+    co_return co_await ApiV1Service().deleteRequest(path + api::pathSegment(orderId));
+}
+
+QCoro::Task<std::vector<Order>> SpecificPartyService::getSalesCreditHistory(QString partyId)
+{
+    co_return co_await creditHistory(OrderType::sale, std::move(partyId));
+}
+
+QCoro::Task<std::vector<Order>> SpecificPartyService::getpurchaseCreditHistory(QString partyId)
+{
+    co_return co_await creditHistory(OrderType::purchase, std::move(partyId));
+}
+
+QCoro::Task<Party> SpecificPartyService::getCreditSaleParty(QString partyId)
+{
+    co_return co_await creditParty(OrderType::sale, std::move(partyId));
+}
+
+QCoro::Task<Party> SpecificPartyService::getCreditPurchaseParty(QString partyId)
+{
+    co_return co_await creditParty(OrderType::purchase, std::move(partyId));
+}
+
+QCoro::Task<api::Reply> SpecificPartyService::updateSalesCredit(Party entry, std::optional<api::ActionKey> key)
+{
+    co_return co_await postEntry(OrderType::sale, std::move(entry), std::move(key));
+}
+
+QCoro::Task<api::Reply> SpecificPartyService::updatepurchasedCredit(Party entry, std::optional<api::ActionKey> key)
+{
+    co_return co_await postEntry(OrderType::purchase, std::move(entry), std::move(key));
+}
+
+QCoro::Task<api::Reply> SpecificPartyService::updatesaleAmount(Party record)
+{
+    co_return co_await correctAmount(OrderType::sale, std::move(record));
+}
+
+QCoro::Task<api::Reply> SpecificPartyService::updatepurchasedAmount(Party record)
+{
+    co_return co_await correctAmount(OrderType::purchase, std::move(record));
+}
+
+QCoro::Task<api::Reply> SpecificPartyService::deletesaleAmount(QString orderId)
+{
+    co_return co_await deleteEntry(OrderType::sale, std::move(orderId));
+}
+
+QCoro::Task<api::Reply> SpecificPartyService::deletepurchaseAmount(QString orderId)
+{
+    co_return co_await deleteEntry(OrderType::purchase, std::move(orderId));
+}

@@ -1,0 +1,283 @@
+#include "controls/amount_sheet.h"
+#include "controls/credit_entry_list.h"
+#include "controls/parties_list_view.h"
+#include "models/input/product_form_input.h"
+#include "pages/create_party_page.h"
+#include "pages/party_credit_page.h"
+#include "pages/party_list_page.h"
+#include "services/api_v1/api_v1_service.h"
+#include "services/party_service.h"
+#include "services/product_service.h"
+#include "services/service_settings.h"
+#include "services/specific_party_service.h"
+#include "support/core/await_task.h"
+#include "support/core/reply_dropping_proxy.h"
+#include "support/core/shop_server.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/pin_dialog_driver.h"
+#include "support/ui/test_window.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using api::json;
+
+namespace {
+
+// A signed-in shop on a real server with a customer who bought 1,000 on credit and a supplier,
+// the home screen, and helpers that use the party screens as a user does.
+class PartyEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ApiV1Service().initCookiesManager();
+        server.signIn();
+        customerId = addParty("Ram Stores", "9876543210", "customer");
+        supplierId = addParty("Mill Traders", "9123456780", "supplier");
+        sellOnCredit(customerId, 1000);
+        window.navigator.pushAsOnly("/home");
+    }
+
+    QString addParty(const QString& name, const QString& phone, const QString& type)
+    {
+        const api::Reply reply = awaitTask(
+            PartyService().createParty({.id = "", .name = name, .phoneNumber = phone, .address = "", .type = type}));
+        return QString::fromStdString(reply.body.at("party").at("_id").get<std::string>());
+    }
+    void sellOnCredit(const QString& partyId, int price)
+    {
+        ProductFormInput form;
+        form.name = "Rice bag";
+        form.sellingPrice = QString::number(price);
+        form.purchasePrice = QString::number(price);
+        form.quantity = "10";
+        const api::Reply product = awaitTask(ProductService().createProduct(form));
+        const json order{
+            {"orderItems",
+             json::array({{{"product", product.body.at("inventory").at("_id")}, {"quantity", 1}, {"price", price}}})},
+            {"modeOfPayment", "Credit"},
+            {"party", partyId.toStdString()},
+            {"invoiceNum", "15122026100000"}};
+        awaitTask(ApiV1Service().postRequest("/salesOrder/new", order));
+    }
+    void switchPinLockOn() { awaitTask(ApiV1Service().postRequest("/getpin", json{{"pin", 123456}})); }
+
+    // The server's own records, read back through the API.
+    qint64 balanceOnServer(const QString& partyId)
+    {
+        return awaitTask(SpecificPartyService().getCreditSaleParty(partyId)).balanceOrZero();
+    }
+    std::vector<std::pair<QString, qint64>> historyOnServer(const QString& partyId)
+    {
+        std::vector<std::pair<QString, qint64>> entries;
+        for (const Order& order : awaitTask(SpecificPartyService().getSalesCreditHistory(partyId)))
+            entries.emplace_back(order.modeOfPayment, order.total);
+        return entries;
+    }
+
+    void openList()
+    {
+        window.navigator.push("/party_list");
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return list(0) && list(0)->isVisible(); }));
+    }
+    PartiesListView* list(int tab) const
+    {
+        auto* page = window.top<PartyListPage>();
+        return page ? findByAccessibleName<PartiesListView>(tab == 0 ? "Customer" : "Supplier", page) : nullptr;
+    }
+    // Each row's name and balance text, once the list shows exactly that.
+    bool listShows(int tab, const QStringList& rows) const
+    {
+        return TestWindow::waitUntil([&] {
+            auto* page = window.top<PartyListPage>();
+            if (!page || !page->findChild<QTabWidget*>()->isVisible())
+                return false;
+            QStringList shown;
+            const QAbstractItemModel* model = list(tab)->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                shown << model->index(row, 0).data(Qt::AccessibleTextRole).toString();
+            return shown == rows;
+        });
+    }
+    void openCredit(int row)
+    {
+        list(0)->setFocus();
+        list(0)->setCurrentIndex(list(0)->model()->index(row, 0));
+        QTest::keyClick(list(0), Qt::Key_Return);
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return entries() && entries()->isVisible(); }));
+    }
+    CreditEntryList* entries() const
+    {
+        auto* page = window.top<PartyCreditPage>();
+        return page ? page->findChild<CreditEntryList*>() : nullptr;
+    }
+    // The cards from the top down as "total colour side".
+    QStringList cards() const
+    {
+        QStringList shown;
+        const QAbstractItemModel* model = entries()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            shown << index.data().toString()
+                    + (index.data(CreditEntryModel::SettlementRole).toBool() ? " green left" : " red right");
+        }
+        return shown;
+    }
+    bool cardsShow(const QStringList& expected) const
+    {
+        return TestWindow::waitUntil([&] { return entries() && entries()->isVisible() && cards() == expected; });
+    }
+    AmountSheet* enterAmount(const QString& button, const QString& amount) const
+    {
+        QTest::mouseClick(findByAccessibleName<QPushButton>(button, window.navigator.top()), Qt::LeftButton);
+        AmountSheet* sheet = nullptr;
+        TestWindow::waitUntil([&] { return (sheet = findWindow<AmountSheet>("amountSheet")) != nullptr; });
+        if (!sheet)
+            return nullptr;
+        auto* field = findByAccessibleName<QLineEdit>("₹", sheet);
+        field->clear();
+        QTest::keyClicks(field, amount);
+        return sheet;
+    }
+    void confirm(AmountSheet* sheet) const
+    {
+        QTest::mouseClick(findByAccessibleName<QPushButton>("Confirm", sheet), Qt::LeftButton);
+    }
+    bool sheetClosed() const
+    {
+        return TestWindow::waitUntil([] { return findWindow<AmountSheet>("amountSheet") == nullptr; });
+    }
+    void chooseOnEntry(int row, const QString& entry) const
+    {
+        const QRect rect = entries()->visualRect(entries()->model()->index(row, 0));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, rect.center());
+        QApplication::sendEvent(entries()->viewport(), &click);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return (menu = findWindow<QMenu>("rowActionsMenu")) != nullptr; }));
+        QTest::mouseClick(findByAccessibleName<QPushButton>(entry, menu), Qt::LeftButton);
+    }
+    QString balanceLine() const
+    {
+        QStringList texts;
+        for (auto* label : window.top<PartyCreditPage>()->findChildren<QLabel*>())
+            texts << label->text();
+        return texts.mid(texts.size() - 2).join(' ');
+    }
+
+    ShopServer server;
+    TestWindow window;
+    QString customerId;
+    QString supplierId;
+};
+
+} // namespace
+
+TEST_F(PartyEndToEnd, ReceivedGivenEditAndDeleteWithThePinLockOn)
+{
+    switchPinLockOn();
+    openList();
+    ASSERT_TRUE(listShows(0, {"Ram Stores 1000"}));
+    ASSERT_TRUE(listShows(1, {"Mill Traders 0"}));
+    openCredit(0);
+    ASSERT_TRUE(cardsShow({"1000 red right"}));
+    EXPECT_EQ(balanceLine(), "Balance Due 1000");
+
+    AmountSheet* sheet = enterAmount("Received", "500");
+    ASSERT_TRUE(sheet);
+    confirm(sheet);
+    ASSERT_TRUE(sheetClosed());
+    ASSERT_TRUE(cardsShow({"500 green left", "1000 red right"}));
+    EXPECT_EQ(balanceLine(), "Balance Due 500");
+    EXPECT_EQ(balanceOnServer(customerId), 500);
+
+    sheet = enterAmount("Given", "200");
+    ASSERT_TRUE(sheet);
+    confirm(sheet);
+    ASSERT_TRUE(cardsShow({"200 red right", "500 green left", "1000 red right"}));
+    EXPECT_EQ(balanceOnServer(customerId), 700);
+
+    chooseOnEntry(1, "Edit"); // the settlement of 500 becomes 800
+    ASSERT_TRUE(enterPinInDialog("123456"));
+    sheet = nullptr;
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return (sheet = findWindow<AmountSheet>("amountSheet")) != nullptr; }));
+    auto* field = findByAccessibleName<QLineEdit>("₹", sheet);
+    EXPECT_EQ(field->text(), "500");
+    field->clear();
+    QTest::keyClicks(field, "800");
+    confirm(sheet);
+    ASSERT_TRUE(cardsShow({"200 red right", "800 green left", "1000 red right"}));
+    EXPECT_EQ(balanceOnServer(customerId), 400);
+
+    chooseOnEntry(0, "Delete");
+    ASSERT_TRUE(enterPinInDialog("123456"));
+    ASSERT_TRUE(cardsShow({"800 green left", "1000 red right"}));
+    EXPECT_EQ(balanceLine(), "Balance Due 200");
+    EXPECT_EQ(historyOnServer(customerId),
+              (std::vector<std::pair<QString, qint64>>{{"Credit", 1000}, {"Settle", 800}}));
+    EXPECT_EQ(balanceOnServer(customerId), 200);
+
+    window.navigator.pop();
+    ASSERT_TRUE(listShows(0, {"Ram Stores 200"})) << "the list reloads on return";
+    EXPECT_TRUE(window.noticeTexts().empty());
+}
+
+TEST_F(PartyEndToEnd, AWrongPinDeletesNothing)
+{
+    switchPinLockOn();
+    openList();
+    openCredit(0);
+    ASSERT_TRUE(cardsShow({"1000 red right"}));
+    chooseOnEntry(0, "Delete");
+    ASSERT_TRUE(enterPinInDialog("654321"));
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
+    EXPECT_EQ(window.noticeTexts(), std::vector<QString>{"Incorrect pin"});
+    EXPECT_EQ(historyOnServer(customerId), (std::vector<std::pair<QString, qint64>>{{"Credit", 1000}}));
+}
+
+TEST_F(PartyEndToEnd, AnEntryWhoseReplyIsLostIsStoredOnceAndConfirmingAgainGetsTheStoredReply)
+{
+    openList();
+    openCredit(0);
+    ASSERT_TRUE(cardsShow({"1000 red right"}));
+    AmountSheet* sheet = enterAmount("Received", "500");
+    ASSERT_TRUE(sheet);
+
+    ReplyDroppingProxy proxy(QUrl(server.rootUrl()).port());
+    settings::setApiRootUrl(proxy.rootUrl());
+    confirm(sheet);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
+    ASSERT_TRUE(findWindow<AmountSheet>("amountSheet")) << "the sheet stays open with its amount";
+    EXPECT_EQ(findByAccessibleName<QLineEdit>("₹", sheet)->text(), "500");
+    ASSERT_FALSE(proxy.forwarded().isEmpty());
+    const QByteArray key = proxy.forwarded().first().headers.value("idempotency-key");
+    EXPECT_FALSE(key.isEmpty());
+    for (const auto& copy : proxy.forwarded())
+        EXPECT_EQ(copy.headers.value("idempotency-key"), key);
+
+    settings::setApiRootUrl(server.rootUrl());
+    EXPECT_EQ(balanceOnServer(customerId), 500) << "the lost reply's entry is stored";
+    confirm(sheet); // the user presses Confirm again over a working connection
+    ASSERT_TRUE(sheetClosed());
+    ASSERT_TRUE(cardsShow({"500 green left", "1000 red right"}));
+    EXPECT_EQ(historyOnServer(customerId),
+              (std::vector<std::pair<QString, qint64>>{{"Credit", 1000}, {"Settle", 500}}));
+    EXPECT_EQ(balanceOnServer(customerId), 500);
+}
+
+TEST_F(PartyEndToEnd, ASupplierAddedFromTheSupplierTabShowsThere)
+{
+    openList();
+    window.top<PartyListPage>()->findChild<QTabWidget*>()->setCurrentIndex(1);
+    QTest::mouseClick(findByAccessibleName<QPushButton>("+", window.navigator.top()), Qt::LeftButton);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<CreatePartyPage>() != nullptr; }));
+    auto* editor = window.top<CreatePartyPage>();
+    QTest::keyClicks(findByAccessibleName<QLineEdit>("Name", editor), "Oil Depot");
+    QTest::keyClicks(findByAccessibleName<QLineEdit>("Phone Number", editor), "9000000001");
+    QTest::mouseClick(findByAccessibleName<QPushButton>("Save", editor), Qt::LeftButton);
+    ASSERT_TRUE(listShows(1, {"Mill Traders 0", "Oil Depot 0"}));
+    EXPECT_EQ(window.noticeTexts(), std::vector<QString>{"Party created"});
+    ASSERT_TRUE(listShows(0, {"Ram Stores 1000"}));
+}

@@ -1,0 +1,148 @@
+#include "models/credit_history.h"
+#include "models/input/party_form_rules.h"
+
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+namespace {
+
+Order entry(const QString& id, const QString& createdAt)
+{
+    Order order;
+    order.id = id;
+    order.createdAt = createdAt;
+    return order;
+}
+
+QStringList idsOf(const std::vector<Order>& orders)
+{
+    QStringList ids;
+    for (const Order& order : orders)
+        ids << order.id.value_or("-");
+    return ids;
+}
+
+const QDateTime now(QDate(2024, 3, 1), QTime(12, 0), QTimeZone::utc());
+
+} // namespace
+
+TEST(CreditHistorySort, ExchangeSortKeepsItsUnstableOrder)
+{
+    struct Case {
+        std::vector<std::pair<QString, QString>> entries; // id, createdAt
+        QStringList sorted;
+    };
+    const QString t1 = "2024-01-01T00:00:00.000Z";
+    const QString t2 = "2024-01-02T00:00:00.000Z";
+    const QString t3 = "2024-01-03T00:00:00.000Z";
+    const std::vector<Case> cases = {
+        {{{"A", t2}, {"B", t2}, {"C", t1}}, {"C", "B", "A"}}, // equal times are not kept in order
+        {{{"A", t3}, {"B", t1}, {"C", t2}}, {"B", "C", "A"}},
+        {{{"A", t1}, {"B", t1}, {"C", t1}}, {"A", "B", "C"}},
+        {{{"A", ""}, {"B", t1}, {"C", "null"}, {"D", " "}}, {"B", "A", "C", "D"}}, // no time counts as now
+        {{{"A", "2024-01-01T05:30:00+05:30"}, {"B", "2024-01-01T00:00:00.001Z"}}, {"A", "B"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Order> orders;
+        for (const auto& [id, time] : c.entries)
+            orders.push_back(entry(id, time));
+        const std::vector<QDateTime> times = credit::sortEntries(orders, now);
+        EXPECT_EQ(idsOf(orders), c.sorted) << c.sorted.join(",").toStdString();
+        ASSERT_EQ(times.size(), orders.size());
+        for (size_t i = 0; i < orders.size(); ++i)
+            EXPECT_EQ(times[i], credit::entryTime(orders[i], now)) << "each time stays with its entry";
+    }
+}
+
+TEST(CreditHistoryLines, DateAsWrittenAndTodayWithoutATime)
+{
+    struct Case {
+        QString createdAt;
+        QString line;
+    };
+    const std::vector<Case> cases = {
+        {"2024-01-05T18:00:00.000Z", "5 January, 2024"},
+        {"2024-12-31T23:59:59.999Z", "31 December, 2024"}, // the UTC date, whatever the local zone
+        {"", "1 March, 2024"},
+        {"null", "1 March, 2024"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(credit::dateLine(credit::entryTime(entry("x", c.createdAt), now)), c.line)
+            << c.createdAt.toStdString();
+}
+
+TEST(CreditHistoryLines, BalanceShowsAdvanceWithoutSignAndDueAsItIs)
+{
+    struct Case {
+        qint64 balance;
+        qint64 shown;
+        bool advance;
+        QString title;
+    };
+    const std::vector<Case> cases = {
+        {-300, 300, true, "Balance Advance"},
+        {-1, 1, true, "Balance Advance"},
+        {0, 0, false, "Balance Due"},
+        {250, 250, false, "Balance Due"},
+    };
+    for (const Case& c : cases) {
+        const credit::BalanceView view = credit::balanceView(c.balance);
+        EXPECT_EQ(view.shown, c.shown) << c.balance;
+        EXPECT_EQ(view.advance, c.advance) << c.balance;
+        EXPECT_EQ(credit::balanceTitle(view), c.title) << c.balance;
+    }
+    EXPECT_TRUE(credit::isSettlement(Order{.modeOfPayment = "Settle"}));
+    EXPECT_FALSE(credit::isSettlement(Order{.modeOfPayment = "Credit"}));
+    EXPECT_FALSE(credit::isSettlement(Order{}));
+}
+
+TEST(CreditAmount, WholeNumbersInRangeAreSentOthersExplainedOrIgnored)
+{
+    struct Case {
+        QString text;
+        qint64 least;
+        std::optional<qint64> amount;
+        bool explained;
+    };
+    const std::vector<Case> cases = {
+        {"500", 1, 500, false},
+        {" 500 ", 1, 500, false},
+        {"10000000", 1, 10'000'000, false},
+        {"0", 0, 0, false},
+        {"", 1, std::nullopt, false},
+        {"5.5", 1, std::nullopt, false},
+        {"abc", 1, std::nullopt, false},
+        {"1e3", 1, std::nullopt, false},
+        {"0", 1, std::nullopt, true},
+        {"-200", 1, std::nullopt, true},
+        {"-1", 0, std::nullopt, true},
+        {"10000001", 1, std::nullopt, true},
+        {"99999999999999999999999", 1, std::nullopt, true}, // beyond 64 bits
+    };
+    for (const Case& c : cases) {
+        const credit::AmountCheck check = credit::checkAmount(c.text, c.least);
+        EXPECT_EQ(check.amount, c.amount) << c.text.toStdString();
+        EXPECT_EQ(!check.problem.isEmpty(), c.explained) << c.text.toStdString();
+    }
+    EXPECT_EQ(credit::checkAmount("-5", 1).problem, "Enter an amount from ₹1 to ₹1,00,00,000");
+}
+
+TEST(PartyFormRules, FieldsSearchTextAndTabKinds)
+{
+    EXPECT_EQ(party_rules::checkName("Ra"), "Minimum 3 character");
+    EXPECT_EQ(party_rules::checkName("Ram"), std::nullopt);
+    EXPECT_EQ(party_rules::checkPhoneNumber("987654321"), "Minimum 10-digit");
+    EXPECT_EQ(party_rules::checkPhoneNumber("9876543210"), std::nullopt);
+
+    const std::vector<std::pair<QString, bool>> searches = {
+        {"Ram", true},  {"Ram 2", true}, {"12345", false}, {" 12345 ", false},
+        {"-12", false}, {"", false},     {"  ", false},    {"98x", true},
+    };
+    for (const auto& [text, asks] : searches)
+        EXPECT_EQ(party_rules::asksForSuggestions(text), asks) << text.toStdString();
+
+    EXPECT_EQ(party_rules::typeOfTab(0), "customer");
+    EXPECT_EQ(party_rules::typeOfTab(1), "supplier");
+    EXPECT_EQ(party_rules::typeOfTab(2), "supplier");
+}
