@@ -9,7 +9,7 @@
 #include "services/party_service.h"
 #include "services/product_service.h"
 #include "services/service_settings.h"
-#include "services/specific_party_service.h"
+#include "services/party_credit_service.h"
 #include "support/core/await_task.h"
 #include "support/core/reply_dropping_proxy.h"
 #include "support/core/shop_server.h"

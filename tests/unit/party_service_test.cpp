@@ -1,5 +1,5 @@
 #include "services/party_service.h"
-#include "services/specific_party_service.h"
+#include "services/party_credit_service.h"
 #include "support/core/await_task.h"
 #include "support/core/recording_notices.h"
 #include "support/core/scripted_client_test.h"

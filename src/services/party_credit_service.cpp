@@ -1,4 +1,4 @@
-#include "services/specific_party_service.h"
+#include "services/party_credit_service.h"
 
 #include "models/json_writer.h"
 #include "services/api_v1/api_v1_service.h"

@@ -1,5 +1,5 @@
 #include "services/service_settings.h"
-#include "state/specific_party_cubit.h"
+#include "state/party_credit_cubit.h"
 #include "support/core/await_task.h"
 #include "support/core/recording_notices.h"
 #include "support/core/scripted_client_test.h"
@@ -59,7 +59,7 @@ const Kind kinds[] = {
      "/api/v1/upd/purchaseOrder/o1", "/api/v1/purchaseOrder/o1"},
 };
 
-class SpecificPartyCubitTest : public ScriptedClientTest {
+class PartyCreditCubitTest : public ScriptedClientTest {
 protected:
     void SetUp() override
     {
@@ -78,7 +78,7 @@ protected:
 
 } // namespace
 
-TEST_F(SpecificPartyCubitTest, InitialLoadReadsHistoryThenPartyAndKeepsOnlyItsKind)
+TEST_F(PartyCreditCubitTest, InitialLoadReadsHistoryThenPartyAndKeepsOnlyItsKind)
 {
     awaitTask(cubit.getInitialCreditHistory("p1"));
     EXPECT_EQ(cubit.saleOrders().size(), 2u);
@@ -97,7 +97,7 @@ TEST_F(SpecificPartyCubitTest, InitialLoadReadsHistoryThenPartyAndKeepsOnlyItsKi
     EXPECT_EQ(published, States({"Loading", "Error: Error fetching parties"}));
 }
 
-TEST_F(SpecificPartyCubitTest, NewEntryPostsTheBodyThenRefreshesWithoutLoading)
+TEST_F(PartyCreditCubitTest, NewEntryPostsTheBodyThenRefreshesWithoutLoading)
 {
     for (const Kind& kind : kinds) {
         published.clear();
@@ -118,7 +118,7 @@ TEST_F(SpecificPartyCubitTest, NewEntryPostsTheBodyThenRefreshesWithoutLoading)
     }
 }
 
-TEST_F(SpecificPartyCubitTest, OnlyTheRetryOfAFailedEntryReusesItsKey)
+TEST_F(PartyCreditCubitTest, OnlyTheRetryOfAFailedEntryReusesItsKey)
 {
     server.answer("/api/v1/sales/credit-history/p1", {503, R"({"message":"busy"})"});
     EXPECT_FALSE(awaitTask(cubit.updateCreditHistory(settlement(500))));
@@ -139,7 +139,7 @@ TEST_F(SpecificPartyCubitTest, OnlyTheRetryOfAFailedEntryReusesItsKey)
     EXPECT_NE(keys[3], keys[2]);
 }
 
-TEST_F(SpecificPartyCubitTest, CorrectionPutsTheTotalAndRefreshes)
+TEST_F(PartyCreditCubitTest, CorrectionPutsTheTotalAndRefreshes)
 {
     for (const Kind& kind : kinds) {
         published.clear();
@@ -157,7 +157,7 @@ TEST_F(SpecificPartyCubitTest, CorrectionPutsTheTotalAndRefreshes)
     }
 }
 
-TEST_F(SpecificPartyCubitTest, DeletionRefreshesAndARefusalPublishesItsMessageFirst)
+TEST_F(PartyCreditCubitTest, DeletionRefreshesAndARefusalPublishesItsMessageFirst)
 {
     for (const Kind& kind : kinds) {
         published.clear();

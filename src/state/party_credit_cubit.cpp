@@ -1,4 +1,4 @@
-#include "state/specific_party_cubit.h"
+#include "state/party_credit_cubit.h"
 
 #include "common/logging.h"
 #include "services/api_v1/custom_interceptor.h"

@@ -3,7 +3,7 @@
 #include "models/order_type.h"
 #include "models/party.h"
 #include "services/api_v1/action_key.h"
-#include "services/specific_party_service.h"
+#include "services/party_credit_service.h"
 #include "state/cubit.h"
 
 #include <QString>
