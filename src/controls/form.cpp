@@ -1,4 +1,6 @@
 #include "controls/form.h"
+
+#include <QVBoxLayout>
 #include "controls/custom_button.h"
 #include "controls/form_field.h"
 
@@ -71,4 +73,17 @@ void Form::keyPressEvent(QKeyEvent* event)
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void Form::layOutEditor(std::initializer_list<QWidget*> fields, QWidget* save)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(10);
+    column->addSpacing(20);
+    for (QWidget* field : fields)
+        column->addWidget(field);
+    column->addStretch();
+    column->addWidget(save, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QWidget>
+#include <initializer_list>
 
 class CustomButton;
 class FormField;
@@ -20,6 +21,8 @@ public:
 
     // The first shown, enabled `normal` CustomButton of this form (not of a nested one), if any.
     CustomButton* mainButton() const;
+    // An editor's layout: `fields` in a column, then `save` centred at the bottom.
+    void layOutEditor(std::initializer_list<QWidget*> fields, QWidget* save);
     // The nearest Form around `widget`, if any.
     static Form* around(const QWidget* widget);
 

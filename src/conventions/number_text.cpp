@@ -1,6 +1,5 @@
 #include "conventions/number_text.h"
 
-#include <QRegularExpression>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -65,12 +64,6 @@ std::optional<double> readNumber(const QString& text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
-}
-
-bool isWholeNumberText(const QString& text)
-{
-    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
-    return wholeNumber.match(text.trimmed()).hasMatch();
 }
 
 } // namespace conventions

@@ -18,7 +18,4 @@ double roundToTwoDecimals(double value);
 // and for infinities and NaN.
 std::optional<double> readNumber(const QString& text);
 
-// Whether the text, spaces trimmed, is a whole number in digits with an optional sign ("12", "-5", " +7 ").
-bool isWholeNumberText(const QString& text);
-
 } // namespace conventions

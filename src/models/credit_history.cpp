@@ -1,4 +1,5 @@
 #include "models/credit_history.h"
+#include "models/gst_calculation.h"
 
 #include "conventions/date_text.h"
 #include "conventions/number_text.h"
@@ -71,7 +72,7 @@ QString balanceTitle(const BalanceView& view)
 
 AmountCheck checkAmount(const QString& text, qint64 least)
 {
-    if (!conventions::isWholeNumberText(text))
+    if (!gst::isWholeNumberText(text.trimmed()))
         return {};
     const QString range = QStringLiteral("Enter an amount from ₹%1 to ₹%2")
                               .arg(least)

@@ -41,15 +41,7 @@ CreateExpensePage::CreateExpensePage(std::optional<QString> id, QWidget* parent)
         .onPressed = [this] { _onTapSave(); },
     });
 
-    auto* fields = new QVBoxLayout(m_form);
-    fields->setContentsMargins(20, 20, 20, 20);
-    fields->setSpacing(10);
-    fields->addSpacing(20);
-    for (QWidget* field : std::initializer_list<QWidget*>{m_header, m_amount, m_description, m_modeOfPayment})
-        fields->addWidget(field);
-    fields->addStretch();
-    fields->addWidget(save, 0, Qt::AlignHCenter);
-    fields->addSpacing(20);
+    m_form->layOutEditor({m_header, m_amount, m_description, m_modeOfPayment}, save);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

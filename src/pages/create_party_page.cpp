@@ -42,15 +42,7 @@ CreatePartyPage::CreatePartyPage(const CreatePartyArguments& arguments, QWidget*
         .onPressed = [this] { _onTapSave(); },
     });
 
-    auto* fields = new QVBoxLayout(m_form);
-    fields->setContentsMargins(20, 20, 20, 20);
-    fields->setSpacing(10);
-    fields->addSpacing(20);
-    for (CustomTextField* field : m_fields)
-        fields->addWidget(field);
-    fields->addStretch();
-    fields->addWidget(m_save, 0, Qt::AlignHCenter);
-    fields->addSpacing(20);
+    m_form->layOutEditor({m_fields[0], m_fields[1], m_fields[2]}, m_save);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

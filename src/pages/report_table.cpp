@@ -1,5 +1,7 @@
 #include "pages/report_table.h"
 
+#include "models/gst_calculation.h"
+
 #include "app/navigator.h"
 #include "app/owned_task.h"
 #include "app/theme.h"
@@ -23,7 +25,6 @@
 
 #include <QHBoxLayout>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -240,8 +241,7 @@ QCoro::Task<> ReportTable::_showDialog()
 QCoro::Task<std::vector<Party>> ReportTable::_searchParties(QString text)
 {
     const QString trimmed = text.trimmed();
-    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?\\d+$"));
-    if (trimmed.isEmpty() || wholeNumber.match(trimmed).hasMatch())
+    if (trimmed.isEmpty() || gst::isWholeNumberText(trimmed))
         co_return {};
     try {
         PartyService service;

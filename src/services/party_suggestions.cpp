@@ -1,9 +1,8 @@
 #include "services/party_suggestions.h"
 
 #include "common/logging.h"
+#include "models/gst_calculation.h"
 #include "services/party_service.h"
-
-#include <QRegularExpression>
 
 QString partyKindOf(OrderType kind)
 {
@@ -12,8 +11,7 @@ QString partyKindOf(OrderType kind)
 
 bool searchesParties(const QString& typed)
 {
-    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
-    return !typed.isEmpty() && !wholeNumber.match(typed.trimmed()).hasMatch();
+    return !typed.isEmpty() && !gst::isWholeNumberText(typed.trimmed());
 }
 
 QCoro::Task<std::vector<Party>> partySuggestions(QString typed, QString kind)

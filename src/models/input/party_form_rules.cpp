@@ -1,6 +1,5 @@
 #include "models/input/party_form_rules.h"
-
-#include "conventions/number_text.h"
+#include "models/gst_calculation.h"
 
 namespace party_rules {
 
@@ -25,7 +24,7 @@ QString typeOfTab(int tabIndex)
 
 bool asksForSuggestions(const QString& text)
 {
-    return !text.trimmed().isEmpty() && !conventions::isWholeNumberText(text);
+    return !text.trimmed().isEmpty() && !gst::isWholeNumberText(text.trimmed());
 }
 
 } // namespace party_rules
