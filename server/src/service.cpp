@@ -7,6 +7,11 @@
 #include <QThread>
 #include <algorithm>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace kestrova {
 
 namespace {
@@ -146,6 +151,16 @@ HttpResponse pagesAndPictures(const HttpRequest& req)
     return errorReply(404, QStringLiteral("Not found"));
 }
 
+// Pool threads give way to the connection workers when the cores are busy, so that quick
+// requests keep their pace while a report or a password check runs.
+void yieldToWorkers()
+{
+#ifdef Q_OS_LINUX
+    thread_local const bool lowered = setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10) == 0;
+    Q_UNUSED(lowered);
+#endif
+}
+
 } // namespace
 
 Service::Service()
@@ -183,6 +198,7 @@ void Service::runOn(QThreadPool& pool, HttpRequest request, HttpReply reply,
         ++all;
     }
     pool.start([this, &pool, peer, request = std::move(request), reply = std::move(reply), work = std::move(work)] {
+        yieldToWorkers();
         HttpResponse response = work(request);
         {
             QMutexLocker lock(&m_mutex);
