@@ -40,7 +40,7 @@ const std::vector<std::pair<QString, Builder>>& routes()
     static const std::vector<std::pair<QString, Builder>> table = {
         {"/", splash},
         {"/sign-in", [](const std::any&) -> Screen* { return new SignInPage; }},
-        {"/home", [](const std::any&) -> Screen* { return new HomePage; }},
+        {"/home", [](const std::any&) -> Screen* { return new HomePage(AppScope::of().outbox()); }},
         {"/create-product",
          [](const std::any& arg) -> Screen* {
              if (!arg.has_value())
@@ -86,7 +86,9 @@ const std::vector<std::pair<QString, Builder>>& routes()
         {"/checkout",
          [](const std::any& arg) -> Screen* {
              const auto* args = routeArgument<CheckoutPageArgs>(arg);
-             return args && args->orderInput ? new CheckoutPage(*args, AppScope::of().billing()) : nullptr;
+             return args && args->orderInput
+                 ? new CheckoutPage(*args, AppScope::of().billing(), AppScope::of().outbox())
+                 : nullptr;
          }},
         {"/party_credit",
          [](const std::any& arg) -> Screen* {
