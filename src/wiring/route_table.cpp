@@ -20,6 +20,7 @@
 #include "pages/sign_in_page.h"
 #include "pages/splash_screen.h"
 #include "wiring/app_scope.h"
+#include "stores/outbox.h"
 
 #include <functional>
 #include <vector>
@@ -52,7 +53,10 @@ const std::vector<std::pair<QString, Builder>>& routes()
         {"/search-product-list-screen",
          [](const std::any& arg) -> Screen* {
              const auto* args = routeArgument<ProductListPageArgs>(arg);
-             return args ? new SearchProductListScreen(*args) : nullptr;
+             const Outbox& outbox = AppScope::of().outbox();
+             return args ? new SearchProductListScreen(
+                        *args, [&outbox](const QString& id) { return waitingUnits(outbox.entries(), id); })
+                         : nullptr;
          }},
         {"/reports_page", [](const std::any&) -> Screen* { return new ReportsPage; }},
         {"/expense", [](const std::any&) -> Screen* { return new ExpensePage; }},
