@@ -116,8 +116,10 @@ QCoro::Task<> OutboxSender::sendRound()
         }
     }
     m_sending = false;
-    if (m_outbox.shop() != shop)
+    if (m_outbox.shop() != shop) {
+        wake(); // another shop signed in meanwhile: its own orders now
         co_return;
+    }
     if (stopped)
         scheduleRetry();
     else if (sentAny && m_outbox.waitingCount() == 0)
