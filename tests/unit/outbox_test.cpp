@@ -6,6 +6,7 @@
 #include "services/outbox_sender.h"
 #include "stores/outbox.h"
 #include "stores/outbox_store.h"
+#include "stores/till_store.h"
 #include "support/core/await_task.h"
 #include "support/core/recording_notices.h"
 #include "support/core/scripted_client_test.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -143,6 +145,25 @@ TEST_F(OutboxStoreTest, OrdersSurviveAReopeningInOrderWithEveryFieldAndStayWithT
         ::stat(QFile::encodeName(folder + "/" + name).constData(), &info);
         EXPECT_EQ(info.st_mode & 0077, 0u) << name.toStdString();
     }
+}
+
+TEST_F(OutboxStoreTest, WhatATillKeptIsThereAfterItWasKilled)
+{
+    QProcess till;
+    till.start(KESTROVA_TILL_CHILD, {folder, "owner@shop.test", "3"});
+    ASSERT_TRUE(till.waitForReadyRead(20000));
+    ASSERT_EQ(till.readAll().trimmed(), "kept");
+    till.kill(); // SIGKILL: nothing is closed or flushed by the till itself
+    ASSERT_TRUE(till.waitForFinished(10000));
+    EXPECT_EQ(till.exitStatus(), QProcess::CrashExit);
+
+    OutboxStore outbox(folder);
+    EXPECT_FALSE(outbox.open("owner@shop.test"));
+    EXPECT_EQ(numbersOf(outbox.entries()), (std::vector<QString>{"1", "2", "3"}));
+    const TillStore::Loaded tables = TillStore(folder).load("owner@shop.test");
+    EXPECT_FALSE(tables.setAside);
+    ASSERT_TRUE(tables.tables.sales.contains("table 7"));
+    EXPECT_EQ(tables.tables.sales.value("table 7")->tableNo, "7");
 }
 
 TEST_F(OutboxStoreTest, ADamagedFileIsSetAsideWithOneNoticeAndANewOneStarted)
