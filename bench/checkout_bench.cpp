@@ -7,10 +7,12 @@
 #include "services/locator.h"
 #include "services/service_settings.h"
 #include "stores/billing.h"
+#include "stores/outbox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <algorithm>
 #include <cstdio>
@@ -45,6 +47,8 @@ int main(int argc, char** argv)
     silentTimeServer.bind(QHostAddress::LocalHost, 0);
     settings::setTimeServer(QStringLiteral("127.0.0.1:%1").arg(silentTimeServer.localPort()));
     Billing billing;
+    QTemporaryDir tillFolder;
+    Outbox outbox(tillFolder.path());
     {
         // A running till has shown other forms before its first checkout: fonts, styles and controls are loaded.
         CreateExpensePage otherForm;
@@ -62,7 +66,7 @@ int main(int argc, char** argv)
         for (int run = 0; run <= 30; ++run) {
             QElapsedTimer clock;
             clock.start();
-            auto* page = new CheckoutPage(args, billing);
+            auto* page = new CheckoutPage(args, billing, outbox);
             page->resize(1280, 800);
             page->show();
             auto* party = page->findChild<QLineEdit*>();

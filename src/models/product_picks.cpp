@@ -20,9 +20,10 @@ PickNotice stockLimitNotice()
 
 } // namespace
 
-ProductPicks::ProductPicks(OrderType orderType, std::vector<OrderItemInput> orderItems)
+ProductPicks::ProductPicks(OrderType orderType, std::vector<OrderItemInput> orderItems, WaitingUnits waiting)
     : m_orderType(orderType)
     , m_orderItems(std::move(orderItems))
+    , m_waiting(std::move(waiting))
 {}
 
 int ProductPicks::countOf(const Product& product) const
@@ -95,12 +96,15 @@ void ProductPicks::syncStock(const ProductList& read) const
     for (const OrderItemInput& line : m_orderItems)
         if (line.product && line.product->id)
             billStock[*line.product->id] = line.product->quantity;
-    if (billStock.empty())
-        return;
-    for (const ProductRef& product : read)
-        if (product->id)
-            if (const auto found = billStock.find(*product->id); found != billStock.end())
-                product->quantity = found->second;
+    const bool lessWaiting = m_orderType == OrderType::sale && m_waiting;
+    for (const ProductRef& product : read) {
+        if (!product->id)
+            continue;
+        if (const auto found = billStock.find(*product->id); found != billStock.end())
+            product->quantity = found->second;
+        else if (const qint64 waiting = lessWaiting ? m_waiting(*product->id) : 0; waiting > 0)
+            product->quantity = stockOf(*product) - waiting;
+    }
 }
 
 void ProductPicks::keepPickedObjects(ProductList& read) const

@@ -5,8 +5,12 @@
 #include "services/screen_stack_key.h"
 
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
+
+// Units of a product (by id) in sales this till keeps for sending: not yet in the stock read.
+using WaitingUnits = std::function<qint64(const QString& productId)>;
 
 // A notice a picking rule asks the screen to show.
 using PickNotice = std::pair<NoticeKind, QString>;
@@ -20,10 +24,11 @@ struct PickOutcome {
 // The units a bill picks on the product list (one entry per unit, in the order picked) and the rules
 // of picking: a sale takes no unit without stock, a purchase stops at 99999 in stock and 999 units
 // on a card, and each plus or minus moves the stock figure of the shared product object. Products read
-// from the web service are shown with the caller's bill stock and as the objects already picked.
+// from the web service are shown with the caller's bill stock and as the objects already picked; on
+// a sale, other products show the stock read less the units of sales waiting on this till.
 class ProductPicks {
 public:
-    ProductPicks(OrderType orderType, std::vector<OrderItemInput> orderItems);
+    ProductPicks(OrderType orderType, std::vector<OrderItemInput> orderItems, WaitingUnits waiting = {});
 
     const ProductList& units() const { return m_units; }
     // Entries with this product's id.
@@ -38,7 +43,8 @@ public:
     PickOutcome plus(const ProductRef& product);
     PickOutcome minus(const ProductRef& product);
 
-    // Readies products just read: the bill's stock figures first (the stock sync), then the picked
+    // Readies products just read: the bill's stock figures first (the stock sync; on a sale the others
+    // less the waiting units), then the picked
     // object in place of each product it was picked as, so its card shows the stock this visit's
     // picks left and further picks change that one object.
     void takeIn(ProductList& read) const;
@@ -49,5 +55,6 @@ private:
 
     OrderType m_orderType;
     std::vector<OrderItemInput> m_orderItems;
+    WaitingUnits m_waiting;
     ProductList m_units;
 };

@@ -22,6 +22,7 @@
 #include "services/locator.h"
 #include "services/party_suggestions.h"
 #include "stores/billing.h"
+#include "stores/outbox.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -75,10 +76,11 @@ QLabel* amountLabel(bool bold = false)
 
 } // namespace
 
-CheckoutPage::CheckoutPage(CheckoutPageArgs args, Billing& billing, QWidget* parent)
+CheckoutPage::CheckoutPage(CheckoutPageArgs args, Billing& billing, Outbox& outbox, QWidget* parent)
     : Screen(parent)
     , m_args(std::move(args))
     , m_billing(billing)
+    , m_outbox(outbox)
     , m_checkoutCubit([this] { m_billing.touch(); }) // the number and key are on disk before the order leaves
 {
     m_topBar = new TopBar;
@@ -161,9 +163,17 @@ QWidget* CheckoutPage::_buildForm()
         .onPressed = [this] { _onTapSave(); },
     });
 
+    m_sendLater = new CustomButton({
+        .title = QStringLiteral("Send later"),
+        .padding = QMargins(10, 10, 10, 10),
+        .type = ButtonType::outlined,
+        .onPressed = [this] { _onTapSendLater(); },
+    });
+    m_sendLater->hide();
+
     auto* side = new QVBoxLayout;
     side->setSpacing(10);
-    for (QWidget* control : std::initializer_list<QWidget*>{m_party, m_modeOfPayment, share, save})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_party, m_modeOfPayment, share, save, m_sendLater})
         side->addWidget(control);
     side->addStretch();
 
@@ -337,16 +347,39 @@ void CheckoutPage::_onState(const CheckoutState& state)
 {
     if (std::holds_alternative<CheckoutLoading>(state)) {
         m_views->setCurrentIndex(1);
+        m_sendLater->hide();
     } else if (std::holds_alternative<CheckoutSuccess>(state)) {
-        if (m_args.orderType == OrderType::purchase)
-            m_billing.removePurchaseBillItems(m_args.billId);
-        else
-            m_billing.removeSalesBillItems(m_args.billId);
+        _removeBill();
         locator.get<GlobalServices>().successSnackBar(QStringLiteral("Order was created successfully"));
-        QTimer::singleShot(returnDelayMs, this, [this] { _returnToFirstScreen(); });
-    } else {
+    } else if (const auto* error = std::get_if<CheckoutError>(&state)) {
+        m_unsent = error->unsent;
+        m_sendLater->setVisible(m_unsent.has_value());
         m_views->setCurrentIndex(0); // everything typed is still there
     }
+}
+
+void CheckoutPage::_onTapSendLater()
+{
+    if (!m_unsent || !std::holds_alternative<CheckoutError>(m_checkoutCubit.state()))
+        return;
+    if (!m_outbox.keep(*m_unsent))
+        return; // its notice is shown; the bill stays parked
+    m_unsent.reset();
+    m_sendLater->hide();
+    _removeBill();
+    locator.get<GlobalServices>().infoSnackBar(
+        QStringLiteral("The %1 is kept on this till and will be sent when the server answers")
+            .arg(orderTypeName(m_args.orderType)));
+}
+
+// The bill has gone (to the web service, or to the outbox): off the billing list, back to the start.
+void CheckoutPage::_removeBill()
+{
+    if (m_args.orderType == OrderType::purchase)
+        m_billing.removePurchaseBillItems(m_args.billId);
+    else
+        m_billing.removeSalesBillItems(m_args.billId);
+    QTimer::singleShot(returnDelayMs, this, [this] { _returnToFirstScreen(); });
 }
 
 void CheckoutPage::_returnToFirstScreen()

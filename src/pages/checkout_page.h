@@ -6,6 +6,7 @@
 #include <QString>
 
 class Billing;
+class Outbox;
 class CustomDropDownField;
 class Form;
 class QLabel;
@@ -15,11 +16,12 @@ class TypeAheadField;
 
 // "/checkout": the totals of a parked bill, its mode of payment, party and buyer details, "Share" and
 // "Save". The bill is the parked object itself: what is typed here is in the store at once, and the
-// bill leaves the store only once the web service has taken the order.
+// bill leaves the store only once the web service has taken the order, or once an order that got
+// no answer has been put in the outbox with "Send later".
 class CheckoutPage : public Screen {
     Q_OBJECT
 public:
-    CheckoutPage(CheckoutPageArgs args, Billing& billing, QWidget* parent = nullptr);
+    CheckoutPage(CheckoutPageArgs args, Billing& billing, Outbox& outbox, QWidget* parent = nullptr);
     ~CheckoutPage() override;
 
     // The invoice number the next "Save" sends; empty until the network time has answered.
@@ -37,11 +39,16 @@ private:
     void _makeInvoiceNumber();
     void _onTapShare();
     void _onTapSave();
+    void _onTapSendLater();
+    void _removeBill();
     void _onState(const CheckoutState& state);
     void _returnToFirstScreen();
 
     CheckoutPageArgs m_args;
     Billing& m_billing;
+    Outbox& m_outbox;
+    std::optional<OutboxEntry> m_unsent; // the last attempt, when it went unanswered
+    QWidget* m_sendLater = nullptr;
     CheckoutCubit m_checkoutCubit;
     QString m_invoiceNumber;
     bool m_askingTime = false;

@@ -9,6 +9,7 @@
 #include "controls/home_card.h"
 #include "controls/progress_indicator.h"
 #include "controls/top_bar.h"
+#include "controls/waiting_sales_button.h"
 #include "models/route_arguments.h"
 #include "pages/home_drawer.h"
 #include "platform/url_opener.h"
@@ -31,7 +32,10 @@ constexpr int bodyPadding = 20;
 constexpr int cardSpacing = 16;
 } // namespace
 
-HomePage::HomePage(QWidget* parent) : Screen(parent), m_pages(new QStackedLayout(this))
+HomePage::HomePage(Outbox& outbox, QWidget* parent)
+    : Screen(parent)
+    , m_outbox(outbox)
+    , m_pages(new QStackedLayout(this))
 {
     setAutoFillBackground(true);
     m_loading = new QWidget(this);
@@ -87,6 +91,7 @@ void HomePage::_buildFailurePage()
     column->addWidget(m_failureText);
     column->addSpacing(20);
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
+    column->addWidget(new WaitingSalesButton(m_outbox, m_failure), 0, Qt::AlignHCenter);
     column->addStretch();
     m_pages->addWidget(m_failure);
 }
@@ -143,6 +148,7 @@ void HomePage::_buildHome(const User& user)
     for (HomeCard* tile : m_tiles)
         tileRow->addWidget(tile);
     tileRow->addStretch();
+    tileRow->addWidget(new WaitingSalesButton(m_outbox, m_home), 0, Qt::AlignBottom);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(bodyPadding, bodyPadding, bodyPadding, bodyPadding);

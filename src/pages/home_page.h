@@ -7,14 +7,16 @@
 
 class HomeCard;
 class HomeDrawer;
+class Outbox;
 class QLabel;
 class QStackedLayout;
 
-// "/home": the business's name, the cards to every feature and the account drawer.
+// "/home": the business's name, the cards to every feature, the account drawer and how many sales
+// wait on this till for the web service.
 class HomePage : public Screen {
     Q_OBJECT
 public:
-    explicit HomePage(QWidget* parent = nullptr);
+    explicit HomePage(Outbox& outbox, QWidget* parent = nullptr);
     ~HomePage() override;
 
     HomeDrawer* drawer() const { return m_drawer; }
@@ -34,6 +36,7 @@ private:
     void _placeCards();
 
     HomeCubit m_cubit;
+    Outbox& m_outbox;
     QStackedLayout* m_pages;
     QWidget* m_loading = nullptr;
     QWidget* m_failure = nullptr;

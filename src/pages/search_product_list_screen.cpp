@@ -39,10 +39,10 @@ GlobalServices& notices()
 
 } // namespace
 
-SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, QWidget* parent)
+SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, WaitingUnits waiting, QWidget* parent)
     : Screen(parent)
     , m_args(std::move(args))
-    , m_picks(m_args.orderType, m_args.orderItems)
+    , m_picks(m_args.orderType, m_args.orderItems, std::move(waiting))
     , m_cubit(std::make_unique<ProductCubit>())
     , m_searchText(new TextController({}, this))
     , m_pinText(new TextController({}, this))

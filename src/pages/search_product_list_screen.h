@@ -19,7 +19,8 @@ class TextController;
 class SearchProductListScreen : public Screen {
     Q_OBJECT
 public:
-    explicit SearchProductListScreen(ProductListPageArgs args, QWidget* parent = nullptr);
+    // `waiting`: the units of sales kept on this till, left out of a sale's stock figures.
+    explicit SearchProductListScreen(ProductListPageArgs args, WaitingUnits waiting = {}, QWidget* parent = nullptr);
     ~SearchProductListScreen() override;
 
     const ProductList& shownProducts() const;

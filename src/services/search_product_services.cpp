@@ -1,12 +1,26 @@
 #include "services/search_product_services.h"
 
+#include "common/logging.h"
 #include "services/api_v1/api_v1_service.h"
+#include "services/last_inventory.h"
 #include "services/product_service.h"
 
 QCoro::Task<ProductList> SearchProductServices::allproduct(int page)
 {
-    const api::Reply reply = co_await ProductService().getProducts(page);
-    co_return readInventories(reply.body);
+    std::optional<api::Reply> reply;
+    try {
+        reply = co_await ProductService().getProducts(page);
+    } catch (const std::exception& error) {
+        const std::optional<ProductList> kept
+            = api::isUnanswered(error) ? LastInventory::shared().recall(page) : std::nullopt;
+        if (!kept)
+            throw;
+        qCInfo(lcNet) << "no answer for the products, page" << page << "shown as read last";
+        co_return *kept;
+    }
+    ProductList products = readInventories(reply->body);
+    LastInventory::shared().remember(page, products);
+    co_return products;
 }
 
 QCoro::Task<ProductList> SearchProductServices::searchproduct(QString keyword)

@@ -8,7 +8,7 @@
 // (after the error hook's notice); a broken product throws models::ReadError. No status is tested.
 class SearchProductServices {
 public:
-    // GET "/inventory/me?page=&limit=20".
+    // GET "/inventory/me?page=&limit=20"; when no answer comes, the page as read last in this run.
     QCoro::Task<ProductList> allproduct(int page);
     // GET "/inventory/me?keyword=".
     QCoro::Task<ProductList> searchproduct(QString keyword);

@@ -2,16 +2,22 @@
 #include "models/input/order_input.h"
 #include "models/order_type.h"
 #include "state/cubit.h"
+#include "stores/outbox_rules.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <variant>
 
 struct CheckoutInitial {};
 struct CheckoutLoading {};
 struct CheckoutSuccess {};
-struct CheckoutError {}; // the failure's one notice has been shown
+// The failure's one notice has been shown. `unsent`: the request went unanswered; it is the very
+// order of this attempt, ready for the outbox.
+struct CheckoutError {
+    std::optional<OutboxEntry> unsent;
+};
 
 using CheckoutState = std::variant<CheckoutInitial, CheckoutLoading, CheckoutSuccess, CheckoutError>;
 

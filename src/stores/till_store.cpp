@@ -2,8 +2,8 @@
 
 #include "common/logging.h"
 #include "common/private_files.h"
+#include "stores/shop_files.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -17,9 +17,7 @@ QString TillStore::defaultFolder()
 
 QString TillStore::fileOf(const QString& shopEmail) const
 {
-    const QByteArray digest
-        = QCryptographicHash::hash(shopEmail.trimmed().toLower().toUtf8(), QCryptographicHash::Sha256).toHex();
-    return m_folder + QStringLiteral("/open-tables-") + QString::fromLatin1(digest.left(32)) + QStringLiteral(".json");
+    return shopFile(m_folder, QStringLiteral("open-tables-"), shopEmail, QStringLiteral(".json"));
 }
 
 TillStore::Loaded TillStore::load(const QString& shopEmail) const

@@ -1,8 +1,10 @@
 #include "wiring/app_scope.h"
 
 #include "services/current_shop.h"
+#include "services/outbox_sender.h"
 #include "state/kot_cubit.h"
 #include "stores/billing.h"
+#include "stores/outbox.h"
 #include "stores/till_keeper.h"
 
 #include <cassert>
@@ -19,6 +21,8 @@ AppScope::AppScope(QString tillFolder) : m_tillFolder(std::move(tillFolder))
 
 AppScope::~AppScope()
 {
+    m_outboxSender.reset();
+    m_outbox.reset();
     m_tillKeeper.reset();
     if (m_kotCubit)
         m_kotCubit->close();
@@ -41,12 +45,33 @@ void AppScope::openTill()
     QObject::connect(&CurrentShop::instance(), &CurrentShop::shopSignedIn, m_tillKeeper.get(), &TillKeeper::openShop);
     QObject::connect(&CurrentShop::instance(), &CurrentShop::shopSignedOut, m_tillKeeper.get(), &TillKeeper::closeShop);
     m_tillKeeper->resumeLastShop();
+
+    m_outbox = std::make_unique<Outbox>(m_tillFolder);
+    m_outboxSender = std::make_unique<OutboxSender>(*m_outbox);
+    Outbox* outbox = m_outbox.get();
+    OutboxSender* sender = m_outboxSender.get();
+    QObject::connect(&CurrentShop::instance(), &CurrentShop::shopSignedIn, outbox,
+                     [outbox, sender](const QString& email) {
+                         outbox->openShop(email);
+                         sender->resume();
+                     });
+    QObject::connect(&CurrentShop::instance(), &CurrentShop::shopSignedOut, outbox, [outbox, sender] {
+        sender->pause();
+        outbox->closeShop();
+    });
+    outbox->openShop(TillStore(m_tillFolder).lastShop()); // shown at once; sent once the shop signs in
 }
 
 Billing& AppScope::billing()
 {
     openTill();
     return *m_billing;
+}
+
+Outbox& AppScope::outbox()
+{
+    openTill();
+    return *m_outbox;
 }
 
 KotCubit& AppScope::kotCubit()

@@ -4,10 +4,13 @@
 
 class Billing;
 class KotCubit;
+class Outbox;
+class OutboxSender;
 class TillKeeper;
 
 // The application-wide stores above the window: created on the first lookup of either, with the
-// open tables of the last signed-in shop put back from disk, and kept until exit.
+// open tables and waiting orders of the last signed-in shop put back from disk, and kept until exit.
+// The waiting orders are sent once their shop has signed in.
 class AppScope {
 public:
     // `tillFolder`: where the open tables are kept (TillStore::defaultFolder() in the program).
@@ -19,6 +22,7 @@ public:
 
     Billing& billing();
     KotCubit& kotCubit();
+    Outbox& outbox();
     bool hasBilling() const { return m_billing != nullptr; }
     bool hasKotCubit() const { return m_kotCubit != nullptr; }
 
@@ -29,4 +33,6 @@ private:
     std::unique_ptr<KotCubit> m_kotCubit;
     QString m_tillFolder;
     std::unique_ptr<TillKeeper> m_tillKeeper;
+    std::unique_ptr<Outbox> m_outbox;
+    std::unique_ptr<OutboxSender> m_outboxSender;
 };

@@ -20,6 +20,7 @@
 #include "pages/sign_in_page.h"
 #include "pages/splash_screen.h"
 #include "wiring/app_scope.h"
+#include "stores/outbox.h"
 
 #include <functional>
 #include <vector>
@@ -40,7 +41,7 @@ const std::vector<std::pair<QString, Builder>>& routes()
     static const std::vector<std::pair<QString, Builder>> table = {
         {"/", splash},
         {"/sign-in", [](const std::any&) -> Screen* { return new SignInPage; }},
-        {"/home", [](const std::any&) -> Screen* { return new HomePage; }},
+        {"/home", [](const std::any&) -> Screen* { return new HomePage(AppScope::of().outbox()); }},
         {"/create-product",
          [](const std::any& arg) -> Screen* {
              if (!arg.has_value())
@@ -52,7 +53,10 @@ const std::vector<std::pair<QString, Builder>>& routes()
         {"/search-product-list-screen",
          [](const std::any& arg) -> Screen* {
              const auto* args = routeArgument<ProductListPageArgs>(arg);
-             return args ? new SearchProductListScreen(*args) : nullptr;
+             const Outbox& outbox = AppScope::of().outbox();
+             return args ? new SearchProductListScreen(
+                        *args, [&outbox](const QString& id) { return waitingUnits(outbox.entries(), id); })
+                         : nullptr;
          }},
         {"/reports_page", [](const std::any&) -> Screen* { return new ReportsPage; }},
         {"/expense", [](const std::any&) -> Screen* { return new ExpensePage; }},
@@ -86,7 +90,9 @@ const std::vector<std::pair<QString, Builder>>& routes()
         {"/checkout",
          [](const std::any& arg) -> Screen* {
              const auto* args = routeArgument<CheckoutPageArgs>(arg);
-             return args && args->orderInput ? new CheckoutPage(*args, AppScope::of().billing()) : nullptr;
+             return args && args->orderInput
+                 ? new CheckoutPage(*args, AppScope::of().billing(), AppScope::of().outbox())
+                 : nullptr;
          }},
         {"/party_credit",
          [](const std::any& arg) -> Screen* {

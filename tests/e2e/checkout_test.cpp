@@ -1,5 +1,7 @@
 // Checkout against kestrova-server: a credit sale with a party, a cash sale and a purchase end up in
 // the server's records as sent, and a Save whose reply is lost and that is pressed again stores one order.
+// While the server cannot be reached, sales go to the outbox with "Send later", outlive a restart of
+// the till and are stored once each, in order, once the server answers.
 #include "controls/bill_card.h"
 #include "controls/bill_lines_view.h"
 #include "controls/type_ahead_field.h"
@@ -12,12 +14,16 @@
 #include "services/party_service.h"
 #include "services/service_settings.h"
 #include "stores/billing.h"
+#include "stores/outbox.h"
+#include "services/current_shop.h"
+#include "pages/home_page.h"
 #include "support/core/await_task.h"
 #include "support/core/manual_network_time.h"
 #include "support/core/platform_recorders.h"
 #include "support/core/reply_dropping_proxy.h"
 #include "support/core/shop_products.h"
 #include "support/core/shop_server.h"
+#include "support/core/scripted_http_server.h"
 #include "support/ui/find_widget.h"
 #include "support/ui/test_window.h"
 
@@ -26,6 +32,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using api::json;
@@ -38,11 +45,13 @@ protected:
     {
         ApiV1Service().initCookiesManager();
         server.signIn();
-        addProductOnServer("Tea", "50", "40");
-        addProductOnServer("Rusk", "30", "20");
+        products["Tea"] = addProductOnServer("Tea", "50", "40");
+        products["Rusk"] = addProductOnServer("Rusk", "30", "20");
         asha = addParty("Asha", "customer");
         ravi = addParty("Ravi", "supplier");
-        window.navigator.pushAsOnly("/home");
+        window->navigator.pushAsOnly("/home");
+        // The home screen has read the user: the shop is signed in on this till.
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return window->top<HomePage>()->drawer() != nullptr; }));
     }
 
     QString addParty(const QString& name, const QString& type)
@@ -69,27 +78,27 @@ protected:
         auto bill = std::make_shared<OrderInput>();
         bill->orderItems = std::make_shared<std::vector<OrderItemInput>>();
         for (const auto& [name, quantity] : lines)
-            bill->orderItems->push_back({quantity, productOnServer(name)});
+            bill->orderItems->push_back({quantity, products.at(name)}); // read before any test stops the server
         const QString key = QStringLiteral("bill %1").arg(minute);
-        Billing& billing = window.scope.billing();
+        Billing& billing = window->scope.billing();
         kind == OrderType::sale ? billing.addSalesBill(*bill, key) : billing.addPurchaseBill(*bill, key);
         const OrderInputRef parked
             = (kind == OrderType::sale ? billing.salesBilling() : billing.purchaseBilling()).value(key);
         time.answer(QDateTime(QDate(2026, 3, 14), QTime(12, minute, 0)));
-        window.navigator.push("/checkout", CheckoutPageArgs{.orderType = kind, .orderInput = parked, .billId = key});
+        window->navigator.push("/checkout", CheckoutPageArgs{.orderType = kind, .orderInput = parked, .billId = key});
         EXPECT_TRUE(TestWindow::waitUntil([&] { return page() && !page()->invoiceNumber().isEmpty(); }));
         return parked;
     }
     bool parked(const OrderInputRef& bill)
     {
-        for (const BillMap& bills : {window.scope.billing().salesBilling(), window.scope.billing().purchaseBilling()})
+        for (const BillMap& bills : {window->scope.billing().salesBilling(), window->scope.billing().purchaseBilling()})
             for (const auto& [key, stored] : bills)
                 if (stored == bill)
                     return true;
         return false;
     }
 
-    CheckoutPage* page() const { return window.top<CheckoutPage>(); }
+    CheckoutPage* page() const { return window->top<CheckoutPage>(); }
     // Types the start of a party's name and picks the first suggestion, as a cashier does.
     void pickParty(const QString& typed)
     {
@@ -107,16 +116,49 @@ protected:
         Q_EMIT modes->activated(modes->currentIndex());
     }
     void save() { QTest::mouseClick(findByAccessibleName<QPushButton>("Save", page()), Qt::LeftButton); }
+    // Save gets no answer; "Send later" then puts the sale in the outbox and the bill leaves.
+    void saveUnansweredAndSendLater(const OrderInputRef& bill)
+    {
+        const std::size_t shown = window->notices().size();
+        save();
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return sendLater()->isVisible(); }));
+        ASSERT_EQ(window->notices().size(), shown + 1);
+        EXPECT_EQ(window->notices().back().first, NoticeKind::error);
+        EXPECT_TRUE(parked(bill)) << "the bill stays parked until the cashier chooses";
+        QTest::mouseClick(sendLater(), Qt::LeftButton);
+        ASSERT_TRUE(backHome());
+        EXPECT_FALSE(parked(bill));
+        EXPECT_EQ(window->noticeTexts().back(),
+                  "The sale is kept on this till and will be sent when the server answers");
+    }
+    QPushButton* sendLater() { return findByAccessibleName<QPushButton>("Send later", page()); }
+    // The sales the server has stored: their invoice numbers, oldest first.
+    std::vector<std::string> storedSales()
+    {
+        const json sales = awaitTask(ApiV1Service().getRequest("/report", {{"type", "sale"}})).body.at("sales");
+        std::vector<std::string> numbers;
+        for (const json& sale : sales)
+            numbers.push_back(sale.at("invoiceNum").get<std::string>());
+        return numbers;
+    }
+    void restartTill()
+    {
+        window.reset();
+        window = std::make_unique<TestWindow>(till.path() + "/till");
+    }
+
     bool backHome() const
     {
-        return TestWindow::waitUntil([&] { return window.routes() == QStringList({"/home"}); });
+        return TestWindow::waitUntil([&] { return window->routes() == QStringList({"/home"}); });
     }
 
     ShopServer server;
-    TestWindow window;
+    QTemporaryDir till;
+    std::unique_ptr<TestWindow> window = std::make_unique<TestWindow>(till.path() + "/till");
     ManualNetworkTime& time = installRecorder<ManualNetworkTime, NetworkTime>();
     QString asha;
     QString ravi;
+    std::map<QString, ProductRef> products;
 };
 
 } // namespace
@@ -129,7 +171,7 @@ TEST_F(CheckoutEndToEnd, ACreditSaleACashSaleAndAPurchaseAreInTheServersRecords)
     save();
     ASSERT_TRUE(backHome());
     EXPECT_FALSE(parked(credit));
-    EXPECT_EQ(window.noticeTexts(), std::vector<QString>{"Order was created successfully"});
+    EXPECT_EQ(window->noticeTexts(), std::vector<QString>{"Order was created successfully"});
 
     const OrderInputRef cash = openCheckout(OrderType::sale, {{"Rusk", 2}}, 2);
     chooseMode("Cash");
@@ -170,9 +212,9 @@ TEST_F(CheckoutEndToEnd, ASaveWhoseReplyIsLostIsStoredOnceWhenSavedAgain)
     ReplyDroppingProxy proxy(QUrl(server.rootUrl()).port());
     settings::setApiRootUrl(proxy.rootUrl());
     save();
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
-    EXPECT_EQ(window.notices().size(), 1u);
-    EXPECT_EQ(window.notices()[0].first, NoticeKind::error);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window->notices().empty(); }));
+    EXPECT_EQ(window->notices().size(), 1u);
+    EXPECT_EQ(window->notices()[0].first, NoticeKind::error);
     ASSERT_TRUE(TestWindow::waitUntil([&] { return findByAccessibleName<QPushButton>("Save", page())->isVisible(); }));
     EXPECT_TRUE(parked(bill)) << "a failed Save keeps the bill";
     EXPECT_EQ(findByAccessibleName<QComboBox>("Mode of payment", page())->currentText(), "Credit");
@@ -196,27 +238,92 @@ TEST_F(CheckoutEndToEnd, ASaveWhoseReplyIsLostIsStoredOnceWhenSavedAgain)
 
 TEST_F(CheckoutEndToEnd, TheRoadOfASaleFromSaleEntryThroughTheBillingListToSave)
 {
-    window.navigator.push("/create_sale");
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<CreateSale>() != nullptr; }));
-    QTest::mouseClick(findByAccessibleName<QPushButton>("Add manually", window.navigator.top()), Qt::LeftButton);
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<SearchProductListScreen>() != nullptr; }));
+    window->navigator.push("/create_sale");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window->top<CreateSale>() != nullptr; }));
+    QTest::mouseClick(findByAccessibleName<QPushButton>("Add manually", window->navigator.top()), Qt::LeftButton);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window->top<SearchProductListScreen>() != nullptr; }));
     const ProductRef tea = productOnServer("Tea");
-    window.top<SearchProductListScreen>()->closeScreen(std::any(ProductList{tea, tea}));
+    window->top<SearchProductListScreen>()->closeScreen(std::any(ProductList{tea, tea}));
     ASSERT_TRUE(TestWindow::waitUntil([&] {
-        auto* sale = window.top<CreateSale>();
+        auto* sale = window->top<CreateSale>();
         return sale && sale->linesView()->cards().size() == 1;
     }));
-    QTest::mouseClick(findByAccessibleName<QPushButton>("Continue", window.navigator.top()), Qt::LeftButton);
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<BillingListScreen>() != nullptr; }));
-    ASSERT_EQ(window.top<BillingListScreen>()->cards().size(), 1u);
+    QTest::mouseClick(findByAccessibleName<QPushButton>("Continue", window->navigator.top()), Qt::LeftButton);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window->top<BillingListScreen>() != nullptr; }));
+    ASSERT_EQ(window->top<BillingListScreen>()->cards().size(), 1u);
 
     time.answer(QDateTime(QDate(2026, 3, 14), QTime(12, 9, 0)));
-    QTest::mouseClick(window.top<BillingListScreen>()->cards()[0], Qt::LeftButton);
+    QTest::mouseClick(window->top<BillingListScreen>()->cards()[0], Qt::LeftButton);
     ASSERT_TRUE(TestWindow::waitUntil([&] { return page() && !page()->invoiceNumber().isEmpty(); }));
     chooseMode("Cash");
     save();
     ASSERT_TRUE(backHome());
-    EXPECT_EQ(window.noticeTexts(), std::vector<QString>{"Order was created successfully"});
-    EXPECT_TRUE(window.scope.billing().salesBilling().empty());
+    EXPECT_EQ(window->noticeTexts(), std::vector<QString>{"Order was created successfully"});
+    EXPECT_TRUE(window->scope.billing().salesBilling().empty());
     EXPECT_EQ(stock("Tea"), 98);
+}
+
+TEST_F(CheckoutEndToEnd, SalesSentLaterOutliveARestartAndAreStoredOnceEachInOrderWhenTheServerAnswers)
+{
+    Billing& billing = window->scope.billing();
+    OrderInput table;
+    table.orderItems = std::make_shared<std::vector<OrderItemInput>>(1, OrderItemInput{2, products.at("Rusk")});
+    table.tableNo = "7";
+    billing.addSalesBill(table, "open table");
+
+    const OrderInputRef credit = openCheckout(OrderType::sale, {{"Tea", 2}}, 1);
+    pickParty("As");
+    chooseMode("Credit");
+    settings::setApiRootUrl(refusingRootUrl()); // the server cannot be reached from here on
+    saveUnansweredAndSendLater(credit);
+    for (int minute : {2, 3, 4}) {
+        const OrderInputRef cash = openCheckout(OrderType::sale, {{"Rusk", 1}, {"Tea", 1}}, minute);
+        chooseMode("Cash");
+        saveUnansweredAndSendLater(cash);
+    }
+    EXPECT_EQ(window->scope.outbox().waitingCount(), 4);
+    EXPECT_NE(findByAccessibleName<QPushButton>("4 waiting", window->top<HomePage>()), nullptr);
+
+    restartTill();
+    ASSERT_EQ(window->scope.outbox().waitingCount(), 4) << "the waiting sales outlive the till";
+    const OrderInputRef back = window->scope.billing().salesBilling().value("open table");
+    ASSERT_NE(back, nullptr) << "the open table is back";
+    EXPECT_EQ(back->tableNo, "7");
+    EXPECT_EQ(back->orderItems->at(0).quantity, 2);
+    settings::setApiRootUrl(server.rootUrl());
+    EXPECT_TRUE(storedSales().empty()) << "nothing is sent before the shop has signed in";
+
+    window->navigator.pushAsOnly("/home"); // reads the user: the shop is signed in
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window->scope.outbox().entries().empty(); }));
+    EXPECT_TRUE(TestWindow::waitUntil(
+        [&] { return window->noticeTexts() == std::vector<QString>{"The waiting sales have all been sent"}; }));
+    EXPECT_EQ(storedSales(),
+              (std::vector<std::string>{"14032026120100", "14032026120200", "14032026120300", "14032026120400"}));
+    EXPECT_EQ(stock("Tea"), 100 - 2 - 3);
+    EXPECT_EQ(stock("Rusk"), 100 - 3);
+    EXPECT_EQ(balance("/party/sale/credit/", asha), 100);
+    EXPECT_TRUE(window->scope.billing().salesBilling().contains("open table"));
+}
+
+TEST_F(CheckoutEndToEnd, AWaitingSaleWhoseReplyIsLostWhileSendingIsStoredOnce)
+{
+    const OrderInputRef cash = openCheckout(OrderType::sale, {{"Tea", 1}}, 8);
+    chooseMode("Cash");
+    settings::setApiRootUrl(refusingRootUrl());
+    saveUnansweredAndSendLater(cash);
+
+    ReplyDroppingProxy proxy(QUrl(server.rootUrl()).port());
+    settings::setApiRootUrl(proxy.rootUrl());
+    CurrentShop::instance().signedIn(server.shop().email);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !proxy.forwarded().isEmpty(); }));
+    ASSERT_TRUE(waitUntilRepliesRead());
+    EXPECT_EQ(window->scope.outbox().waitingCount(), 1) << "no answer: still waiting";
+
+    settings::setApiRootUrl(server.rootUrl());
+    EXPECT_EQ(storedSales(), std::vector<std::string>{"14032026120800"}) << "stored, only its reply was lost";
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window->scope.outbox().entries().empty(); }));
+    EXPECT_EQ(storedSales(), std::vector<std::string>{"14032026120800"}) << "stored once";
+    EXPECT_EQ(stock("Tea"), 99);
+    for (const auto& copy : proxy.forwarded())
+        EXPECT_EQ(copy.headers.value("idempotency-key"), proxy.forwarded()[0].headers.value("idempotency-key"));
 }

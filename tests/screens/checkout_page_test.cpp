@@ -7,6 +7,9 @@
 #include "pages/splash_screen.h"
 #include "services/api_v1/reply.h"
 #include "stores/billing.h"
+#include "stores/outbox.h"
+#include "services/service_settings.h"
+#include "support/ui/home_screen.h"
 #include "support/core/manual_network_time.h"
 #include "support/core/platform_recorders.h"
 #include "support/core/test_bills.h"
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -314,6 +318,8 @@ TEST_F(CheckoutPageTest, ARefusedOrderKeepsTheBillAndSavingAgainSendsTheSameNumb
                   {NoticeKind::error, "Invoice number 05012024134512 belongs to another sale order"}}));
     ASSERT_TRUE(TestWindow::waitUntil([&] { return formShown(); }));
     EXPECT_TRUE(parkedStill());
+    EXPECT_FALSE(findByAccessibleName<QPushButton>("Send later", page())->isVisible())
+        << "an order the server refused in its own words is never kept for later";
     EXPECT_EQ(box("Receiver name")->text(), "Ravi");
     EXPECT_EQ(findByAccessibleName<QComboBox>("Mode of payment", page())->currentText(), "Cash");
 
@@ -337,4 +343,48 @@ TEST_F(CheckoutPageTest, ThePlusAtThePartyFieldOpensTheEditorForTheKindOfTheBill
     open(twoLineBill(), OrderType::purchase);
     click("Create party");
     ASSERT_TRUE(TestWindow::waitUntil([&] { return window.routes().last() == "/create_party"; }));
+}
+
+TEST_F(CheckoutPageTest, AnUnansweredPurchaseIsSentLaterWithItsVeryRequestAndHomeListsIt)
+{
+    window.scope.outbox().openShop("owner@shop.in");
+    time.answer(firstAnswer);
+    open(twoLineBill(), OrderType::purchase);
+    chooseMode("Cash");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !page()->invoiceNumber().isEmpty(); }));
+    settings::setApiRootUrl(refusingRootUrl());
+    click("Save");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return formShown(); }));
+    ASSERT_TRUE(
+        TestWindow::waitUntil([&] { return findByAccessibleName<QPushButton>("Send later", page())->isVisible(); }));
+    EXPECT_TRUE(parkedStill());
+    click("Send later");
+    EXPECT_FALSE(parkedStill());
+    EXPECT_EQ(window.noticeTexts().back(),
+              "The purchase is kept on this till and will be sent when the server answers");
+    ASSERT_EQ(window.scope.outbox().entries().size(), 1u);
+    const OutboxEntry& kept = window.scope.outbox().entries()[0];
+    EXPECT_EQ(kept.kind, OrderType::purchase);
+    EXPECT_EQ(kept.path, "/purchaseOrder/new");
+    EXPECT_EQ(kept.invoiceNumber, "05012024134512");
+    EXPECT_EQ(kept.body.dump(), parked->toPurchaseOrderMap("05012024134512").dump());
+    EXPECT_EQ(kept.key.toStdString(), parked->submission->key.toMap()["key"].get<std::string>());
+
+    settings::setApiRootUrl(server.rootUrl());
+    answerAsSignedIn(server);
+    server.answer(purchasePath, {.status = 503, .body = R"({"message":"busy"})"}); // it stays waiting
+    HomePage* home = openHome(window);
+    QPushButton* waiting = nullptr;
+    for (auto* button : home->findChildren<QPushButton*>())
+        if (button->accessibleName() == "1 waiting" && button->isVisible())
+            waiting = button;
+    ASSERT_NE(waiting, nullptr);
+    QTest::mouseClick(waiting, Qt::LeftButton);
+    QTableWidget* list = nullptr;
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return (list = home->findChild<QTableWidget*>("waitingSales")); }));
+    ASSERT_EQ(list->rowCount(), 1);
+    QStringList row;
+    for (int column = 0; column < 4; ++column)
+        row << list->item(0, column)->text();
+    EXPECT_EQ(row, (QStringList{"05012024134512", "Cash", "₹ " + kept.total, "Waiting"}));
 }

@@ -5,6 +5,7 @@
 #include "app/theme.h"
 #include "controls/round_plus_button.h"
 #include "controls/top_bar.h"
+#include "services/service_settings.h"
 #include "support/ui/product_grid_driver.h"
 #include "support/ui/scripted_screen_test.h"
 
@@ -214,4 +215,16 @@ TEST_F(ProductListTest, CardsStandTwoToARowAcrossTheWholeWidthAtAnyWindowSize)
         EXPECT_GE(second.right(), grid->viewport()->width() - 3) << size.width();
         EXPECT_GT(third.top(), first.bottom()) << "the third starts the next row";
     }
+}
+
+TEST_F(ProductListTest, WithoutAnAnswerTheListShowsTheProductsAsReadLast)
+{
+    ProductGridDriver first(open());
+    const QStringList read = first.names();
+
+    settings::setApiRootUrl(refusingRootUrl());
+    window.navigator.pushAsOnly("/search-product-list-screen", std::any(ProductListPageArgs{}));
+    auto* screen = window.top<SearchProductListScreen>();
+    ASSERT_TRUE(screen && TestWindow::waitUntil([&] { return screen->shownProducts().size() == 20; }));
+    EXPECT_EQ(ProductGridDriver(screen).names(), read);
 }

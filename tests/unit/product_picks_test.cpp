@@ -150,3 +150,21 @@ TEST(ProductPicks, ProductsReadAgainShowTheBillStockAndThePickedObjects)
 }
 
 } // namespace
+
+TEST(ProductPicks, ASaleShowsTheStockReadLessTheUnitsWaitingOnThisTill)
+{
+    const WaitingUnits waiting = [](const QString& id) -> qint64 { return id == "tea" ? 3 : 0; };
+    ProductPicks sale(OrderType::sale, {OrderItemInput{.product = product("rusk", 6)}}, waiting);
+    ProductList read = {product("tea", 3), product("rusk", 10), product("salt", 2)};
+    sale.takeIn(read);
+    EXPECT_EQ(read[0]->quantity, 0);
+    EXPECT_EQ(read[1]->quantity, 6) << "a product on the bill keeps the bill's figure";
+    EXPECT_EQ(read[2]->quantity, 2);
+    EXPECT_FALSE(sale.select(read[0]).changed) << "the waiting units are not sold twice";
+    EXPECT_TRUE(sale.select(read[2]).changed);
+
+    ProductPicks purchase(OrderType::purchase, {}, waiting);
+    ProductList bought = {product("tea", 4)};
+    purchase.takeIn(bought);
+    EXPECT_EQ(bought[0]->quantity, 4);
+}

@@ -7,6 +7,8 @@ namespace api {
 
 void CustomInterceptor::onError(RequestFailure& failure)
 {
+    if (failure.quiet())
+        return;
     locator.get<GlobalServices>().errorSnackBar(messageOf(failure));
     failure.markAnnounced();
 }

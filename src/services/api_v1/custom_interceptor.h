@@ -3,7 +3,8 @@
 
 namespace api {
 
-// The error hook: every failed request shows exactly one red notice, in the words of messageOf.
+// The error hook: every failed request shows exactly one red notice, in the words of messageOf;
+// a quiet request's failure is left to its sender.
 class CustomInterceptor : public RequestHook {
 public:
     void onError(RequestFailure& failure) override;

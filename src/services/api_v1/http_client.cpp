@@ -146,16 +146,17 @@ void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::mil
     m_receiveTimeout = receive;
 }
 
-void HttpClient::fail(std::optional<Reply> reply, QString description)
+void HttpClient::fail(std::optional<Reply> reply, QString description, bool quiet)
 {
-    RequestFailure failure(std::move(reply), std::move(description));
+    RequestFailure failure(std::move(reply), std::move(description), quiet);
     const auto hooks = m_hooks; // a hook may replace the chain; the error hook marks the failure announced
     for (const auto& hook : hooks)
         hook->onError(failure);
     throw failure;
 }
 
-QCoro::Task<Reply> HttpClient::send(QByteArray method, QUrl url, RequestBody body, std::optional<ActionKey> key)
+QCoro::Task<Reply> HttpClient::send(QByteArray method, QUrl url, RequestBody body, std::optional<ActionKey> key,
+                                    bool quiet)
 {
     QNetworkRequest request(url);
     // The network layer resends a request whose connection closes before any reply, and Qt offers no
@@ -199,9 +200,13 @@ QCoro::Task<Reply> HttpClient::send(QByteArray method, QUrl url, RequestBody bod
     if (status)
         received = Reply{status, decodeBody(reply->readAll())};
     const bool success = status && *status >= 200 && *status <= 299;
-    if (success && reply->error() == QNetworkReply::NoError)
+    if (success && reply->error() == QNetworkReply::NoError) {
+        if (m_successListener)
+            m_successListener();
         co_return *received;
-    fail(std::move(received), describe(*reply, *watch, connectLimit, receiveLimit, success ? std::nullopt : status));
+    }
+    fail(std::move(received), describe(*reply, *watch, connectLimit, receiveLimit, success ? std::nullopt : status),
+         quiet);
 }
 
 } // namespace api

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <qcoro/qcorotask.h>
 #include <variant>
@@ -23,12 +24,15 @@ public:
 
     // Completes with the reply of a 2xx status; otherwise runs the error hooks and throws RequestFailure.
     // Never sends a request again by itself. A write (any method but GET) carries "Idempotency-Key":
-    // `key`, or a new key when the request is an action of its own.
-    QCoro::Task<Reply> send(QByteArray method, QUrl url, RequestBody body = {}, std::optional<ActionKey> key = {});
+    // `key`, or a new key when the request is an action of its own. A `quiet` failure shows no notice.
+    QCoro::Task<Reply> send(QByteArray method, QUrl url, RequestBody body = {}, std::optional<ActionKey> key = {},
+                            bool quiet = false);
 
     void removeHooks() { m_hooks.clear(); }
     void addHook(std::shared_ptr<RequestHook> hook) { m_hooks.push_back(std::move(hook)); }
     const std::vector<std::shared_ptr<RequestHook>>& hooks() const { return m_hooks; }
+    // Told after every 2xx reply (the web service answers again); kept when the hooks are replaced.
+    void setSuccessListener(std::function<void()> listener) { m_successListener = std::move(listener); }
 
     // Requests sent whose reply has not come back yet.
     int requestsUnderWay() const { return m_underWay; }
@@ -38,10 +42,11 @@ public:
 
 private:
     HttpClient();
-    [[noreturn]] void fail(std::optional<Reply> reply, QString description);
+    [[noreturn]] void fail(std::optional<Reply> reply, QString description, bool quiet);
 
     QNetworkAccessManager m_network;
     std::vector<std::shared_ptr<RequestHook>> m_hooks;
+    std::function<void()> m_successListener;
     std::chrono::milliseconds m_connectTimeout{5000};
     std::chrono::milliseconds m_receiveTimeout{50000};
     int m_underWay = 0;

@@ -43,4 +43,10 @@ bool isSessionRefusal(const std::exception& failure)
     return request && request->reply() && request->reply()->status() == 401;
 }
 
+bool isUnanswered(const std::exception& failure)
+{
+    const auto* request = dynamic_cast<const RequestFailure*>(&failure);
+    return request && !request->reply();
+}
+
 } // namespace api

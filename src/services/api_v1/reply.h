@@ -19,10 +19,11 @@ struct Reply {
 // A failed request: the reply when there was one, and the HTTP layer's description of the failure.
 class RequestFailure : public std::runtime_error {
 public:
-    RequestFailure(std::optional<Reply> reply, QString description)
+    RequestFailure(std::optional<Reply> reply, QString description, bool quiet = false)
         : std::runtime_error(description.toStdString())
         , m_reply(std::move(reply))
         , m_description(std::move(description))
+        , m_quiet(quiet)
     {}
     const std::optional<Reply>& reply() const { return m_reply; }
     const QString& description() const { return m_description; }
@@ -30,10 +31,13 @@ public:
     // Set once the error hooks have run for this failure: its notice has been shown.
     bool announced() const { return m_announced; }
     void markAnnounced() { m_announced = true; }
+    // A background request whose failure its sender reports in its own words: no notice of its own.
+    bool quiet() const { return m_quiet; }
 
 private:
     std::optional<Reply> m_reply;
     QString m_description;
+    bool m_quiet = false;
     bool m_announced = false;
 };
 
@@ -57,5 +61,9 @@ bool announced(const std::exception& failure);
 
 // Whether the web service refused the session itself (401): the stored token no longer works.
 bool isSessionRefusal(const std::exception& failure);
+
+// Whether the request failed without any reply of the web service (refused, timed out, dropped):
+// what it asked may or may not have been done.
+bool isUnanswered(const std::exception& failure);
 
 } // namespace api

@@ -18,7 +18,12 @@
 class TestWindow {
 public:
     // `routes` may stand in for some routes and hand the rest to the real table.
-    explicit TestWindow(Navigator::RouteBuilder routes = buildRoute) : navigator(std::move(routes))
+    explicit TestWindow(Navigator::RouteBuilder routes = buildRoute) : TestWindow(QString(), std::move(routes)) {}
+    // Over the open tables and waiting orders kept in `tillPath` (a till started again), or fresh
+    // ones when it is empty.
+    explicit TestWindow(const QString& tillPath, Navigator::RouteBuilder routes = buildRoute)
+        : scope(tillPath.isEmpty() ? tillFolder.path() + QStringLiteral("/till") : tillPath)
+        , navigator(std::move(routes))
     {
         SplashScreen::setDelay(std::chrono::milliseconds(50));
         navigator.noticeArea()->setDisplayTime(60 * 60 * 1000);
@@ -53,7 +58,7 @@ public:
         return ::waitUntil(done, milliseconds);
     }
 
-    QTemporaryDir tillFolder; // each window's open tables start empty
-    AppScope scope{tillFolder.path() + QStringLiteral("/till")};
+    QTemporaryDir tillFolder; // each window's open tables start empty, unless given a till path
+    AppScope scope;
     Navigator navigator;
 };

@@ -1,0 +1,128 @@
+#include "services/outbox_sender.h"
+
+#include "common/logging.h"
+#include "services/api_v1/api_v1_service.h"
+#include "services/api_v1/http_client.h"
+#include "services/global_services.h"
+#include "services/locator.h"
+#include "stores/outbox.h"
+
+#include <QPointer>
+
+namespace {
+
+GlobalServices* notices()
+{
+    return locator.isRegistered<GlobalServices>() ? &locator.get<GlobalServices>() : nullptr;
+}
+
+// The request of the first attempt, sent again; quiet: a failure here is this sender's to report.
+QCoro::Task<api::Reply> sendAgain(OutboxEntry entry)
+{
+    co_return co_await api::HttpClient::shared().send("POST", ApiV1Service::requestUrl(entry.path),
+                                                      std::move(entry.body), api::ActionKey::restored(entry.key), true);
+}
+
+} // namespace
+
+OutboxSender::OutboxSender(Outbox& outbox) : m_outbox(outbox)
+{
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &OutboxSender::wake);
+    api::HttpClient::shared().setSuccessListener([self = QPointer<OutboxSender>(this)] {
+        if (self && !self->m_sending) // a reply of our own round is not news
+            QMetaObject::invokeMethod(self, &OutboxSender::wake, Qt::QueuedConnection);
+    });
+}
+
+OutboxSender::~OutboxSender()
+{
+    api::HttpClient::shared().setSuccessListener({});
+}
+
+void OutboxSender::resume()
+{
+    m_allowed = true;
+    m_backoff.reset();
+    wake();
+}
+
+void OutboxSender::pause()
+{
+    m_allowed = false;
+    m_retry.stop();
+}
+
+void OutboxSender::wake()
+{
+    if (!m_allowed || m_sending || m_outbox.waitingCount() == 0)
+        return;
+    m_retry.stop();
+    sendRound();
+}
+
+void OutboxSender::scheduleRetry()
+{
+    if (m_allowed && m_outbox.waitingCount() > 0)
+        m_retry.start(m_backoff.next());
+}
+
+QCoro::Task<> OutboxSender::sendRound()
+{
+    QPointer<OutboxSender> self(this);
+    m_sending = true;
+    const QString shop = m_outbox.shop();
+    qint64 after = 0;
+    bool sentAny = false;
+    bool stopped = false;
+    while (!stopped) {
+        const std::optional<OutboxEntry> next = m_outbox.nextWaiting(after);
+        if (!next)
+            break;
+        after = next->seq;
+        std::optional<SendOutcome> outcome;
+        QString message;
+        try {
+            co_await sendAgain(*next);
+            outcome = SendOutcome::sent;
+        } catch (const std::exception& failure) {
+            outcome = sendOutcomeOf(failure);
+            message = api::messageOf(failure);
+            qCInfo(lcNet) << "waiting order" << next->invoiceNumber << "not sent:" << failure.what();
+        }
+        if (!self)
+            co_return;
+        if (!m_allowed || m_outbox.shop() != shop)
+            break; // signed out or another shop meanwhile: its answer is not this shop's to record
+        switch (*outcome) {
+        case SendOutcome::sent:
+            m_outbox.markSent(next->seq);
+            m_backoff.reset();
+            sentAny = true;
+            break;
+        case SendOutcome::refused:
+            m_outbox.markRefused(next->seq, message);
+            if (GlobalServices* shown = notices())
+                shown->errorSnackBar(QStringLiteral("The waiting %1 %2 was refused: %3")
+                                         .arg(orderTypeName(next->kind), next->invoiceNumber, message));
+            break;
+        case SendOutcome::sessionRefused:
+            pause();
+            stopped = true;
+            break;
+        case SendOutcome::tryLater:
+            stopped = true;
+            break;
+        }
+    }
+    m_sending = false;
+    if (m_outbox.shop() != shop) {
+        wake(); // another shop signed in meanwhile: its own orders now
+        co_return;
+    }
+    if (stopped)
+        scheduleRetry();
+    else if (sentAny && m_outbox.waitingCount() == 0)
+        if (GlobalServices* shown = notices())
+            shown->successSnackBar(QStringLiteral("The waiting sales have all been sent"));
+}

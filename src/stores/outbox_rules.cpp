@@ -1,0 +1,47 @@
+#include "stores/outbox_rules.h"
+
+#include "services/api_v1/reply.h"
+
+#include <algorithm>
+
+QString stateText(OutboxState state)
+{
+    return state == OutboxState::refused ? QStringLiteral("Refused") : QStringLiteral("Waiting");
+}
+
+bool offeredForOutbox(const std::exception& failure)
+{
+    return api::isUnanswered(failure);
+}
+
+SendOutcome sendOutcomeOf(const std::exception& failure)
+{
+    const auto* request = dynamic_cast<const api::RequestFailure*>(&failure);
+    if (!request || !request->reply())
+        return SendOutcome::tryLater;
+    if (api::isSessionRefusal(failure))
+        return SendOutcome::sessionRefused;
+    return request->reply()->status() >= 500 ? SendOutcome::tryLater : SendOutcome::refused;
+}
+
+std::chrono::milliseconds Backoff::next()
+{
+    const std::chrono::milliseconds pause = m_next;
+    m_next = std::min(m_next * 2, longest);
+    return pause;
+}
+
+qint64 waitingUnits(const std::vector<OutboxEntry>& entries, const QString& productId)
+{
+    qint64 units = 0;
+    for (const OutboxEntry& entry : entries) {
+        if (entry.kind != OrderType::sale || entry.state != OutboxState::waiting)
+            continue;
+        const models::json& lines = entry.body.value("orderItems", models::json::array());
+        for (const models::json& line : lines)
+            if (line.value("product", models::json()).is_string()
+                && QString::fromStdString(line["product"].get<std::string>()) == productId)
+                units += line.value("quantity", 0);
+    }
+    return units;
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include "models/json_reader.h"
+#include "models/order_type.h"
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <exception>
+#include <vector>
+
+// An order kept on this till until the web service answers: the very request of its first attempt.
+enum class OutboxState {
+    waiting, // sent again until the web service answers
+    refused, // the web service answered it with a refusal; kept for the owner to look at
+};
+
+struct OutboxEntry {
+    qint64 seq = 0; // the order it was made in
+    OrderType kind = OrderType::sale;
+    QString path;
+    QString invoiceNumber;
+    QByteArray key; // "Idempotency-Key" of the first attempt
+    models::json body;
+    QString party; // the party's name, else the mode of payment
+    QString total; // grand total text
+    OutboxState state = OutboxState::waiting;
+    QString message; // the web service's words for a refused order
+};
+
+QString stateText(OutboxState state);
+
+// Whether a failed Save may be kept for later: only when no reply came at all. An answer of the
+// web service (a 4xx with its message, a 5xx) is its word on this order and is shown instead.
+bool offeredForOutbox(const std::exception& failure);
+
+// What one background send of a waiting order came to.
+enum class SendOutcome {
+    sent, // stored (or stored before: the same key gets the first reply)
+    tryLater, // no answer, or the web service could not answer (5xx): the order stays first in line
+    refused, // a 4xx with the web service's words: marked, and the next order goes on
+    sessionRefused, // 401: nothing more is sent until the next sign-in
+};
+SendOutcome sendOutcomeOf(const std::exception& failure);
+
+// The pause before the next attempt: 2 s, doubling after each failed round, at most 5 min.
+class Backoff {
+public:
+    static constexpr std::chrono::milliseconds first{2000};
+    static constexpr std::chrono::milliseconds longest{5 * 60 * 1000};
+
+    // The pause before the next attempt; each call doubles the one after it.
+    std::chrono::milliseconds next();
+    void reset() { m_next = first; }
+
+private:
+    std::chrono::milliseconds m_next = first;
+};
+
+// Units of `productId` in sale orders still waiting: the last stock read does not count them yet.
+qint64 waitingUnits(const std::vector<OutboxEntry>& entries, const QString& productId);
