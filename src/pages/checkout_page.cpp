@@ -362,6 +362,14 @@ void CheckoutPage::_onTapSendLater()
 {
     if (!m_unsent || !std::holds_alternative<CheckoutError>(m_checkoutCubit.state()))
         return;
+    if (m_args.orderInput->toOrderMap(m_args.orderType, m_unsent->invoiceNumber) != m_unsent->body) {
+        // What went out unanswered is not the bill on the screen any more: it must be sent as it is now.
+        m_unsent.reset();
+        m_sendLater->hide();
+        locator.get<GlobalServices>().errorSnackBar(
+            QStringLiteral("The bill has changed since Save: press Save to send it as it is now"));
+        return;
+    }
     if (!m_outbox.keep(*m_unsent))
         return; // its notice is shown; the bill stays parked
     m_unsent.reset();

@@ -46,7 +46,7 @@ QCoro::Task<> CheckoutCubit::createOrder(OrderType kind, OrderInputRef bill, QSt
             bill->submission = OrderSubmission{.invoiceNumber = invoiceNumber};
         const QString sentNumber = bill->submission->invoiceNumber;
         const bool sale = kind == OrderType::sale;
-        const api::json body = sale ? bill->toSaleOrderMap(sentNumber) : bill->toPurchaseOrderMap(sentNumber);
+        const api::json body = bill->toOrderMap(kind, sentNumber);
         const QString path = sale ? SalesService::path : PurchaseService::path;
         const api::ActionKey key = bill->submission->key.keyFor(path, body);
         attempt = unsentOrder(kind, *bill, path, body, key);

@@ -388,3 +388,23 @@ TEST_F(CheckoutPageTest, AnUnansweredPurchaseIsSentLaterWithItsVeryRequestAndHom
         row << list->item(0, column)->text();
     EXPECT_EQ(row, (QStringList{"05012024134512", "Cash", "₹ " + kept.total, "Waiting"}));
 }
+
+TEST_F(CheckoutPageTest, ABillChangedAfterAnUnansweredSaveIsNotKeptAsTheOldRequest)
+{
+    window.scope.outbox().openShop("owner@shop.in");
+    time.answer(firstAnswer);
+    open(twoLineBill());
+    chooseMode("Cash");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !page()->invoiceNumber().isEmpty(); }));
+    settings::setApiRootUrl(refusingRootUrl());
+    click("Save");
+    ASSERT_TRUE(
+        TestWindow::waitUntil([&] { return findByAccessibleName<QPushButton>("Send later", page())->isVisible(); }));
+    chooseMode("UPI");
+    click("Send later");
+    EXPECT_TRUE(window.scope.outbox().entries().empty()) << "the request that went out said Cash";
+    EXPECT_TRUE(parkedStill());
+    EXPECT_EQ(window.noticeTexts().back(), "The bill has changed since Save: press Save to send it as it is now");
+    EXPECT_FALSE(findByAccessibleName<QPushButton>("Send later", page())->isVisible());
+    EXPECT_EQ(findByAccessibleName<QComboBox>("Mode of payment", page())->currentText(), "UPI");
+}

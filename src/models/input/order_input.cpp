@@ -71,3 +71,8 @@ json OrderInput::toPurchaseOrderMap(const QString& invoiceNum) const
 {
     return orderHead(*this, &OrderItemInput::toPurchaseMap, invoiceNum);
 }
+
+json OrderInput::toOrderMap(OrderType kind, const QString& invoiceNum) const
+{
+    return kind == OrderType::sale ? toSaleOrderMap(invoiceNum) : toPurchaseOrderMap(invoiceNum);
+}

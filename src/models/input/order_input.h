@@ -1,5 +1,6 @@
 #pragma once
 #include "models/json_reader.h"
+#include "models/order_type.h"
 #include "models/product.h"
 #include "services/api_v1/action_key.h"
 
@@ -50,6 +51,8 @@ struct OrderInput {
     models::json toSaleOrderMap(const QString& invoiceNum) const;
     // The body of POST "/purchaseOrder/new": "orderItems", "modeOfPayment", "party", "invoiceNum".
     models::json toPurchaseOrderMap(const QString& invoiceNum) const;
+    // The body of a new order of `kind`: one of the two above.
+    models::json toOrderMap(OrderType kind, const QString& invoiceNum) const;
 };
 
 using OrderInputRef = std::shared_ptr<OrderInput>;
