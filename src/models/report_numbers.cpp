@@ -1,14 +1,16 @@
 #include "models/report_numbers.h"
 
+#include <QString> // the definitions of QStringView's number readers
+
 #include <cmath>
 #include <limits>
 
 namespace report_numbers {
 
-std::optional<qint64> wholePart(const QString& cell)
+std::optional<qint64> wholePart(QStringView cell)
 {
     const qsizetype point = cell.indexOf(QLatin1Char('.'));
-    const QString digits = point < 0 ? cell : cell.left(point);
+    const QStringView digits = point < 0 ? cell : cell.left(point);
     bool ok = false;
     const qint64 value = digits.toLongLong(&ok);
     if (!ok)
@@ -29,7 +31,7 @@ qint64 truncated(double value)
     return static_cast<qint64>(whole);
 }
 
-qint64 truncated(const QString& cell)
+qint64 truncated(QStringView cell)
 {
     bool ok = false;
     const double value = cell.toDouble(&ok);
