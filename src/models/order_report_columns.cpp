@@ -88,6 +88,34 @@ private:
     QString m_text;
 };
 
+// The date and time cells of the orders' timestamps: each day and each minute of the clock is written once.
+class OrderClockTexts {
+public:
+    QString date(const QDateTime& when)
+    {
+        if (when.date() != m_day) {
+            m_day = when.date();
+            m_dayText = m_dateFormat.format(when);
+        }
+        return m_dayText;
+    }
+
+    QString time(const QDateTime& when)
+    {
+        QString& written = m_minutes[static_cast<std::size_t>(when.time().hour() * 60 + when.time().minute())];
+        if (written.isNull())
+            written = m_timeFormat.format(when);
+        return written;
+    }
+
+private:
+    const conventions::WrittenDateFormat m_dateFormat{QStringLiteral("dd MMM, yyyy")};
+    const conventions::WrittenDateFormat m_timeFormat{QStringLiteral("hh:mm a")};
+    QDate m_day;
+    QString m_dayText;
+    std::array<QString, 24 * 60> m_minutes;
+};
+
 void appendBlankRow(TextTable& lists)
 {
     for (TextColumn& list : lists)
@@ -120,22 +148,22 @@ ReportColumns::ReportColumns(TextTable lists, QString taxFileMode)
 
 ReportColumns itemSPRows(const std::vector<Order>& orders, OrderType kind)
 {
-    const conventions::WrittenDateFormat dateFormat(QStringLiteral("dd MMM, yyyy"));
-    const conventions::WrittenDateFormat timeFormat(QStringLiteral("hh:mm a"));
+    OrderClockTexts clock;
     TextTable lists(reportColumnCount);
     std::size_t lines = 0;
     for (const Order& order : orders)
         lines += order.orderItems.size();
+    const std::size_t rows = lines + orders.size() + 1; // a blank row an order at most, and the totals row
     for (TextColumn& list : lists)
-        list.reserve(lines + orders.size() + 1); // a blank row an order at most, and the totals row
+        list.reserve(rows);
     QString taxFileMode;
     QString lastTime;
     SaleFigures saleFigures;
     CellBuilder builder;
     for (const Order& order : orders) {
         const std::optional<QDateTime> createdAt = conventions::parseIsoDateTime(order.createdAt);
-        const QString date = createdAt ? dateFormat.format(*createdAt) : QString();
-        const QString time = createdAt ? timeFormat.format(*createdAt) : QString();
+        const QString date = createdAt ? clock.date(*createdAt) : QString();
+        const QString time = createdAt ? clock.time(*createdAt) : QString();
         const QString& party = order.party && order.party->name ? *order.party->name : notAvailable;
         for (const OrderItem& item : order.orderItems) {
             taxFileMode = order.user && order.user->taxFile ? *order.user->taxFile : notDone;
@@ -178,7 +206,6 @@ ReportColumns itemSPRows(const std::vector<Order>& orders, OrderType kind)
             appendWhole(lists[column], grandTotal);
         else
             lists[column].append(QStringView());
-        lists[column].squeeze();
     }
     return ReportColumns(std::move(lists), std::move(taxFileMode));
 }

@@ -4,7 +4,6 @@
 
 TextColumn::TextColumn(std::initializer_list<QString> texts)
 {
-    reserve(texts.size());
     for (const QString& text : texts)
         append(text);
 }
@@ -41,10 +40,4 @@ void TextColumn::closeEntry(std::size_t start)
         }
     }
     m_entries.push_back({static_cast<quint32>(start), length});
-}
-
-void TextColumn::squeeze()
-{
-    m_characters.shrink_to_fit();
-    m_entries.shrink_to_fit();
 }

@@ -17,8 +17,6 @@ public:
     void reserve(std::size_t texts) { m_entries.reserve(texts); }
     void append(QStringView text);
     void append(QLatin1String text);
-    // Gives back the room reserved beyond what the entries use.
-    void squeeze();
 
     int size() const { return static_cast<int>(m_entries.size()); }
     QStringView at(int index) const

@@ -31,6 +31,9 @@ TEST(ReportNumbers, WholePartAndTruncation)
     const std::vector<Case> cases{
         {"84.75", 84, 84},     {"-3.9", -3, -3},         {"150", 150, 150},         {"150.0", 150, 150}, {"0.99", 0, 0},
         {"", std::nullopt, 0}, {"N/A", std::nullopt, 0}, {"null", std::nullopt, 0}, {"31.5", 31, 31},
+        {"007", 7, 7},         {"-12", -12, -12},        {"+5", 5, 5},
+        // past 15 digits the value is read as a double, as any other decimal text
+        {"1234567890123456789", 1234567890123456789, 1234567890123456768},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(report_numbers::wholePart(c.cell), c.whole) << c.cell.toStdString();

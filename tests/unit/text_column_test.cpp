@@ -25,7 +25,6 @@ TEST(TextColumn, KeepsEveryEntryAsAppendedWhateverItsNeighbours)
         column.append(text);
     column.append(QLatin1String("caf\xe9")); // one byte a character, widened
     column.append(QLatin1String("caf\xe9"));
-    column.squeeze();
     QStringList expected = appended;
     expected << QString::fromUtf8("café") << QString::fromUtf8("café");
     EXPECT_EQ(entriesOf(column), expected);
