@@ -1,6 +1,6 @@
 // The sale report at scale: 100,000 order lines (33,334 orders of three lines, from a reply's JSON)
-// opened as the report table: reading the reply, filling the column lists, and the model and view
-// up to their first painted frame; then the memory the process holds. Run offscreen:
+// opened as the report table: reading the reply into orders, then filling the column lists, the model and
+// the view up to their first painted frame; then the memory the orders and the table hold. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/report_table_bench
 #include "conventions/pinned_locale.h"
 #include "models/table_arg.h"
@@ -62,29 +62,43 @@ int main(int argc, char** argv)
     setupLocator();
     const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
     const models::json reply = saleReply(lines);
-    const long before = residentKilobytes();
+    const long residentBefore = residentKilobytes();
+    const long heapBefore = heapInUseKilobytes();
 
     QElapsedTimer clock;
     clock.start();
-    tableArg argument{.orders = readOrderList(reply), .reportType = QStringLiteral("ReportType.sale")};
-    const qint64 read = clock.elapsed();
     const std::clock_t cpuStart = std::clock();
-    auto* table = new ReportTable(std::move(argument));
+    // Held for the whole run, as the reports screen's state holder holds them while the table is open.
+    const SharedOrders orders = std::make_shared<const std::vector<Order>>(readOrderList(reply));
+    const qint64 read = clock.elapsed();
+    const std::clock_t cpuRead = std::clock();
+    const long heapOfOrders = heapInUseKilobytes() - heapBefore;
+    auto* table = new ReportTable(tableArg{.orders = orders, .reportType = QStringLiteral("ReportType.sale")});
     const qint64 built = clock.elapsed();
     table->resize(1280, 800);
     table->show();
     table->grab(); // the first frame, painted
     const qint64 painted = clock.elapsed();
-    const double cpu = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    const long after = residentKilobytes();
+    const auto cpuMs
+        = [](std::clock_t from, std::clock_t to) { return 1000.0 * static_cast<double>(to - from) / CLOCKS_PER_SEC; };
+    const std::clock_t cpuPainted = std::clock();
+    const long heapOfTable = heapInUseKilobytes() - heapBefore - heapOfOrders;
+    const long residentAfter = residentKilobytes();
 
-    std::printf("order lines:                 %d\n", lines);
-    std::printf("read the reply (Order):      %lld ms\n", static_cast<long long>(read));
+    std::printf("order lines:                  %d\n", lines);
+    std::printf("read the reply (Order):       %lld ms, %.0f ms CPU\n", static_cast<long long>(read),
+                cpuMs(cpuStart, cpuRead));
     std::printf("table built (columns, model): %lld ms\n", static_cast<long long>(built - read));
-    std::printf("open to first frame:         %lld ms  (aim: under 1000 ms)\n", static_cast<long long>(painted - read));
-    std::printf("  of it on the CPU:          %.0f ms (the rest is waiting for a busy machine)\n", cpu);
-    std::printf("memory held by the table:    %ld MB (resident, aim: under 200 MB)\n", (after - before) / 1024);
-    std::printf("process resident:            %ld MB\n", after / 1024);
+    std::printf("open to first frame:          %lld ms  (aim: under 1000 ms)\n",
+                static_cast<long long>(painted - read));
+    std::printf("  of it on the CPU:           %.0f ms (the rest is waiting for a busy machine)\n",
+                cpuMs(cpuRead, cpuPainted));
+    std::printf("reply read and opened:        %lld ms, %.0f ms CPU\n", static_cast<long long>(painted),
+                cpuMs(cpuStart, cpuPainted));
+    std::printf("memory held by the table:     %ld MB (allocated, aim: under 200 MB)\n", heapOfTable / 1024);
+    std::printf("memory held by the orders:    %ld MB (allocated; the state holder keeps them)\n", heapOfOrders / 1024);
+    std::printf("resident growth, both:        %ld MB\n", (residentAfter - residentBefore) / 1024);
+    std::printf("process resident:             %ld MB\n", residentAfter / 1024);
     delete table;
     return 0;
 }
