@@ -1,7 +1,7 @@
 // The sale report at scale: 100,000 order lines (33,334 orders of three lines, from a reply's JSON)
 // opened as the report table: reading the reply into orders, then filling the column lists, the model and
 // the view up to their first painted frame; then the memory the orders and the table hold. Run offscreen:
-//   QT_QPA_PLATFORM=offscreen build/bench/report_table_bench
+//   QT_QPA_PLATFORM=offscreen build/bench/report_table_bench [lines] [varied]
 #include "conventions/pinned_locale.h"
 #include "models/table_arg.h"
 #include "pages/report_table.h"
@@ -14,12 +14,14 @@
 #include <QFile>
 #include <QPixmap>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
 
-// A month of a busy shop as the web service sends it: three lines an order, a few seconds apart.
-models::json saleReply(int lines)
+// A month of a busy shop as the web service sends it: three lines an order, a few seconds apart. The
+// figures repeat as a shop's products do, or with `varied` differ on every line (nothing is read twice).
+models::json saleReply(int lines, bool varied)
 {
     models::json sales = models::json::array();
     const QDateTime start(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
@@ -27,11 +29,12 @@ models::json saleReply(int lines)
         models::json items = models::json::array();
         for (int line = 0; line < 3 && order * 3 + line < lines; ++line) {
             const int product = (order + line) % 30;
+            const double step = varied ? (order * 3 + line) / 10000.0 : product / 100.0;
             items.push_back({{"price", 118 + product},
                              {"quantity", 1 + line},
-                             {"saleCGST", 9.0 + product / 100.0},
-                             {"saleSGST", 9.0 + product / 100.0},
-                             {"baseSellingPrice", 100.0 + product},
+                             {"saleCGST", 9.0 + step},
+                             {"saleSGST", 9.0 + step},
+                             {"baseSellingPrice", 100.0 + product + (varied ? step : 0.0)},
                              {"saleIGST", 0},
                              {"product",
                               {{"_id", "p" + std::to_string(product)},
@@ -61,7 +64,8 @@ int main(int argc, char** argv)
     conventions::pinLocale();
     setupLocator();
     const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const models::json reply = saleReply(lines);
+    const bool varied = argc > 2 && std::strcmp(argv[2], "varied") == 0;
+    const models::json reply = saleReply(lines, varied);
     const long residentBefore = residentKilobytes();
     const long heapBefore = heapInUseKilobytes();
 
@@ -85,7 +89,7 @@ int main(int argc, char** argv)
     const long heapOfTable = heapInUseKilobytes() - heapBefore - heapOfOrders;
     const long residentAfter = residentKilobytes();
 
-    std::printf("order lines:                  %d\n", lines);
+    std::printf("order lines:                  %d%s\n", lines, varied ? ", every figure different" : "");
     std::printf("read the reply (Order):       %lld ms, %.0f ms CPU\n", static_cast<long long>(read),
                 cpuMs(cpuStart, cpuRead));
     std::printf("table built (columns, model): %lld ms\n", static_cast<long long>(built - read));
