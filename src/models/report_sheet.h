@@ -9,7 +9,7 @@
 // A report as a table of texts: the column titles and the rows, which the report screen shows and the
 // spreadsheet export writes. The rows may come from a shared table of texts, all of its rows, its first
 // few or a chosen set, through a choice of its columns; rows appended to the sheet follow them. Copying a
-// sheet copies no text.
+// sheet copies only its appended rows, never the shared table.
 class ReportSheet {
 public:
     explicit ReportSheet(QStringList titles = {});
