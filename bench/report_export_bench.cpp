@@ -16,10 +16,8 @@ namespace {
 
 ReportSheet sheetOf(int rows)
 {
-    ReportSheet sheet{{"Date", "Time", "Party", "M.O.P.", "Product", "Amount/Unit", "GST Rate/Unit", "CGST/Unit",
-                       "SGST/Unit", "GST/Unit", "MRP/Unit", "Total"},
-                      {}};
-    sheet.columns.resize(12);
+    ReportSheet sheet({"Date", "Time", "Party", "M.O.P.", "Product", "Amount/Unit", "GST Rate/Unit", "CGST/Unit",
+                       "SGST/Unit", "GST/Unit", "MRP/Unit", "Total"});
     for (int row = 0; row < rows; ++row) {
         const int n = row % 1000;
         sheet.appendRow(
@@ -37,7 +35,7 @@ ReportSheet sheetOf(int rows)
 double plainLoop(const ReportSheet& sheet, const QString& path)
 {
     std::vector<std::string> titles;
-    for (const QString& title : sheet.titles)
+    for (const QString& title : sheet.titles())
         titles.push_back(title.toStdString());
     std::vector<std::vector<std::string>> cells(sheet.rowCount());
     for (int row = 0; row < sheet.rowCount(); ++row)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFile>
+#include <malloc.h>
 
 // The memory the process holds (VmRSS), in kilobytes; -1 where the system does not tell.
 inline long residentKilobytes()
@@ -11,4 +12,12 @@ inline long residentKilobytes()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// The memory the program's allocations hold at the moment, in kilobytes: unlike VmRSS it drops as soon
+// as something is freed, so it tells what one structure holds.
+inline long heapInUseKilobytes()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
 }

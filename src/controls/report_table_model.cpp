@@ -29,6 +29,6 @@ QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || section < 0 || section >= m_sheet.columnCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return m_sheet.titles[section];
+        return m_sheet.titles()[section];
     return {};
 }

@@ -4,7 +4,7 @@
 #include <QAbstractTableModel>
 
 // A report sheet as a table model: its titles are the column headings, its cells the texts shown.
-// Nothing is computed per cell, so a sheet of any length opens at once.
+// A cell's text is made when the view asks for it, so a sheet of any length opens at once.
 class ReportTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@ ReportSheet expenseExportRows(const std::vector<Expense>& expenses)
     const conventions::WrittenDateFormat date(QStringLiteral("dd MMM, yyyy"));
     const conventions::WrittenDateFormat time(QStringLiteral("hh:mm a"));
     const QString null = QStringLiteral("null");
-    ReportSheet sheet{{"Date", "Time", "Header", "Description", "M.O.P", "Amount"}, {}};
+    ReportSheet sheet({"Date", "Time", "Header", "Description", "M.O.P", "Amount"});
     for (const Expense& expense : expenses) {
         const QString amount = expense.amount ? QString::number(*expense.amount) : null;
         sheet.appendRow({date.format(expense.createdAt), time.format(expense.createdAt), expense.header.value_or(null),

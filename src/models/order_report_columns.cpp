@@ -4,27 +4,46 @@
 #include "conventions/number_text.h"
 #include "models/report_numbers.h"
 
+#include <QHash>
+#include <array>
+#include <charconv>
+
 namespace {
 
 const QString null = QStringLiteral("null");
 const QString notAvailable = QStringLiteral("N/A");
+const QString notDone = QStringLiteral("notdone");
 
-// A figure of a sale line: its own text with two decimals; when it has none, the product's text as sent.
-QString saleFigure(const QString& lineText, const ProductRef& product, QString Product::*productText)
-{
-    if (lineText != null) {
+// A shop's lines repeat the same few figures: each distinct line text is read and written once. The
+// memory stays small however varied the report.
+class SaleFigures {
+public:
+    // A figure of a sale line: its own text with two decimals; when it has none, the product's text as sent.
+    QString figure(const QString& lineText, const ProductRef& product, QString Product::*productText)
+    {
+        if (lineText == null) {
+            if (!product)
+                return null;
+            const QString& text = (*product).*productText;
+            return text == null ? notAvailable : text;
+        }
+        const auto known = m_written.constFind(lineText);
+        if (known != m_written.cend())
+            return *known;
+        if (m_written.size() >= remembered)
+            m_written.clear();
         bool ok = false;
         const double value = lineText.toDouble(&ok);
-        return ok ? conventions::twoDecimals(value) : lineText;
+        return *m_written.insert(lineText, ok ? conventions::twoDecimals(value) : lineText);
     }
-    if (!product)
-        return null;
-    const QString& text = (*product).*productText;
-    return text == null ? notAvailable : text;
-}
+
+private:
+    static constexpr qsizetype remembered = 4096;
+    QHash<QString, QString> m_written;
+};
 
 // A figure of a purchase line: the product's text as sent.
-QString purchaseFigure(const ProductRef& product, QString Product::*productText)
+const QString& purchaseFigure(const ProductRef& product, QString Product::*productText)
 {
     if (!product)
         return null;
@@ -32,23 +51,75 @@ QString purchaseFigure(const ProductRef& product, QString Product::*productText)
     return text == null ? notAvailable : text;
 }
 
-QString gstRate(const ProductRef& product)
+void appendWhole(TextColumn& column, qint64 value)
 {
-    if (!product)
-        return QStringLiteral("null%");
-    return (product->GSTRate == null ? notAvailable : product->GSTRate) + QLatin1Char('%');
+    std::array<char, 24> digits{};
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    column.append(QLatin1String(digits.data(), end));
 }
 
-QString productCell(const OrderItem& item)
-{
-    return QString::number(item.quantity) + QStringLiteral(" x ")
-        + (item.product ? item.product->name.value_or(null) : QString());
-}
+// The texts of one line's cells that are built from pieces, made in one reused buffer.
+class CellBuilder {
+public:
+    QStringView productCell(const OrderItem& item)
+    {
+        m_text.resize(0);
+        std::array<char, 24> digits{};
+        const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), item.quantity).ptr;
+        m_text += QLatin1String(digits.data(), end);
+        m_text += QLatin1String(" x ");
+        if (item.product)
+            m_text += item.product->name.value_or(null);
+        return m_text;
+    }
 
-void appendLine(ReportColumns& columns, const std::array<QString, reportColumnCount>& cells)
+    QStringView gstRate(const ProductRef& product)
+    {
+        m_text.resize(0);
+        if (!product)
+            m_text += null;
+        else
+            m_text += product->GSTRate == null ? notAvailable : product->GSTRate;
+        m_text += QLatin1Char('%');
+        return m_text;
+    }
+
+private:
+    QString m_text;
+};
+
+// The date and time cells of the orders' timestamps: each day and each minute of the clock is written once.
+class OrderClockTexts {
+public:
+    QString date(const QDateTime& when)
+    {
+        if (when.date() != m_day) {
+            m_day = when.date();
+            m_dayText = m_dateFormat.format(when);
+        }
+        return m_dayText;
+    }
+
+    QString time(const QDateTime& when)
+    {
+        QString& written = m_minutes[static_cast<std::size_t>(when.time().hour() * 60 + when.time().minute())];
+        if (written.isNull())
+            written = m_timeFormat.format(when);
+        return written;
+    }
+
+private:
+    const conventions::WrittenDateFormat m_dateFormat{QStringLiteral("dd MMM, yyyy")};
+    const conventions::WrittenDateFormat m_timeFormat{QStringLiteral("hh:mm a")};
+    QDate m_day;
+    QString m_dayText;
+    std::array<QString, 24 * 60> m_minutes;
+};
+
+void appendBlankRow(TextTable& lists)
 {
-    for (int column = 0; column < reportColumnCount; ++column)
-        columns.lists[column].push_back(cells[column]);
+    for (TextColumn& list : lists)
+        list.append(QStringView());
 }
 
 } // namespace
@@ -67,61 +138,82 @@ const std::vector<int>& quarterlyColumns()
     return columns;
 }
 
+ReportColumns::ReportColumns() : m_lists(std::make_shared<const TextTable>(reportColumnCount))
+{}
+
+ReportColumns::ReportColumns(TextTable lists, QString taxFileMode)
+    : taxFileMode(std::move(taxFileMode))
+    , m_lists(std::make_shared<const TextTable>(std::move(lists)))
+{}
+
 ReportColumns itemSPRows(const std::vector<Order>& orders, OrderType kind)
 {
-    const conventions::WrittenDateFormat dateFormat(QStringLiteral("dd MMM, yyyy"));
-    const conventions::WrittenDateFormat timeFormat(QStringLiteral("hh:mm a"));
-    ReportColumns columns;
+    OrderClockTexts clock;
+    TextTable lists(reportColumnCount);
     std::size_t lines = 0;
     for (const Order& order : orders)
         lines += order.orderItems.size();
-    for (auto& list : columns.lists)
-        list.reserve(lines + orders.size() + 1); // a blank row an order at most, and the totals row
+    const std::size_t rows = lines + orders.size() + 1; // a blank row an order at most, and the totals row
+    for (TextColumn& list : lists)
+        list.reserve(rows);
+    QString taxFileMode;
     QString lastTime;
+    SaleFigures saleFigures;
+    CellBuilder builder;
     for (const Order& order : orders) {
         const std::optional<QDateTime> createdAt = conventions::parseIsoDateTime(order.createdAt);
-        const QString date = createdAt ? dateFormat.format(*createdAt) : QString();
-        const QString time = createdAt ? timeFormat.format(*createdAt) : QString();
-        const QString party = order.party && order.party->name ? *order.party->name : notAvailable;
+        const QString date = createdAt ? clock.date(*createdAt) : QString();
+        const QString time = createdAt ? clock.time(*createdAt) : QString();
+        const QString& party = order.party && order.party->name ? *order.party->name : notAvailable;
         for (const OrderItem& item : order.orderItems) {
-            columns.taxFileMode = order.user && order.user->taxFile ? *order.user->taxFile : QStringLiteral("notdone");
+            taxFileMode = order.user && order.user->taxFile ? *order.user->taxFile : notDone;
             if (time != lastTime)
-                appendLine(columns, {});
+                appendBlankRow(lists);
             const ProductRef& product = item.product;
+            lists[dateColumn].append(date);
+            lists[timeColumn].append(time);
+            lists[partyColumn].append(party);
+            lists[modeOfPaymentColumn].append(order.modeOfPayment);
+            lists[productColumn].append(builder.productCell(item));
+            lists[gstRatePerUnitColumn].append(builder.gstRate(product));
             if (kind == OrderType::sale) {
-                appendLine(columns,
-                           {date, time, party, order.modeOfPayment, productCell(item),
-                            saleFigure(item.baseSellingPrice, product, &Product::baseSellingPrice), gstRate(product),
-                            saleFigure(item.saleCGST, product, &Product::saleCGST),
-                            saleFigure(item.saleSGST, product, &Product::saleSGST),
-                            saleFigure(item.saleIGST, product, &Product::saleIGST), QString::number(item.price),
-                            QString::number(item.quantity * item.price)});
+                lists[amountPerUnitColumn].append(
+                    saleFigures.figure(item.baseSellingPrice, product, &Product::baseSellingPrice));
+                lists[cgstPerUnitColumn].append(saleFigures.figure(item.saleCGST, product, &Product::saleCGST));
+                lists[sgstPerUnitColumn].append(saleFigures.figure(item.saleSGST, product, &Product::saleSGST));
+                lists[gstPerUnitColumn].append(saleFigures.figure(item.saleIGST, product, &Product::saleIGST));
+                appendWhole(lists[mrpPerUnitColumn], item.price);
+                appendWhole(lists[totalColumn], item.quantity * item.price);
             } else {
                 const double purchasePrice = product ? product->purchasePrice : 0;
-                appendLine(columns,
-                           {date, time, party, order.modeOfPayment, productCell(item),
-                            purchaseFigure(product, &Product::basePurchasePrice), gstRate(product),
-                            purchaseFigure(product, &Product::purchaseCGST),
-                            purchaseFigure(product, &Product::purchaseSGST),
-                            purchaseFigure(product, &Product::purchaseIGST),
-                            product ? conventions::shortestDouble(purchasePrice) : null,
-                            product ? conventions::shortestDouble(static_cast<double>(item.quantity) * purchasePrice)
-                                    : QStringLiteral("0")});
+                lists[amountPerUnitColumn].append(purchaseFigure(product, &Product::basePurchasePrice));
+                lists[cgstPerUnitColumn].append(purchaseFigure(product, &Product::purchaseCGST));
+                lists[sgstPerUnitColumn].append(purchaseFigure(product, &Product::purchaseSGST));
+                lists[gstPerUnitColumn].append(purchaseFigure(product, &Product::purchaseIGST));
+                lists[mrpPerUnitColumn].append(product ? conventions::shortestDouble(purchasePrice) : null);
+                lists[totalColumn].append(
+                    product ? conventions::shortestDouble(static_cast<double>(item.quantity) * purchasePrice)
+                            : QStringLiteral("0"));
             }
             lastTime = time;
         }
     }
-    std::array<QString, reportColumnCount> totals;
-    totals[mrpPerUnitColumn] = QStringLiteral("Total");
-    totals[totalColumn] = QString::number(total(columns.lists[totalColumn]));
-    appendLine(columns, totals);
-    return columns;
+    const qint64 grandTotal = total(lists[totalColumn]);
+    for (int column = 0; column < reportColumnCount; ++column) {
+        if (column == mrpPerUnitColumn)
+            lists[column].append(QLatin1String("Total"));
+        else if (column == totalColumn)
+            appendWhole(lists[column], grandTotal);
+        else
+            lists[column].append(QStringView());
+    }
+    return ReportColumns(std::move(lists), std::move(taxFileMode));
 }
 
-qint64 total(const std::vector<QString>& totals)
+qint64 total(const TextColumn& totals)
 {
     qint64 sum = 0;
-    for (const QString& cell : totals)
-        sum += report_numbers::truncated(cell);
+    for (int entry = 0; entry < totals.size(); ++entry)
+        sum += report_numbers::truncated(totals.at(entry));
     return sum;
 }

@@ -1,9 +1,10 @@
 #pragma once
 #include "models/order.h"
 #include "models/order_type.h"
+#include "models/text_column.h"
 
 #include <QStringList>
-#include <array>
+#include <memory>
 #include <vector>
 
 // The columns of a sale or purchase report, in the order of the wide layout's titles.
@@ -30,15 +31,26 @@ const QStringList& wideColumnTitles();
 const std::vector<int>& quarterlyColumns();
 
 // The twelve column lists of a sale or purchase report, all of the same length: entry i of every list
-// together is row i. The last row is the totals row.
+// together is row i. The last row is the totals row. The lists are filled once and never change, so a
+// copy shares them with the original; the tax filing mode belongs to each copy.
 struct ReportColumns {
-    std::array<std::vector<QString>, reportColumnCount> lists;
+    // Twelve empty lists.
+    ReportColumns();
+    explicit ReportColumns(TextTable lists, QString taxFileMode);
+
     // The "taxFile" of the user of the last order line read ("notdone" without one); empty before any.
     QString taxFileMode;
 
     bool isQuarterly() const { return taxFileMode == QLatin1String("quarterly"); }
-    int rowCount() const { return static_cast<int>(lists[0].size()); }
-    const QString& cell(int row, int column) const { return lists[column][row]; }
+    int rowCount() const { return m_lists->front().size(); }
+    QStringView text(int row, int column) const { return (*m_lists)[static_cast<std::size_t>(column)].at(row); }
+    QString cell(int row, int column) const { return text(row, column).toString(); }
+    const TextColumn& list(int column) const { return (*m_lists)[static_cast<std::size_t>(column)]; }
+    // The lists, for sheets that show them without copying.
+    const std::shared_ptr<const TextTable>& lists() const { return m_lists; }
+
+private:
+    std::shared_ptr<const TextTable> m_lists;
 };
 
 // The column lists of `orders` (in the web service's order, each line in order): a blank row before
@@ -48,4 +60,4 @@ struct ReportColumns {
 ReportColumns itemSPRows(const std::vector<Order>& orders, OrderType kind);
 
 // The sum of a Total list: an empty entry adds 0, any other its value truncated toward zero.
-qint64 total(const std::vector<QString>& totals);
+qint64 total(const TextColumn& totals);

@@ -16,7 +16,7 @@ struct ColumnSums {
     void add(const ReportColumns& columns, int row)
     {
         for (int column = firstSumColumn; column <= totalColumn; ++column) {
-            QString cell = columns.cell(row, column);
+            QStringView cell = columns.text(row, column);
             if (column == gstRatePerUnitColumn && cell.endsWith(QLatin1Char('%')))
                 cell.chop(1);
             values[column] += report_numbers::wholePart(cell).value_or(0);
@@ -39,68 +39,60 @@ QStringList titlesOf(const std::vector<int>& shown)
     return titles;
 }
 
-// The sheet of `shown` columns with every row of the lists.
-ReportSheet everyRow(const ReportColumns& columns, const std::vector<int>& shown)
-{
-    ReportSheet sheet{titlesOf(shown), {}};
-    for (int column : shown)
-        sheet.columns.push_back(columns.lists[column]);
-    return sheet;
-}
-
-// The lines of one party (the totals row never is one) and their sums.
-ReportSheet partyRows(const ReportColumns& columns, const std::vector<int>& shown, const QString& party,
-                      ColumnSums& sums)
-{
-    ReportSheet sheet{titlesOf(shown), std::vector<std::vector<QString>>(shown.size())};
-    const int lines = columns.rowCount() - 1;
-    for (int row = 0; row < lines; ++row) {
-        if (columns.cell(row, partyColumn) != party)
-            continue;
-        for (std::size_t index = 0; index < shown.size(); ++index)
-            sheet.columns[index].push_back(columns.cell(row, shown[index]));
-        sums.add(columns, row);
-    }
-    return sheet;
-}
-
-// The last row of a filtered table: the totals row's own cells, the Total sum and, with
-// `withColumnSums`, the six column sums.
-void appendFilterTotals(ReportSheet& sheet, const ReportColumns& columns, const std::vector<int>& shown,
-                        const ColumnSums& sums, bool withColumnSums)
+// The cells of the totals row under `shown`, with `sums` in place of the lists' own where given.
+QStringList lastRowCells(const ReportColumns& columns, const std::vector<int>& shown,
+                         const std::array<std::optional<qint64>, reportColumnCount>& sums)
 {
     const int totalsRow = columns.rowCount() - 1;
     QStringList cells;
-    for (int column : shown) {
-        if (column == totalColumn)
-            cells << QString::number(sums.values[totalColumn]);
-        else if (withColumnSums && column >= firstSumColumn && column <= lastSumColumn)
-            cells << QString::number(sums.values[column]);
-        else
-            cells << columns.cell(totalsRow, column);
-    }
-    sheet.appendRow(cells);
+    for (int column : shown)
+        cells << (sums[column] ? QString::number(*sums[column]) : columns.cell(totalsRow, column));
+    return cells;
+}
+
+// Every row of the lists under `shown`, sharing the lists.
+ReportSheet everyRow(const ReportColumns& columns, const std::vector<int>& shown)
+{
+    return ReportSheet::firstRowsOf(titlesOf(shown), columns.lists(), shown, columns.rowCount());
 }
 
 // The wide table of every row whose totals row carries the six column sums.
 ReportSheet wideWithColumnSums(const ReportColumns& columns)
 {
-    ReportSheet sheet = everyRow(columns, allColumns());
-    ColumnSums sums;
     const int totalsRow = columns.rowCount() - 1;
+    ColumnSums sums;
     for (int row = 0; row < totalsRow; ++row)
         sums.add(columns, row);
+    std::array<std::optional<qint64>, reportColumnCount> shownSums;
     for (int column = firstSumColumn; column <= lastSumColumn; ++column)
-        sheet.columns[column][totalsRow] = QString::number(sums.values[column]);
+        shownSums[column] = sums.values[column];
+    const std::vector<int> shown = allColumns();
+    ReportSheet sheet = ReportSheet::firstRowsOf(titlesOf(shown), columns.lists(), shown, totalsRow);
+    sheet.appendRow(lastRowCells(columns, shown, shownSums));
     return sheet;
 }
 
+// The lines of one party (the totals row never is one), then a last row: the totals row's own cells, the
+// Total sum of those lines and, with `withColumnSums`, their six column sums.
 ReportSheet filtered(const ReportColumns& columns, const std::vector<int>& shown, const QString& party,
                      bool withColumnSums)
 {
     ColumnSums sums;
-    ReportSheet sheet = partyRows(columns, shown, party, sums);
-    appendFilterTotals(sheet, columns, shown, sums, withColumnSums);
+    std::vector<int> rows;
+    const int lines = columns.rowCount() - 1;
+    for (int row = 0; row < lines; ++row) {
+        if (columns.text(row, partyColumn) != party)
+            continue;
+        rows.push_back(row);
+        sums.add(columns, row);
+    }
+    std::array<std::optional<qint64>, reportColumnCount> shownSums;
+    shownSums[totalColumn] = sums.values[totalColumn];
+    if (withColumnSums)
+        for (int column = firstSumColumn; column <= lastSumColumn; ++column)
+            shownSums[column] = sums.values[column];
+    ReportSheet sheet = ReportSheet::chosenRowsOf(titlesOf(shown), columns.lists(), shown, std::move(rows));
+    sheet.appendRow(lastRowCells(columns, shown, shownSums));
     return sheet;
 }
 

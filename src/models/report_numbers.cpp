@@ -1,14 +1,38 @@
 #include "models/report_numbers.h"
 
+#include <QString> // the definitions of QStringView's number readers
+
 #include <cmath>
 #include <limits>
 
 namespace report_numbers {
 
-std::optional<qint64> wholePart(const QString& cell)
+namespace {
+
+// A text of at most 15 digits after an optional "-": read directly, and exactly as a double reads it.
+std::optional<qint64> shortWholeNumber(QStringView cell)
+{
+    const bool negative = cell.startsWith(QLatin1Char('-'));
+    const QStringView digits = negative ? cell.mid(1) : cell;
+    if (digits.isEmpty() || digits.size() > 15)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar digit : digits) {
+        if (digit < QLatin1Char('0') || digit > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (digit.unicode() - u'0');
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
+
+std::optional<qint64> wholePart(QStringView cell)
 {
     const qsizetype point = cell.indexOf(QLatin1Char('.'));
-    const QString digits = point < 0 ? cell : cell.left(point);
+    const QStringView digits = point < 0 ? cell : cell.left(point);
+    if (const std::optional<qint64> whole = shortWholeNumber(digits))
+        return whole;
     bool ok = false;
     const qint64 value = digits.toLongLong(&ok);
     if (!ok)
@@ -29,8 +53,10 @@ qint64 truncated(double value)
     return static_cast<qint64>(whole);
 }
 
-qint64 truncated(const QString& cell)
+qint64 truncated(QStringView cell)
 {
+    if (const std::optional<qint64> whole = shortWholeNumber(cell))
+        return *whole;
     bool ok = false;
     const double value = cell.toDouble(&ok);
     return ok ? truncated(value) : 0;

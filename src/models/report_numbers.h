@@ -1,5 +1,5 @@
 #pragma once
-#include <QString>
+#include <QStringView>
 #include <optional>
 
 // How the report table reads the numbers back from its own cells.
@@ -7,10 +7,10 @@ namespace report_numbers {
 
 // The digits before any "." read as a whole number: "84.75" gives 84, "-3.9" gives -3, "150" gives 150;
 // none for a text that is no number ("", "N/A", "null").
-std::optional<qint64> wholePart(const QString& cell);
+std::optional<qint64> wholePart(QStringView cell);
 
 // The cell read as a decimal number and truncated toward zero; 0 for an empty or unreadable cell.
-qint64 truncated(const QString& cell);
+qint64 truncated(QStringView cell);
 
 // A double truncated toward zero, held within the range of a whole number.
 qint64 truncated(double value);

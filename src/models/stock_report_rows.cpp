@@ -23,7 +23,7 @@ StockFigures stockFigures(const Product& product)
 
 ReportSheet stockExportRows(const ProductList& products)
 {
-    ReportSheet sheet{{"Item Name", "Stock Quantity", "Sales Value", "Purchase Value", "profit margin"}, {}};
+    ReportSheet sheet({"Item Name", "Stock Quantity", "Sales Value", "Purchase Value", "profit margin"});
     for (const ProductRef& product : products) {
         const StockFigures figures = stockFigures(*product);
         sheet.appendRow({product->name.value_or(QStringLiteral("null")), QString::number(figures.quantity),

@@ -25,7 +25,7 @@ void check(lxw_error error, const QString& fileName)
 void writeRow(lxw_worksheet* worksheet, int row, const ReportSheet& sheet, int sheetRow, const QString& fileName)
 {
     for (int column = 0; column < sheet.columnCount(); ++column) {
-        const QString& text = sheetRow < 0 ? sheet.titles[column] : sheet.cell(sheetRow, column);
+        const QStringView text = sheetRow < 0 ? QStringView(sheet.titles()[column]) : sheet.text(sheetRow, column);
         if (text.isEmpty())
             continue;
         const QByteArray utf8 = text.toUtf8();

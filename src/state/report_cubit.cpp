@@ -53,12 +53,13 @@ QCoro::Task<> ReportCubit::getReport(ReportInput input)
 
 void ReportCubit::_emitSalesReport(const api::Reply& reply)
 {
-    publish(ReportsView{.orders = readOrderList(listOf(reply, "sales"))});
+    publish(ReportsView{.orders = std::make_shared<const std::vector<Order>>(readOrderList(listOf(reply, "sales")))});
 }
 
 void ReportCubit::_emitPurchaseReport(const api::Reply& reply)
 {
-    publish(ReportsView{.orders = readOrderList(listOf(reply, "purchase"))});
+    publish(
+        ReportsView{.orders = std::make_shared<const std::vector<Order>>(readOrderList(listOf(reply, "purchase")))});
 }
 
 void ReportCubit::_emitExpenseReport(const api::Reply& reply)

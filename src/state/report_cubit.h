@@ -2,6 +2,7 @@
 #include "models/expense.h"
 #include "models/input/report_input.h"
 #include "models/order.h"
+#include "models/table_arg.h"
 #include "models/product.h"
 #include "services/api_v1/reply.h"
 #include "state/cubit.h"
@@ -16,7 +17,7 @@ struct ReportLoading {};
 // A fetched report: exactly one list is present, in the web service's order.
 struct ReportsView {
     std::optional<std::vector<Expense>> expenses;
-    std::optional<std::vector<Order>> orders;
+    SharedOrders orders;
     std::optional<ProductList> products;
 };
 

@@ -135,7 +135,8 @@ protected:
 
 tableArg ordersArg(const char* orders, const char* type = "ReportType.sale")
 {
-    return {.orders = readOrderList(json::parse(orders)), .reportType = type};
+    return {.orders = std::make_shared<const std::vector<Order>>(readOrderList(json::parse(orders))),
+            .reportType = type};
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "conventions/number_text.h"
 #include "models/order_report_rows.h"
 #include "support/core/sheet_rows.h"
 
@@ -117,7 +118,7 @@ TEST(SaleRows, QuarterlyLayoutShowsSevenColumnsWithAndWithoutAFilter)
          "orderItems":[{"price":5,"quantity":1}]}])");
     ASSERT_TRUE(columns.isQuarterly());
     const ReportSheet all = showSaleRow(columns, {});
-    EXPECT_EQ(all.titles, QStringList({"Date", "Time", "Party", "M.O.P.", "Product", "MRP/Unit", "Total"}));
+    EXPECT_EQ(all.titles(), QStringList({"Date", "Time", "Party", "M.O.P.", "Product", "MRP/Unit", "Total"}));
     const Rows expected{QStringList(7),
                         {"01 May, 2024", "10:30 AM", "Ram", "Cash", "2 x Tea", "10", "20"},
                         {"01 May, 2024", "10:30 AM", "Ram", "Cash", "1 x Cake", "50", "50"},
@@ -165,7 +166,7 @@ TEST(OrderExportRows, EveryRowUnfilteredSevenOrTwelveColumnsByTheTaxFilingMode)
 {
     ReportColumns columns = columnsOf(saleOrders);
     const ReportSheet wide = orderExportRows(columns);
-    EXPECT_EQ(wide.titles, wideColumnTitles());
+    EXPECT_EQ(wide.titles(), wideColumnTitles());
     ASSERT_EQ(wide.rowCount(), 7);
     // the totals row as the lists hold it: "Total" and the grand total, no column sums
     EXPECT_EQ(wide.cell(6, mrpPerUnitColumn), "Total");
@@ -177,4 +178,18 @@ TEST(OrderExportRows, EveryRowUnfilteredSevenOrTwelveColumnsByTheTaxFilingMode)
     EXPECT_EQ(quarterly.rowCount(), 7);
     EXPECT_EQ(quarterly.cell(1, 4), "2 x Tea");
     EXPECT_EQ(quarterly.cell(6, 5), "Total");
+}
+
+TEST(OrderReportColumns, ManyDifferentFiguresEachShowTheirOwnTwoDecimals)
+{
+    // more distinct figures than the rows remember at once: every one is still written from its own text
+    json orders = json::array();
+    for (int line = 0; line < 9000; ++line)
+        orders.push_back({{"createdAt", "2024-05-01T10:30:00.000Z"},
+                          {"modeOfPayment", "Cash"},
+                          {"orderItems", {{{"price", 10}, {"quantity", 1}, {"saleCGST", 0.005 + line / 1000.0}}}}});
+    const ReportColumns columns = itemSPRows(readOrderList(orders), OrderType::sale);
+    ASSERT_EQ(columns.rowCount(), 9002); // one blank row: every order is in the same minute
+    for (int line = 0; line < 9000; ++line)
+        ASSERT_EQ(columns.cell(line + 1, cgstPerUnitColumn), conventions::twoDecimals(0.005 + line / 1000.0)) << line;
 }

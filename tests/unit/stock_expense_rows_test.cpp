@@ -31,6 +31,9 @@ TEST(ReportNumbers, WholePartAndTruncation)
     const std::vector<Case> cases{
         {"84.75", 84, 84},     {"-3.9", -3, -3},         {"150", 150, 150},         {"150.0", 150, 150}, {"0.99", 0, 0},
         {"", std::nullopt, 0}, {"N/A", std::nullopt, 0}, {"null", std::nullopt, 0}, {"31.5", 31, 31},
+        {"007", 7, 7},         {"-12", -12, -12},        {"+5", 5, 5},
+        // past 15 digits the value is read as a double, as any other decimal text
+        {"1234567890123456789", 1234567890123456789, 1234567890123456768},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(report_numbers::wholePart(c.cell), c.whole) << c.cell.toStdString();
@@ -46,7 +49,7 @@ TEST(StockRows, ValuesAsDecimalTextsAndTruncatedSums)
         {"name":"Soap","quantity":2,"sellingPrice":20.75,"purchasePrice":30.25,"createdAt":"2024-01-01T00:00:00.000Z"},
         {"name":"Salt","sellingPrice":12,"purchasePrice":10,"createdAt":"2024-01-01T00:00:00.000Z"},
         {"quantity":1,"sellingPrice":5,"purchasePrice":4,"createdAt":"2024-01-01T00:00:00.000Z"}])")));
-    EXPECT_EQ(sheet.titles,
+    EXPECT_EQ(sheet.titles(),
               QStringList({"Item Name", "Stock Quantity", "Sales Value", "Purchase Value", "profit margin"}));
     const std::vector<QStringList> expected{
         {"Tea", "3", "31.5", "24.0", "7.5"},
@@ -80,7 +83,7 @@ TEST(ExpenseRows, DateAndTimeAsWrittenMissingTextsNullAndTheSum)
         {"03 May, 2024", "12:00 AM", "Bus", "null", "null", "null"},
     };
     const ReportSheet shown = showExpenseRow(list);
-    EXPECT_EQ(shown.titles, QStringList({"Date", "Time", "Header", "Description", "M.O.P", "Amount"}));
+    EXPECT_EQ(shown.titles(), QStringList({"Date", "Time", "Header", "Description", "M.O.P", "Amount"}));
     std::vector<QStringList> withTotals = rows;
     withTotals.push_back({"", "", "", "", "", "2540"});
     EXPECT_EQ(rowsOf(shown), withTotals);

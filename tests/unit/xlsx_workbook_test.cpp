@@ -14,8 +14,7 @@ namespace {
 
 ReportSheet sheetOf(const QStringList& titles, const std::vector<QStringList>& rows)
 {
-    ReportSheet sheet{titles, {}};
-    sheet.columns.resize(titles.size());
+    ReportSheet sheet(titles);
     for (const QStringList& row : rows)
         sheet.appendRow(row);
     return sheet;
@@ -76,7 +75,7 @@ TEST_F(WorkbookTest, AFileThatCannotBeWrittenFailsWithItsNameAndLeavesNoTemporar
 
 TEST_F(WorkbookTest, BackgroundWriteLandsInTheDocumentsFolderAndReportsProgress)
 {
-    ReportSheet big{{"N", "Text"}, {}};
+    ReportSheet big({"N", "Text"});
     for (int row = 0; row < 10000; ++row)
         big.appendRow({QString::number(row), QStringLiteral("row %1").arg(row)});
     std::atomic<int> lastProgress = 0;
