@@ -28,24 +28,26 @@ QString twoDecimals(double value)
 {
     if (!std::isfinite(value))
         return shortestDouble(value);
-    // A double has at most 1074 binary fraction digits, so 1100 decimals print its exact value.
-    static thread_local std::array<char, 1500> buffer;
-    const auto end
-        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::fixed, 1100)
-              .ptr;
-    std::string exact(buffer.data(), end);
-    const auto point = exact.find('.');
-    std::string digits = exact.substr(0, point) + exact.substr(point + 1, 2);
-    if (exact[point + 3] >= '5') {
-        int i = static_cast<int>(digits.size()) - 1;
-        for (; i >= 0 && digits[i] == '9'; --i)
-            digits[i] = '0';
-        if (i < 0)
-            digits.insert(digits.begin(), '1');
-        else
-            ++digits[i];
+    const double magnitude = std::fabs(value);
+    // Fixed notation rounds the exact binary value correctly; only an exact tie (a whole number of
+    // hundredths and a half, which needs the product to be exact) must go away from zero instead.
+    const double hundredths = magnitude * 100;
+    const bool tie = std::fma(magnitude, 100, -hundredths) == 0 && hundredths - std::floor(hundredths) == 0.5;
+    std::array<char, 400> buffer{};
+    std::string text;
+    if (tie) {
+        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::floor(hundredths) + 1,
+                                       std::chars_format::fixed, 0)
+                             .ptr;
+        std::string digits(buffer.data(), end);
+        if (digits.size() < 3)
+            digits.insert(0, 3 - digits.size(), '0');
+        text = digits.substr(0, digits.size() - 2) + '.' + digits.substr(digits.size() - 2);
+    } else {
+        const auto end
+            = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed, 2).ptr;
+        text.assign(buffer.data(), end);
     }
-    std::string text = digits.substr(0, digits.size() - 2) + '.' + digits.substr(digits.size() - 2);
     const bool zero = text.find_first_not_of("0.") == std::string::npos;
     if (std::signbit(value) && !zero)
         text.insert(text.begin(), '-');

@@ -3,7 +3,10 @@
 #include "conventions/number_text.h"
 
 #include <QTimeZone>
+#include <array>
+#include <charconv>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace conventions;
 
@@ -30,9 +33,47 @@ TEST(NumberText, TwoDecimalsRoundsTheExactValueHalfAwayFromZero)
         {-0.001, "0.00"}, // no negative zero
         {84.745762711864406, "84.75"},
         {1e15 + 0.5, "1000000000000000.50"},
+        {0.005, "0.01"}, // the double is just above
+        {0.015, "0.01"}, // just below
+        {1e22, "10000000000000000000000.00"}, // exactly a double
+        {5e-324, "0.00"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(twoDecimals(value), text) << value;
+}
+
+// Against the value's exact decimal expansion (a double has at most 1074 fraction digits), over
+// random figures and every tie of a shop's range.
+TEST(NumberText, TwoDecimalsAgreesWithTheExactExpansion)
+{
+    const auto exactly = [](double value) {
+        std::array<char, 1500> buffer{};
+        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                       std::chars_format::fixed, 1100)
+                             .ptr;
+        const std::string exact(buffer.data(), end);
+        const auto point = exact.find('.');
+        std::string digits = exact.substr(0, point) + exact.substr(point + 1, 2);
+        if (exact[point + 3] >= '5') {
+            int i = int(digits.size()) - 1;
+            for (; i >= 0 && digits[std::size_t(i)] == '9'; --i)
+                digits[std::size_t(i)] = '0';
+            i < 0 ? void(digits.insert(digits.begin(), '1')) : void(++digits[std::size_t(i)]);
+        }
+        std::string text = digits.substr(0, digits.size() - 2) + '.' + digits.substr(digits.size() - 2);
+        if (value < 0 && text.find_first_not_of("0.") != std::string::npos)
+            text.insert(text.begin(), '-');
+        return QString::fromStdString(text);
+    };
+    std::mt19937_64 random(7);
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(std::uniform_real_distribution<double>(-1e6, 1e6)(random));
+        values.push_back(double(random() % 100000000) / 1000.0); // three decimals, as typed
+        values.push_back(double(random() % 1000000) / 8.0); // exact eighths: ties at the half-cent
+    }
+    for (const double value : values)
+        ASSERT_EQ(twoDecimals(value), exactly(value)) << value;
 }
 
 TEST(NumberText, ReadsTheNumberATypedOrStoredFigureHolds)
