@@ -31,6 +31,8 @@ HttpResponse errorReply(int status, const QString& message);
 // Time: milliseconds since the epoch, written as 2024-01-05T13:45:12.345Z.
 qint64 nowMs();
 QString isoTime(qint64 ms);
+constexpr qsizetype kIsoTimeMaxChars = 48;
+qsizetype isoTimeChars(qint64 ms, char* out); // the same text into out (room for kIsoTimeMaxChars + 1); its length
 // Reads an ISO 8601 date-time or date; a text without a zone is the server's local time.
 std::optional<qint64> parseTime(const QString& text);
 

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <mutex>
+#include <sqlite3.h>
 
 namespace kestrova {
 
@@ -253,19 +254,113 @@ QSqlQuery& Db::run(const QString& sql, const QVariantList& params)
     return query;
 }
 
-std::vector<Row> Db::rows(const QString& sql, const QVariantList& params)
+void Db::eachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& onRow)
 {
     QSqlQuery& query = run(sql, params);
-    std::vector<Row> found;
-    const int columns = query.record().count();
-    while (query.next()) {
-        Row row;
-        row.reserve(columns);
-        for (int column = 0; column < columns; ++column)
-            row.append(query.value(column));
-        found.push_back(std::move(row));
+    try {
+        Row row(query.record().count());
+        while (query.next()) {
+            for (int column = 0; column < row.size(); ++column)
+                row[column] = query.value(column);
+            onRow(row);
+        }
+    } catch (...) {
+        query.finish();
+        throw;
     }
     query.finish();
+}
+
+namespace {
+
+class QueryRowView : public RowView {
+public:
+    QueryRowView(const QSqlQuery& query, int columns) : m_query(query), m_texts(size_t(columns)) {}
+    bool isNull(int column) const override { return m_query.isNull(column); }
+    qint64 integer(int column) const override { return m_query.value(column).toLongLong(); }
+    std::string_view text(int column) const override
+    {
+        QByteArray& text = m_texts[size_t(column)];
+        text = m_query.value(column).toString().toUtf8();
+        return {text.constData(), size_t(text.size())};
+    }
+
+private:
+    const QSqlQuery& m_query;
+    mutable std::vector<QByteArray> m_texts;
+};
+
+class SqliteRowView : public RowView {
+public:
+    explicit SqliteRowView(sqlite3_stmt* statement) : m_statement(statement) {}
+    bool isNull(int column) const override { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+    qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
+    std::string_view text(int column) const override
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        return text ? std::string_view(text, size_t(sqlite3_column_bytes(m_statement, column))) : std::string_view();
+    }
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+} // namespace
+
+void Db::eachRowView(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& onRow)
+{
+    sqlite3* const handle = g_config.engine == Engine::Sqlite ? sqliteHandle(m_db) : nullptr;
+    if (!handle) {
+        QSqlQuery& query = run(sql, params);
+        const QueryRowView row(query, query.record().count());
+        try {
+            while (query.next())
+                onRow(row);
+        } catch (...) {
+            query.finish();
+            throw;
+        }
+        query.finish();
+        return;
+    }
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+        throw DbError(QStringLiteral("%1 [%2]").arg(QString::fromUtf8(sqlite3_errmsg(handle)), sql.left(80)));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalizer(statement, sqlite3_finalize);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& value = params[i];
+        if (value.isNull()) {
+            sqlite3_bind_null(statement, i + 1);
+        } else if (value.typeId() == QMetaType::QString) {
+            const QByteArray utf8 = value.toString().toUtf8();
+            sqlite3_bind_text(statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        } else if (value.typeId() == QMetaType::Double) {
+            sqlite3_bind_double(statement, i + 1, value.toDouble());
+        } else {
+            sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+        }
+    }
+    const SqliteRowView row(statement);
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+        onRow(row);
+    if (step != SQLITE_DONE)
+        throw DbError(QStringLiteral("%1 [%2]").arg(QString::fromUtf8(sqlite3_errmsg(handle)), sql.left(80)));
+}
+
+std::vector<Row> Db::rows(const QString& sql, const QVariantList& params)
+{
+    std::vector<Row> found;
+    eachRow(sql, params, [&found](const Row& row) { found.push_back(row); });
     return found;
 }
 

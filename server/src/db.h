@@ -9,8 +9,10 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace kestrova {
@@ -25,6 +27,15 @@ struct DbError : std::runtime_error {
 
 using Row = QVariantList;
 
+// A row of Db::eachRowView: columns by position, texts as UTF-8, valid until the next row.
+class RowView {
+public:
+    virtual ~RowView() = default;
+    virtual bool isNull(int column) const = 0;
+    virtual qint64 integer(int column) const = 0;
+    virtual std::string_view text(int column) const = 0; // empty for NULL
+};
+
 class Db {
 public:
     // Parses DB (a file path or a postgresql:// URL); throws std::runtime_error when it is unusable.
@@ -36,7 +47,12 @@ public:
     static void closeCurrent();
 
     std::vector<Row> rows(const QString& sql, const QVariantList& params = {});
+    // Calls onRow for every row in turn, without keeping them: the row it is given is refilled for the next.
+    void eachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& onRow);
     std::optional<Row> row(const QString& sql, const QVariantList& params = {});
+    // The same for long lists: on SQLite the rows come straight from the engine, without each
+    // text going to UTF-16 and back and each value into a QVariant.
+    void eachRowView(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& onRow);
     qlonglong exec(const QString& sql, const QVariantList& params = {}); // rows affected
     void execRaw(const QString& sql);
 
