@@ -336,8 +336,12 @@ QString addCreditEntry(const Shop& shop, const QString& kind, const QString& par
 
 void registerOrderRoutes(Router& router)
 {
-    router.add("POST", "/salesOrder/new", true, [](Ctx& ctx) { return newOrder(ctx, QStringLiteral("sale")); });
-    router.add("POST", "/purchaseOrder/new", true, [](Ctx& ctx) { return newOrder(ctx, QStringLiteral("purchase")); });
+    router.add(
+        "POST", "/salesOrder/new", true, [](Ctx& ctx) { return newOrder(ctx, QStringLiteral("sale")); },
+        Lane::GroupWrite);
+    router.add(
+        "POST", "/purchaseOrder/new", true, [](Ctx& ctx) { return newOrder(ctx, QStringLiteral("purchase")); },
+        Lane::GroupWrite);
     // The order kind comes with each route, so a path reaches orders of its own kind only.
     const QString sale = QStringLiteral("sale"), purchase = QStringLiteral("purchase");
     router.add(
