@@ -182,6 +182,8 @@ Db::Db()
 
 Db::~Db()
 {
+    for (sqlite3_stmt* statement : std::as_const(m_sqliteStatements))
+        sqlite3_finalize(statement);
     m_cache.clear();
     m_db.close();
     m_db = QSqlDatabase();
@@ -331,11 +333,18 @@ void Db::eachRowView(const QString& sql, const QVariantList& params, const std::
         query.finish();
         return;
     }
-    sqlite3_stmt* statement = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
-        throw DbError(QStringLiteral("%1 [%2]").arg(QString::fromUtf8(sqlite3_errmsg(handle)), sql.left(80)));
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalizer(statement, sqlite3_finalize);
+    sqlite3_stmt* statement = m_sqliteStatements.value(sql);
+    if (!statement) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+            throw DbError(QStringLiteral("%1 [%2]").arg(QString::fromUtf8(sqlite3_errmsg(handle)), sql.left(80)));
+        m_sqliteStatements.insert(sql, statement);
+    }
+    // Reset after use, so that the statement holds no read snapshot.
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> reset(statement, [](sqlite3_stmt* used) {
+        sqlite3_clear_bindings(used);
+        return sqlite3_reset(used);
+    });
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& value = params[i];
         if (value.isNull()) {
@@ -388,12 +397,19 @@ void Db::execRaw(const QString& sql)
     query.finish();
 }
 
+void Db::control(const QString& sql)
+{
+    if (g_config.engine != Engine::Sqlite)
+        return execRaw(sql); // PostgreSQL prepares no transaction statements
+    exec(sql);
+}
+
 bool Db::beginRead()
 {
     if (m_writeDepth > 0 || m_reading)
         return false;
     // SQLite: a deferred transaction keeps the WAL snapshot of its first read until it ends.
-    execRaw(g_config.engine == Engine::Sqlite ? QStringLiteral("BEGIN")
+    control(g_config.engine == Engine::Sqlite ? QStringLiteral("BEGIN")
                                               : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
     m_reading = true;
     return true;
@@ -404,7 +420,7 @@ void Db::endRead()
     if (!m_reading)
         return;
     m_reading = false;
-    execRaw(QStringLiteral("COMMIT"));
+    control(QStringLiteral("COMMIT"));
 }
 
 void Db::beginWrite()
@@ -412,7 +428,7 @@ void Db::beginWrite()
     endRead();
     // A write inside a write (a handler run under its request key) is a savepoint of the outer one.
     if (m_writeDepth > 0) {
-        execRaw(QStringLiteral("SAVEPOINT nested_%1").arg(m_writeDepth));
+        control(QStringLiteral("SAVEPOINT nested_%1").arg(m_writeDepth));
         ++m_writeDepth;
         return;
     }
@@ -422,13 +438,13 @@ void Db::beginWrite()
         // IMMEDIATE takes the write lock at once, so two writers never deadlock on an upgrade.
         g_sqliteWriter.lock();
         try {
-            execRaw(QStringLiteral("BEGIN IMMEDIATE"));
+            control(QStringLiteral("BEGIN IMMEDIATE"));
         } catch (...) {
             g_sqliteWriter.unlock();
             throw;
         }
     } else {
-        execRaw(QStringLiteral("BEGIN"));
+        control(QStringLiteral("BEGIN"));
     }
     m_writeDepth = 1;
 }
@@ -443,11 +459,11 @@ void Db::endWrite()
 void Db::commit()
 {
     if (m_writeDepth > 1) {
-        execRaw(QStringLiteral("RELEASE SAVEPOINT nested_%1").arg(m_writeDepth - 1));
+        control(QStringLiteral("RELEASE SAVEPOINT nested_%1").arg(m_writeDepth - 1));
         --m_writeDepth;
         return;
     }
-    execRaw(QStringLiteral("COMMIT")); // on failure the transaction stays open for the caller's rollback
+    control(QStringLiteral("COMMIT")); // on failure the transaction stays open for the caller's rollback
     endWrite();
 }
 
@@ -456,13 +472,13 @@ void Db::rollback()
     if (m_writeDepth > 1) {
         --m_writeDepth;
         const QString savepoint = QStringLiteral("nested_%1").arg(m_writeDepth);
-        execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
-        execRaw(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+        control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+        control(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
         return;
     }
     const bool open = m_writeDepth > 0;
     try {
-        execRaw(QStringLiteral("ROLLBACK"));
+        control(QStringLiteral("ROLLBACK"));
     } catch (...) {
         if (open)
             endWrite();

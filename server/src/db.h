@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace kestrova {
 
 enum class Engine { Sqlite, Postgres };
@@ -78,10 +80,12 @@ private:
     QSqlQuery& run(const QString& sql, const QVariantList& params); // executed; the caller finishes it
     [[noreturn]] void raise(const QSqlError& e, const QString& sql);
     void endWrite();
+    void control(const QString& sql); // BEGIN, COMMIT and their kin: prepared once where the engine allows
 
     QString m_name;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_cache;
+    QHash<QString, sqlite3_stmt*> m_sqliteStatements; // of eachRowView, finalized before the connection closes
     int m_writeDepth = 0; // 0: no transaction; above 1: savepoints inside it
     bool m_reading = false; // a read transaction is open
     bool m_broken = false;
