@@ -205,20 +205,22 @@ void writeOrders(JsonText& out, const Shop& shop, const QString& where, const QV
     out.close(']');
 }
 
-json loadOrders(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy,
-                const QString& baseUrl)
+HttpResponse orderReply(int status, const Shop& shop, const QString& id, const QString& baseUrl,
+                        const std::optional<QString>& message)
 {
     JsonText out;
-    writeOrders(out, shop, where, params, orderBy, baseUrl);
-    return json::parse(out.take());
-}
-
-json loadOrder(const Shop& shop, const QString& id, const QString& baseUrl)
-{
-    json list = loadOrders(shop, QStringLiteral("o.id = ?"), {id}, QStringLiteral("o.seq"), baseUrl);
-    if (list.empty())
+    out.open('{').key("success").boolean(true);
+    if (message)
+        out.key("message").text(*message);
+    out.key("order");
+    const qsizetype listFrom = out.size();
+    writeOrders(out, shop, QStringLiteral("o.id = ?"), {id}, QStringLiteral("o.seq"), baseUrl);
+    if (out.size() - listFrom <= 2) // "[]"
         fail(404, QStringLiteral("Order not found"));
-    return list[0];
+    QByteArray text = out.take();
+    text.remove(listFrom, 1); // the list's brackets around the one order
+    text.back() = '}';
+    return replyText(status, std::move(text));
 }
 
 } // namespace kestrova

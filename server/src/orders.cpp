@@ -163,10 +163,9 @@ HttpResponse newOrder(Ctx& ctx, const QString& kind)
 {
     const OrderIn order = readOrder(ctx.body(), kind);
     const PlacedOrder placed = placeOrder(ctx.shop(), order, nowMs());
-    json body{{"success", true},
-              {"message", placed.created ? "Order was created successfully" : "This order was saved before"},
-              {"order", loadOrder(ctx.shop(), placed.id, ctx.baseUrl)}};
-    return reply(placed.created ? 201 : 200, body);
+    return orderReply(placed.created ? 201 : 200, ctx.shop(), placed.id, ctx.baseUrl,
+                      placed.created ? QStringLiteral("Order was created successfully")
+                                     : QStringLiteral("This order was saved before"));
 }
 
 HttpResponse history(Ctx& ctx, const QString& kind)
@@ -197,7 +196,7 @@ HttpResponse newEntry(Ctx& ctx, const QString& kind)
     if (!amount)
         fail(400, QStringLiteral("amount is required"));
     const QString id = addCreditEntry(ctx.shop(), kind, partyId, mode, *amount, nowMs());
-    return reply(201, json{{"success", true}, {"order", loadOrder(ctx.shop(), id, ctx.baseUrl)}});
+    return orderReply(201, ctx.shop(), id, ctx.baseUrl);
 }
 
 struct StoredOrder {
@@ -232,7 +231,7 @@ HttpResponse correctOrder(Ctx& ctx, const QString& kind)
     db.exec(QStringLiteral("UPDATE orders SET total = ?, v = v + 1, updated_ms = ? WHERE id = ?"), {total, now, id});
     moveBalance(db, stored.party, balanceEffect(stored.mode, total) - balanceEffect(stored.mode, stored.total), now);
     tx.commit();
-    return reply(200, json{{"success", true}, {"order", loadOrder(ctx.shop(), id, ctx.baseUrl)}});
+    return orderReply(200, ctx.shop(), id, ctx.baseUrl);
 }
 
 HttpResponse deleteOrder(Ctx& ctx, const QString& kind)
