@@ -96,78 +96,65 @@ JsonText& JsonText::key(std::string_view name)
     return *this;
 }
 
-JsonText& JsonText::text(QStringView text)
+namespace {
+uint codeUnit(QChar c)
 {
-    char* const start = room(text.size() + 2);
+    return c.unicode();
+}
+uint codeUnit(char c)
+{
+    return uchar(c);
+}
+} // namespace
+
+template <typename Text>
+bool JsonText::plainText(const Text& text)
+{
+    char* const start = room(qsizetype(text.size()) + 2);
     char* out = start;
     *out++ = '"';
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        if (unit >= 0x80 || unit < 0x20 || unit == u'"' || unit == u'\\') {
-            escaped(text.toUtf8()); // the rare text that needs more than plain ASCII
-            return *this;
-        }
+    for (const auto c : text) {
+        const uint unit = codeUnit(c);
+        if (unit >= 0x80 || unit < 0x20 || unit == '"' || unit == '\\')
+            return false; // the rare text that needs more than plain ASCII
         *out++ = char(unit);
     }
     *out++ = '"';
     m_size += out - start;
+    return true;
+}
+
+JsonText& JsonText::text(QStringView text)
+{
+    if (!plainText(text))
+        escaped(text.toUtf8());
     return *this;
 }
 
 JsonText& JsonText::text(std::string_view utf8)
 {
-    char* const start = room(qsizetype(utf8.size()) + 2);
-    char* out = start;
-    *out++ = '"';
-    for (const char c : utf8) {
-        if (uchar(c) >= 0x80 || uchar(c) < 0x20 || c == '"' || c == '\\') {
-            escaped(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUtf8());
-            return *this;
-        }
-        *out++ = c;
-    }
-    *out++ = '"';
-    m_size += out - start;
+    if (!plainText(utf8))
+        escaped(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUtf8());
     return *this;
 }
 
 void JsonText::escaped(const QByteArray& utf8)
 {
+    static constexpr std::string_view escapedAs = "\b\t\n\f\r\"\\", letters = "btnfr\"\\";
+    static constexpr char hex[] = "0123456789abcdef";
     char* const start = room(utf8.size() * 6 + 2);
     char* out = start;
     *out++ = '"';
     for (const char c : utf8) {
-        switch (c) {
-        case '\b':
-            out = std::copy_n("\\b", 2, out);
-            break;
-        case '\t':
-            out = std::copy_n("\\t", 2, out);
-            break;
-        case '\n':
-            out = std::copy_n("\\n", 2, out);
-            break;
-        case '\f':
-            out = std::copy_n("\\f", 2, out);
-            break;
-        case '\r':
-            out = std::copy_n("\\r", 2, out);
-            break;
-        case '"':
-            out = std::copy_n("\\\"", 2, out);
-            break;
-        case '\\':
-            out = std::copy_n("\\\\", 2, out);
-            break;
-        default:
-            if (uchar(c) < 0x20) {
-                static constexpr char hex[] = "0123456789abcdef";
-                out = std::copy_n("\\u00", 4, out);
-                *out++ = hex[uchar(c) >> 4];
-                *out++ = hex[uchar(c) & 15];
-            } else {
-                *out++ = c;
-            }
+        if (const size_t at = escapedAs.find(c); at != std::string_view::npos) {
+            *out++ = '\\';
+            *out++ = letters[at];
+        } else if (uchar(c) < 0x20) {
+            out = std::copy_n("\\u00", 4, out);
+            *out++ = hex[uchar(c) >> 4];
+            *out++ = hex[uchar(c) & 15];
+        } else {
+            *out++ = c;
         }
     }
     *out++ = '"';

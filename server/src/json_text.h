@@ -45,6 +45,8 @@ public:
 
 private:
     char* room(qsizetype bytes); // where the next `bytes` bytes go
+    template <typename Text>
+    bool plainText(const Text& text); // written as it is when nothing in it needs escaping
     void escaped(const QByteArray& utf8);
     bool commaDue() const;
     char last() const { return m_size > 0 ? m_out.constData()[m_size - 1] : '\0'; }
