@@ -31,6 +31,8 @@ HttpResponse errorReply(int status, const QString& message);
 // Time: milliseconds since the epoch, written as 2024-01-05T13:45:12.345Z.
 qint64 nowMs();
 QString isoTime(qint64 ms);
+constexpr qsizetype kIsoTimeMaxChars = 48;
+qsizetype isoTimeChars(qint64 ms, char* out); // the same text into out (room for kIsoTimeMaxChars + 1); its length
 // Reads an ISO 8601 date-time or date; a text without a zone is the server's local time.
 std::optional<qint64> parseTime(const QString& text);
 
@@ -84,8 +86,9 @@ std::optional<QString> numericText(const json& object, const char* key, double m
 using RouteHandler = std::function<HttpResponse(Ctx&)>;
 
 // Where a route's handler runs: on the connection's worker (quick work), on the small pool of
-// password and PIN checks, or on the pool of long work, so that the workers keep answering.
-enum class Lane { Worker, Secrets, LongWork };
+// password and PIN checks, on the pool of long work, so that the workers keep answering, or
+// (writes that come in streams, such as sales) with the group of writes that commit together.
+enum class Lane { Worker, Secrets, LongWork, GroupWrite };
 
 class Router {
 public:
@@ -132,8 +135,12 @@ void registerExpenseRoutes(Router& router);
 void registerReportRoutes(Router& router);
 void registerOnlineOrderRoutes(Router& router);
 
-// Sessions.
-std::optional<Shop> shopForToken(const QByteArray& token);
+// Sessions. Cached: kept by each thread for two seconds at most, dropped at once on any change made
+// by this process (a change made by another server process is seen when the entry ends); Fresh:
+// read now, for password and PIN checks.
+enum class SessionRead { Cached, Fresh };
+std::optional<Shop> shopForToken(const QByteArray& token, SessionRead read = SessionRead::Cached);
+void sessionsChanged(); // a session ended or a shop's password or PIN changed: every cached session is read again
 QString issueToken(const QString& shopId);
 
 } // namespace kestrova

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <mutex>
+#include <sqlite3.h>
 
 namespace kestrova {
 
@@ -181,6 +182,8 @@ Db::Db()
 
 Db::~Db()
 {
+    for (sqlite3_stmt* statement : std::as_const(m_sqliteStatements))
+        sqlite3_finalize(statement);
     m_cache.clear();
     m_db.close();
     m_db = QSqlDatabase();
@@ -253,19 +256,120 @@ QSqlQuery& Db::run(const QString& sql, const QVariantList& params)
     return query;
 }
 
-std::vector<Row> Db::rows(const QString& sql, const QVariantList& params)
+void Db::eachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& onRow)
 {
     QSqlQuery& query = run(sql, params);
-    std::vector<Row> found;
-    const int columns = query.record().count();
-    while (query.next()) {
-        Row row;
-        row.reserve(columns);
-        for (int column = 0; column < columns; ++column)
-            row.append(query.value(column));
-        found.push_back(std::move(row));
+    try {
+        Row row(query.record().count());
+        while (query.next()) {
+            for (int column = 0; column < row.size(); ++column)
+                row[column] = query.value(column);
+            onRow(row);
+        }
+    } catch (...) {
+        query.finish();
+        throw;
     }
     query.finish();
+}
+
+namespace {
+
+class QueryRowView : public RowView {
+public:
+    QueryRowView(const QSqlQuery& query, int columns) : m_query(query), m_texts(size_t(columns)) {}
+    bool isNull(int column) const override { return m_query.isNull(column); }
+    qint64 integer(int column) const override { return m_query.value(column).toLongLong(); }
+    std::string_view text(int column) const override
+    {
+        QByteArray& text = m_texts[size_t(column)];
+        text = m_query.value(column).toString().toUtf8();
+        return {text.constData(), size_t(text.size())};
+    }
+
+private:
+    const QSqlQuery& m_query;
+    mutable std::vector<QByteArray> m_texts;
+};
+
+class SqliteRowView : public RowView {
+public:
+    explicit SqliteRowView(sqlite3_stmt* statement) : m_statement(statement) {}
+    bool isNull(int column) const override { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+    qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
+    std::string_view text(int column) const override
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        return text ? std::string_view(text, size_t(sqlite3_column_bytes(m_statement, column))) : std::string_view();
+    }
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+} // namespace
+
+void Db::eachRowView(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& onRow)
+{
+    sqlite3* const handle = g_config.engine == Engine::Sqlite ? sqliteHandle(m_db) : nullptr;
+    if (!handle) {
+        QSqlQuery& query = run(sql, params);
+        const QueryRowView row(query, query.record().count());
+        try {
+            while (query.next())
+                onRow(row);
+        } catch (...) {
+            query.finish();
+            throw;
+        }
+        query.finish();
+        return;
+    }
+    sqlite3_stmt* statement = m_sqliteStatements.value(sql);
+    if (!statement) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+            throw DbError(QStringLiteral("%1 [%2]").arg(QString::fromUtf8(sqlite3_errmsg(handle)), sql.left(80)));
+        m_sqliteStatements.insert(sql, statement);
+    }
+    // Reset after use, so that the statement holds no read snapshot.
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> reset(statement, [](sqlite3_stmt* used) {
+        sqlite3_clear_bindings(used);
+        return sqlite3_reset(used);
+    });
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& value = params[i];
+        if (value.isNull()) {
+            sqlite3_bind_null(statement, i + 1);
+        } else if (value.typeId() == QMetaType::QString) {
+            const QByteArray utf8 = value.toString().toUtf8();
+            sqlite3_bind_text(statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        } else if (value.typeId() == QMetaType::Double) {
+            sqlite3_bind_double(statement, i + 1, value.toDouble());
+        } else {
+            sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+        }
+    }
+    const SqliteRowView row(statement);
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+        onRow(row);
+    if (step != SQLITE_DONE)
+        throw DbError(QStringLiteral("%1 [%2]").arg(QString::fromUtf8(sqlite3_errmsg(handle)), sql.left(80)));
+}
+
+std::vector<Row> Db::rows(const QString& sql, const QVariantList& params)
+{
+    std::vector<Row> found;
+    eachRow(sql, params, [&found](const Row& row) { found.push_back(row); });
     return found;
 }
 
@@ -293,12 +397,19 @@ void Db::execRaw(const QString& sql)
     query.finish();
 }
 
+void Db::control(const QString& sql)
+{
+    if (g_config.engine != Engine::Sqlite)
+        return execRaw(sql); // PostgreSQL prepares no transaction statements
+    exec(sql);
+}
+
 bool Db::beginRead()
 {
     if (m_writeDepth > 0 || m_reading)
         return false;
     // SQLite: a deferred transaction keeps the WAL snapshot of its first read until it ends.
-    execRaw(g_config.engine == Engine::Sqlite ? QStringLiteral("BEGIN")
+    control(g_config.engine == Engine::Sqlite ? QStringLiteral("BEGIN")
                                               : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
     m_reading = true;
     return true;
@@ -309,7 +420,7 @@ void Db::endRead()
     if (!m_reading)
         return;
     m_reading = false;
-    execRaw(QStringLiteral("COMMIT"));
+    control(QStringLiteral("COMMIT"));
 }
 
 void Db::beginWrite()
@@ -317,7 +428,7 @@ void Db::beginWrite()
     endRead();
     // A write inside a write (a handler run under its request key) is a savepoint of the outer one.
     if (m_writeDepth > 0) {
-        execRaw(QStringLiteral("SAVEPOINT nested_%1").arg(m_writeDepth));
+        control(QStringLiteral("SAVEPOINT nested_%1").arg(m_writeDepth));
         ++m_writeDepth;
         return;
     }
@@ -327,13 +438,13 @@ void Db::beginWrite()
         // IMMEDIATE takes the write lock at once, so two writers never deadlock on an upgrade.
         g_sqliteWriter.lock();
         try {
-            execRaw(QStringLiteral("BEGIN IMMEDIATE"));
+            control(QStringLiteral("BEGIN IMMEDIATE"));
         } catch (...) {
             g_sqliteWriter.unlock();
             throw;
         }
     } else {
-        execRaw(QStringLiteral("BEGIN"));
+        control(QStringLiteral("BEGIN"));
     }
     m_writeDepth = 1;
 }
@@ -348,11 +459,11 @@ void Db::endWrite()
 void Db::commit()
 {
     if (m_writeDepth > 1) {
-        execRaw(QStringLiteral("RELEASE SAVEPOINT nested_%1").arg(m_writeDepth - 1));
+        control(QStringLiteral("RELEASE SAVEPOINT nested_%1").arg(m_writeDepth - 1));
         --m_writeDepth;
         return;
     }
-    execRaw(QStringLiteral("COMMIT")); // on failure the transaction stays open for the caller's rollback
+    control(QStringLiteral("COMMIT")); // on failure the transaction stays open for the caller's rollback
     endWrite();
 }
 
@@ -361,13 +472,13 @@ void Db::rollback()
     if (m_writeDepth > 1) {
         --m_writeDepth;
         const QString savepoint = QStringLiteral("nested_%1").arg(m_writeDepth);
-        execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
-        execRaw(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+        control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+        control(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
         return;
     }
     const bool open = m_writeDepth > 0;
     try {
-        execRaw(QStringLiteral("ROLLBACK"));
+        control(QStringLiteral("ROLLBACK"));
     } catch (...) {
         if (open)
             endWrite();

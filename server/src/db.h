@@ -9,9 +9,13 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
+
+struct sqlite3_stmt;
 
 namespace kestrova {
 
@@ -25,6 +29,15 @@ struct DbError : std::runtime_error {
 
 using Row = QVariantList;
 
+// A row of Db::eachRowView: columns by position, texts as UTF-8, valid until the next row.
+class RowView {
+public:
+    virtual ~RowView() = default;
+    virtual bool isNull(int column) const = 0;
+    virtual qint64 integer(int column) const = 0;
+    virtual std::string_view text(int column) const = 0; // empty for NULL
+};
+
 class Db {
 public:
     // Parses DB (a file path or a postgresql:// URL); throws std::runtime_error when it is unusable.
@@ -36,7 +49,12 @@ public:
     static void closeCurrent();
 
     std::vector<Row> rows(const QString& sql, const QVariantList& params = {});
+    // Calls onRow for every row in turn, without keeping them: the row it is given is refilled for the next.
+    void eachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& onRow);
     std::optional<Row> row(const QString& sql, const QVariantList& params = {});
+    // The same for long lists: on SQLite the rows come straight from the engine, without each
+    // text going to UTF-16 and back and each value into a QVariant.
+    void eachRowView(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& onRow);
     qlonglong exec(const QString& sql, const QVariantList& params = {}); // rows affected
     void execRaw(const QString& sql);
 
@@ -62,10 +80,12 @@ private:
     QSqlQuery& run(const QString& sql, const QVariantList& params); // executed; the caller finishes it
     [[noreturn]] void raise(const QSqlError& e, const QString& sql);
     void endWrite();
+    void control(const QString& sql); // BEGIN, COMMIT and their kin: prepared once where the engine allows
 
     QString m_name;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_cache;
+    QHash<QString, sqlite3_stmt*> m_sqliteStatements; // of eachRowView, finalized before the connection closes
     int m_writeDepth = 0; // 0: no transaction; above 1: savepoints inside it
     bool m_reading = false; // a read transaction is open
     bool m_broken = false;

@@ -84,6 +84,8 @@ const char* reasonPhrase(int status)
 
 namespace {
 
+constexpr qsizetype kCopiedBodyMax = 64 * 1024;
+
 // A method or header name: letters, digits and the few marks HTTP allows.
 bool isToken(const QByteArray& text)
 {
@@ -451,7 +453,7 @@ private:
     void send(const HttpResponse& response, bool keepAlive)
     {
         QByteArray out;
-        out.reserve(response.body.size() + 256);
+        out.reserve(std::min(response.body.size(), kCopiedBodyMax) + 256);
         out += "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
         if (!response.contentType.isEmpty())
             out += "Content-Type: " + response.contentType + "\r\n";
@@ -461,8 +463,14 @@ private:
         if (!keepAlive)
             out += "Connection: close\r\n";
         out += "\r\n";
-        out += response.body;
-        m_socket->write(out);
+        // A long body goes to the socket as it is, shared rather than copied behind the head.
+        if (response.body.size() > kCopiedBodyMax) {
+            m_socket->write(out);
+            m_socket->write(response.body);
+        } else {
+            out += response.body;
+            m_socket->write(out);
+        }
         if (!keepAlive) {
             m_closing = true;
             m_buffer.clear();

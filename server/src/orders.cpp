@@ -2,13 +2,12 @@
 // histories. Every write moves stock and balances in the same transaction as the order.
 #include "api.h"
 #include "bounds.h"
-#include "columns.h"
 #include "db.h"
+#include "json_text.h"
 #include "records.h"
 #include "secrets.h"
 #include "store.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
@@ -25,61 +24,6 @@ qint64 balanceEffect(const QString& mode, qint64 total)
 }
 
 namespace {
-
-enum class OrderColumn {
-    Id,
-    Kind,
-    Entry,
-    Mode,
-    InvoiceNum,
-    Total,
-    ReciverName,
-    BusinessName,
-    BusinessAddress,
-    Gst,
-    Version,
-    CreatedMs,
-    UpdatedMs,
-    PartyId
-};
-constexpr std::array kOrderColumnNames{"id",
-                                       "kind",
-                                       "entry",
-                                       "mode",
-                                       "invoice_num",
-                                       "total",
-                                       "reciver_name",
-                                       "business_name",
-                                       "business_address",
-                                       "gst",
-                                       "v",
-                                       "created_ms",
-                                       "updated_ms",
-                                       "party_id"};
-constexpr int kOrderColumnCount = int(kOrderColumnNames.size());
-static_assert(int(OrderColumn::PartyId) + 1 == kOrderColumnCount);
-
-// An order line, followed in its row by the columns of its product (absent when the product is gone).
-enum class LineColumn { OrderId, Price, Quantity, SaleCgst, SaleSgst, BaseSellingPrice, SaleIgst };
-constexpr std::array kLineColumnNames{"order_id",           "price",    "quantity", "sale_cgst", "sale_sgst",
-                                      "base_selling_price", "sale_igst"};
-constexpr int kLineColumnCount = int(kLineColumnNames.size());
-static_assert(int(LineColumn::SaleIgst) + 1 == kLineColumnCount);
-
-// An order line without its product.
-json lineJson(const Row& row)
-{
-    using C = LineColumn;
-    const RowColumns<C> column(row);
-    json line;
-    line["quantity"] = column[C::Quantity].toLongLong();
-    line["price"] = column[C::Price].toLongLong();
-    line["saleCGST"] = jtextOrNull(column[C::SaleCgst]);
-    line["saleSGST"] = jtextOrNull(column[C::SaleSgst]);
-    line["baseSellingPrice"] = jtextOrNull(column[C::BaseSellingPrice]);
-    line["saleIGST"] = jtextOrNull(column[C::SaleIgst]);
-    return line;
-}
 
 QString partyTypeFor(const QString& kind)
 {
@@ -219,10 +163,9 @@ HttpResponse newOrder(Ctx& ctx, const QString& kind)
 {
     const OrderIn order = readOrder(ctx.body(), kind);
     const PlacedOrder placed = placeOrder(ctx.shop(), order, nowMs());
-    json body{{"success", true},
-              {"message", placed.created ? "Order was created successfully" : "This order was saved before"},
-              {"order", loadOrder(ctx.shop(), placed.id, ctx.baseUrl)}};
-    return reply(placed.created ? 201 : 200, body);
+    return orderReply(placed.created ? 201 : 200, ctx.shop(), placed.id, ctx.baseUrl,
+                      placed.created ? QStringLiteral("Order was created successfully")
+                                     : QStringLiteral("This order was saved before"));
 }
 
 HttpResponse history(Ctx& ctx, const QString& kind)
@@ -232,11 +175,12 @@ HttpResponse history(Ctx& ctx, const QString& kind)
     if (!Db::current().row(QStringLiteral("SELECT id FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"),
                            {partyId, ctx.shop().id}))
         fail(404, QStringLiteral("Party not found"));
-    return replyText(200,
-                     "{\"success\":true,\"data\":"
-                         + ordersText(ctx.shop(), QStringLiteral("o.party_id = ? AND o.kind = ? AND o.deleted = 0"),
-                                      {partyId, kind}, QStringLiteral("o.created_ms, o.seq"), ctx.baseUrl)
-                         + '}');
+    JsonText out;
+    out.raw("{\"success\":true,\"data\":");
+    writeOrders(out, ctx.shop(), QStringLiteral("o.party_id = ? AND o.kind = ? AND o.deleted = 0"), {partyId, kind},
+                QStringLiteral("o.created_ms, o.seq"), ctx.baseUrl);
+    out.close('}');
+    return replyText(200, out.take());
 }
 
 HttpResponse newEntry(Ctx& ctx, const QString& kind)
@@ -252,7 +196,7 @@ HttpResponse newEntry(Ctx& ctx, const QString& kind)
     if (!amount)
         fail(400, QStringLiteral("amount is required"));
     const QString id = addCreditEntry(ctx.shop(), kind, partyId, mode, *amount, nowMs());
-    return reply(201, json{{"success", true}, {"order", loadOrder(ctx.shop(), id, ctx.baseUrl)}});
+    return orderReply(201, ctx.shop(), id, ctx.baseUrl);
 }
 
 struct StoredOrder {
@@ -287,7 +231,7 @@ HttpResponse correctOrder(Ctx& ctx, const QString& kind)
     db.exec(QStringLiteral("UPDATE orders SET total = ?, v = v + 1, updated_ms = ? WHERE id = ?"), {total, now, id});
     moveBalance(db, stored.party, balanceEffect(stored.mode, total) - balanceEffect(stored.mode, stored.total), now);
     tx.commit();
-    return reply(200, json{{"success", true}, {"order", loadOrder(ctx.shop(), id, ctx.baseUrl)}});
+    return orderReply(200, ctx.shop(), id, ctx.baseUrl);
 }
 
 HttpResponse deleteOrder(Ctx& ctx, const QString& kind)
@@ -307,92 +251,6 @@ HttpResponse deleteOrder(Ctx& ctx, const QString& kind)
 }
 
 } // namespace
-
-QByteArray ordersText(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy,
-                      const QString& baseUrl)
-{
-    // Three reads of one snapshot: the orders with their parties, their lines, and the products
-    // of those lines, each product's JSON text made once and spliced into every line.
-    const ReadTx snapshot;
-    Db& db = Db::current();
-    QVariantList all{shop.id};
-    all += params;
-    QHash<QString, QByteArray> products;
-    for (const Row& row : db.rows(QStringLiteral("SELECT %1 FROM products p WHERE p.id IN (SELECT l.product_id"
-                                                 " FROM order_lines l JOIN orders o ON o.id = l.order_id"
-                                                 " WHERE o.shop_id = ? AND (%2))")
-                                      .arg(productColumns(), where),
-                                  all))
-        products.insert(RowColumns<ProductColumn>(row)[ProductColumn::Id].toString(),
-                        QByteArray::fromStdString(productJson(row, 0, baseUrl).dump()));
-    QHash<QString, QByteArray> lines; // the lines' JSON texts of each order, comma-separated
-    for (const Row& row : db.rows(QStringLiteral("SELECT %1, l.product_id FROM order_lines l JOIN orders o"
-                                                 " ON o.id = l.order_id WHERE o.shop_id = ? AND (%2)"
-                                                 " ORDER BY l.order_id, l.line_no")
-                                      .arg(selectList("l", kLineColumnNames), where),
-                                  all)) {
-        QByteArray& text = lines[RowColumns<LineColumn>(row)[LineColumn::OrderId].toString()];
-        text += text.isEmpty() ? "{\"product\":" : ",{\"product\":";
-        text += products.value(row[kLineColumnCount].toString(), "null");
-        text += ',';
-        const std::string rest = lineJson(row).dump();
-        text.append(rest.data() + 1, qsizetype(rest.size()) - 1);
-    }
-    const json user{{"_id", shop.id.toStdString()},
-                    {"businessName", shop.businessName.toStdString()},
-                    {"taxFile", shop.taxFile.toStdString()}};
-    QByteArray out = "[";
-    for (const Row& row : db.rows(QStringLiteral("SELECT %1, %2 FROM orders o LEFT JOIN parties y ON y.id = o.party_id"
-                                                 " WHERE o.shop_id = ? AND (%3) ORDER BY %4")
-                                      .arg(selectList("o", kOrderColumnNames), partyColumns(), where, orderBy),
-                                  all)) {
-        using C = OrderColumn;
-        const RowColumns<C> column(row);
-        const bool withParty = !RowColumns<PartyColumn>(row, kOrderColumnCount)[PartyColumn::Id].isNull();
-        const QString id = column[C::Id].toString();
-        json order; // the fields after "_id" and "orderItems", in the order of the reply
-        order["modeOfPayment"] = jtext(column[C::Mode].toString());
-        order["party"] = withParty ? partyJson(row, kOrderColumnCount) : json(nullptr);
-        order["user"] = user;
-        order["type"] = jtext(column[C::Kind].toString());
-        order["invoiceNum"] = jtextOrNull(column[C::InvoiceNum]);
-        order["total"] = column[C::Total].toLongLong();
-        if (column[C::Kind].toString() == QLatin1String("sale") && column[C::Entry].toInt() == 0) {
-            order["reciverName"] = jtextOrNull(column[C::ReciverName]);
-            order["businessName"] = jtextOrNull(column[C::BusinessName]);
-            order["businessAddress"] = jtextOrNull(column[C::BusinessAddress]);
-            order["gst"] = jtextOrNull(column[C::Gst]);
-        }
-        order["createdAt"] = jtext(isoTime(column[C::CreatedMs].toLongLong()));
-        order["updatedAt"] = jtext(isoTime(column[C::UpdatedMs].toLongLong()));
-        order["__v"] = column[C::Version].toLongLong();
-        if (out.size() > 1)
-            out += ',';
-        out += "{\"_id\":";
-        out += jtext(id).dump();
-        out += ",\"orderItems\":[";
-        out += lines.value(id);
-        out += "],";
-        const std::string rest = order.dump(-1, ' ', false, json::error_handler_t::replace);
-        out.append(rest.data() + 1, qsizetype(rest.size()) - 1);
-    }
-    out += ']';
-    return out;
-}
-
-json loadOrders(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy,
-                const QString& baseUrl)
-{
-    return json::parse(ordersText(shop, where, params, orderBy, baseUrl));
-}
-
-json loadOrder(const Shop& shop, const QString& id, const QString& baseUrl)
-{
-    json list = loadOrders(shop, QStringLiteral("o.id = ?"), {id}, QStringLiteral("o.seq"), baseUrl);
-    if (list.empty())
-        fail(404, QStringLiteral("Order not found"));
-    return list[0];
-}
 
 PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
 {
@@ -477,8 +335,12 @@ QString addCreditEntry(const Shop& shop, const QString& kind, const QString& par
 
 void registerOrderRoutes(Router& router)
 {
-    router.add("POST", "/salesOrder/new", true, [](Ctx& ctx) { return newOrder(ctx, QStringLiteral("sale")); });
-    router.add("POST", "/purchaseOrder/new", true, [](Ctx& ctx) { return newOrder(ctx, QStringLiteral("purchase")); });
+    router.add(
+        "POST", "/salesOrder/new", true, [](Ctx& ctx) { return newOrder(ctx, QStringLiteral("sale")); },
+        Lane::GroupWrite);
+    router.add(
+        "POST", "/purchaseOrder/new", true, [](Ctx& ctx) { return newOrder(ctx, QStringLiteral("purchase")); },
+        Lane::GroupWrite);
     // The order kind comes with each route, so a path reaches orders of its own kind only.
     const QString sale = QStringLiteral("sale"), purchase = QStringLiteral("purchase");
     router.add(

@@ -208,7 +208,7 @@ struct CachedProduct {
     QString baseUrl;
     std::string text;
 };
-thread_local QHash<QString, CachedProduct> t_productTexts;
+thread_local QHash<QByteArray, CachedProduct> t_productTexts; // by id, as UTF-8
 constexpr qsizetype kProductTextsMax = 20'000;
 constexpr qint64 kWholeSearchMax = 500;
 
@@ -245,14 +245,15 @@ HttpResponse listProducts(Ctx& ctx)
     std::vector<const std::string*> hits;
     bool allHit = true;
     enum Revision { Id, Version }; // the columns of the SELECT just below
-    for (const Row& revision : db.rows(QStringLiteral("SELECT p.id, p.v") + where, params)) {
-        const auto it = t_productTexts.constFind(revision[Id].toString());
-        if (it == t_productTexts.cend() || it->v != revision[Version].toLongLong() || it->baseUrl != ctx.baseUrl) {
+    db.eachRowView(QStringLiteral("SELECT p.id, p.v") + where, params, [&](const RowView& revision) {
+        const std::string_view id = revision.text(Id);
+        const auto it = allHit ? t_productTexts.constFind(QByteArray::fromRawData(id.data(), qsizetype(id.size())))
+                               : t_productTexts.cend();
+        if (it == t_productTexts.cend() || it->v != revision.integer(Version) || it->baseUrl != ctx.baseUrl)
             allHit = false;
-            break;
-        }
-        hits.push_back(&it->text);
-    }
+        else
+            hits.push_back(&it->text);
+    });
     if (allHit) {
         for (const std::string* text : hits)
             append(*text);
@@ -261,7 +262,7 @@ HttpResponse listProducts(Ctx& ctx)
             t_productTexts.clear();
         for (const Row& row : db.rows(QStringLiteral("SELECT %1").arg(productColumns()) + where, params)) {
             const RowColumns<ProductColumn> column(row);
-            CachedProduct& cached = t_productTexts[column[ProductColumn::Id].toString()];
+            CachedProduct& cached = t_productTexts[column[ProductColumn::Id].toString().toUtf8()];
             cached = {column[ProductColumn::Version].toLongLong(), ctx.baseUrl,
                       productJson(row, 0, ctx.baseUrl).dump(-1, ' ', false, json::error_handler_t::replace)};
             append(cached.text);

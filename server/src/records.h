@@ -3,6 +3,7 @@
 #include "api.h"
 #include "columns.h"
 #include "db.h"
+#include "json_text.h"
 
 namespace kestrova {
 
@@ -69,13 +70,13 @@ QString partyColumns(); // alias y
 json partyJson(const Row& row, int offset);
 
 // Orders (sales, purchases and credit entries) chosen by a WHERE clause over the alias o,
-// in the order of ORDER BY, each with its lines (and their products), party and user.
-json loadOrders(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy,
-                const QString& baseUrl);
-// The same as the text of a JSON array, for long lists.
-QByteArray ordersText(const Shop& shop, const QString& where, const QVariantList& params, const QString& orderBy,
-                      const QString& baseUrl);
-json loadOrder(const Shop& shop, const QString& id, const QString& baseUrl);
+// in the order of ORDER BY, each with its lines (and their products), party and user: the text
+// of a JSON array written into `out`.
+void writeOrders(JsonText& out, const Shop& shop, const QString& where, const QVariantList& params,
+                 const QString& orderBy, const QString& baseUrl);
+// {"success":true[,"message":message],"order":{...}} of the order with this id, else 404.
+HttpResponse orderReply(int status, const Shop& shop, const QString& id, const QString& baseUrl,
+                        const std::optional<QString>& message = std::nullopt);
 
 json expenseJson(const Row& row);
 // The shop's expenses (alias e) chosen by a WHERE clause, in the order of ORDER BY.

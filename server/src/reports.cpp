@@ -1,6 +1,7 @@
 // Reports: sales, purchases and expenses of a date range, and the stock.
 #include "api.h"
 #include "db.h"
+#include "json_text.h"
 #include "records.h"
 
 #include <limits>
@@ -38,16 +39,14 @@ HttpResponse report(Ctx& ctx)
     const qint64 from = bound(ctx, QStringLiteral("start_date"), 0);
     const qint64 to = bound(ctx, QStringLiteral("end_date"), std::numeric_limits<qint64>::max() / 2);
     if (type == QLatin1String("sale") || type == QLatin1String("purchase")) {
-        const QByteArray list = ordersText(
-            ctx.shop(),
+        JsonText out;
+        out.raw(type == QLatin1String("sale") ? "{\"success\":true,\"sales\":" : "{\"success\":true,\"purchase\":");
+        writeOrders(
+            out, ctx.shop(),
             QStringLiteral("o.kind = ? AND o.entry = 0 AND o.deleted = 0 AND o.created_ms >= ? AND o.created_ms <= ?"),
             {type, from, to}, QStringLiteral("o.created_ms, o.seq"), ctx.baseUrl);
-        QByteArray body
-            = type == QLatin1String("sale") ? "{\"success\":true,\"sales\":" : "{\"success\":true,\"purchase\":";
-        body.reserve(body.size() + list.size() + 1);
-        body += list;
-        body += '}';
-        return replyText(200, std::move(body));
+        out.close('}');
+        return replyText(200, out.take());
     }
     if (type == QLatin1String("expense")) {
         const json list = expenses(ctx.shop(), QStringLiteral("e.created_ms >= ? AND e.created_ms <= ?"), {from, to},

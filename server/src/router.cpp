@@ -86,7 +86,8 @@ HttpResponse Router::run(const Match& found, const HttpRequest& req) const
             snapshot.emplace();
         if (!match->signedIn)
             return match->handler(ctx);
-        ctx.signedInShop = shopForToken(req.cookie("token"));
+        ctx.signedInShop = shopForToken(req.cookie("token"),
+                                        match->lane == Lane::Secrets ? SessionRead::Fresh : SessionRead::Cached);
         if (!ctx.signedInShop)
             return errorReply(401, QStringLiteral("Please sign in"));
         const bool write = req.method == "POST" || req.method == "PUT" || req.method == "DELETE";

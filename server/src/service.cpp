@@ -1,6 +1,7 @@
 #include "service.h"
 
 #include "api.h"
+#include "db.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -229,6 +230,12 @@ void Service::handle(HttpRequest request, HttpReply reply)
     case Lane::LongWork:
         return runOn(m_longWork, std::move(request), std::move(reply), work, 8, 256,
                      QStringLiteral("Too many long work are waiting; try again in a moment"));
+    case Lane::GroupWrite:
+        // SQLite flushes once per commit and has one writer anyway; PostgreSQL groups the
+        // commits of concurrent transactions itself.
+        if (Db::engine() != Engine::Sqlite)
+            return reply(work(request));
+        return m_writes.submit([work, request = std::move(request)] { return work(request); }, std::move(reply));
     }
 }
 

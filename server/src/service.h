@@ -1,5 +1,6 @@
 #pragma once
 // The whole web service: the API under /api/v1, the uploaded pictures and the two web pages.
+#include "group_writer.h"
 #include "http.h"
 
 #include <QHash>
@@ -13,7 +14,8 @@ HttpResponse httpErrorBody(int status, const QString& message);
 HttpLimits serviceLimits();
 
 // Answers requests: quick routes on the calling worker, password and PIN checks and long work
-// on pools of their own. Destroyed after the HTTP server: it waits for the work under way.
+// on pools of their own, streams of writes in groups that commit together. Destroyed after the HTTP server: it waits
+// for the work under way.
 class Service {
 public:
     Service();
@@ -29,6 +31,7 @@ private:
 
     QThreadPool m_secrets;
     QThreadPool m_longWork;
+    GroupWriter m_writes;
     QMutex m_mutex;
     QHash<QPair<const QThreadPool*, QHostAddress>, int> m_waitingByAddress;
     QHash<const QThreadPool*, int> m_waitingByPool;

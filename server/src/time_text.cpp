@@ -12,7 +12,7 @@ qint64 nowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-QString isoTime(qint64 ms)
+qsizetype isoTimeChars(qint64 ms, char* out)
 {
     // Civil date from days since 1970-01-01 (proleptic Gregorian), written by hand: this runs
     // for every record of every reply.
@@ -29,10 +29,16 @@ QString isoTime(qint64 ms)
     const qint64 year = yoe + era * 400 + (month <= 2);
     const int milli = int(rest % 1000);
     rest /= 1000;
-    char out[64];
-    std::snprintf(out, sizeof out, "%04lld-%02d-%02dT%02d:%02d:%02d.%03dZ", static_cast<long long>(year), month, day,
-                  int(rest / 3600), int(rest / 60 % 60), int(rest % 60), milli);
-    return QString::fromLatin1(out);
+    const int length = std::snprintf(out, kIsoTimeMaxChars + 1, "%04lld-%02d-%02dT%02d:%02d:%02d.%03dZ",
+                                     static_cast<long long>(year), month, day, int(rest / 3600), int(rest / 60 % 60),
+                                     int(rest % 60), milli);
+    return std::min<qsizetype>(length, kIsoTimeMaxChars);
+}
+
+QString isoTime(qint64 ms)
+{
+    char out[kIsoTimeMaxChars + 1];
+    return QString::fromLatin1(out, isoTimeChars(ms, out));
 }
 
 std::optional<qint64> parseTime(const QString& text)

@@ -219,4 +219,27 @@ TEST_F(AccountTest, TenWrongPinsLockPinChecksFor429)
     EXPECT_EQ(shop.get("/me").status, 200);
 }
 
+// Each worker keeps signed-in shops for a moment: a PIN or password change reaches all of them.
+TEST(SessionCacheTest, PinAndPasswordChangesReachEveryWorker)
+{
+    TestServer server({{QStringLiteral("KESTROVA_WORKERS"), QStringLiteral("3")}});
+    Client shop = server.newShop();
+    const Client other = server.signIn(shop.email, shop.password);
+    constexpr int kEveryWorkerTwice = 6; // one fresh connection per request, handed to the workers in turn
+    for (int i = 0; i < kEveryWorkerTwice; ++i)
+        EXPECT_EQ(other.get("/pinstatus").data["status"], false) << i;
+    ASSERT_EQ(shop.post("/getpin", {{"pin", 123456}}).status, 200);
+    for (int i = 0; i < kEveryWorkerTwice; ++i)
+        EXPECT_EQ(other.get("/pinstatus").data["status"], true) << i;
+    const std::string old = shop.password.toStdString();
+    ASSERT_EQ(shop.put("/password/update",
+                       {{"oldPassword", old}, {"newPassword", "new password 1"}, {"confirmPassword", "new password 1"}})
+                  .status,
+              200);
+    for (int i = 0; i < kEveryWorkerTwice; ++i) {
+        EXPECT_EQ(other.get("/me").status, 401) << i;
+        EXPECT_EQ(shop.get("/me").status, 200) << i;
+    }
+}
+
 } // namespace

@@ -3,6 +3,9 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace kt;
 
@@ -56,6 +59,47 @@ protected:
             .size();
     }
 };
+
+// Sales sent at once are stored in groups that commit together: every answer matches what is
+// stored, a refused sale in a group costs the others nothing, and a repeat in the same burst is
+// stored once.
+TEST_F(LedgerTest, ConcurrentSalesAreAllStoredAndAnsweredAfterTheirGroupCommits)
+{
+    const json product = shop.product(QStringLiteral("Tea"), 10, 1000);
+    const json customer = shop.party(QStringLiteral("Regular"), "customer");
+    constexpr int kClients = 12, kSalesEach = 6;
+    std::vector<std::vector<int>> statuses(kClients);
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&, c] {
+            for (int i = 0; i < kSalesEach; ++i) {
+                json body = sale(product, 2, 10, "Credit", customer, "C" + std::to_string(c) + "-" + std::to_string(i));
+                if (i == 3) // a line with an unknown product: refused, nothing stored
+                    body["orderItems"][0]["product"] = "aaaaaaaaaaaaaaaaaaaaaaaa";
+                if (i == 5) // the same sale as client 0 sends: one of the two is stored
+                    body["invoiceNum"] = "C0-5";
+                statuses[size_t(c)].push_back(shop.post("/salesOrder/new", body).status);
+            }
+        });
+    for (std::thread& client : clients)
+        client.join();
+    int created = 0;
+    for (int c = 0; c < kClients; ++c) {
+        for (int i = 0; i < kSalesEach; ++i) {
+            const int status = statuses[size_t(c)][size_t(i)];
+            if (i == 3)
+                EXPECT_EQ(status, 400) << c;
+            else
+                EXPECT_TRUE(status == 201 || (i == 5 && status == 200)) << c << " " << i << " " << status;
+            created += status == 201;
+        }
+    }
+    const int stored = kClients * (kSalesEach - 2) + 1; // the repeated invoice once
+    EXPECT_EQ(created, stored);
+    EXPECT_EQ(reportSize("sale"), size_t(stored));
+    EXPECT_EQ(stock(product), 1000 - 2 * stored);
+    EXPECT_EQ(balance(customer), 20 * stored);
+}
 
 TEST_F(LedgerTest, PartiesAreCreatedListedSearchedChangedAndDeleted)
 {

@@ -1,6 +1,7 @@
-// The small readers and writers under the endpoints: time texts and multipart bodies.
+// The small readers and writers under the endpoints: time texts, JSON text and multipart bodies.
 #include "api.h"
 #include "http.h"
+#include "json_text.h"
 #include "multipart.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,42 @@ TEST(TimeText, IsoTimeMatchesQtForEveryKindOfDate)
         EXPECT_EQ(isoTime(ms), QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs)) << ms;
     for (qint64 ms = -400LL * 365 * 86'400'000; ms < 400LL * 365 * 86'400'000; ms += 86'400'000LL * 97 + 3'600'007)
         ASSERT_EQ(isoTime(ms), QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs)) << ms;
+}
+
+// Long replies are written by JsonText and short ones by nlohmann: the client must get the same bytes.
+TEST(JsonTextWriter, WritesTheSameBytesAsTheJsonLibrary)
+{
+    const QString texts[] = {QString(),
+                             QStringLiteral("plain"),
+                             QStringLiteral("quote \" and back\\slash"),
+                             QStringLiteral("tab\tnew\nline\rfeed\f\bbell\x07 del\x7f"),
+                             QString(QChar(0)) + QStringLiteral("nul"),
+                             QStringLiteral("₹ 1,200 · café"),
+                             QStringLiteral("emoji 🧾 / </script>")};
+    for (const QString& text : texts) {
+        JsonText fromView;
+        fromView.text(text);
+        EXPECT_EQ(fromView.take().toStdString(), json(text.toStdString()).dump()) << text.toStdString();
+        const std::string utf8 = text.toStdString();
+        JsonText fromUtf8;
+        fromUtf8.text(std::string_view(utf8));
+        EXPECT_EQ(fromUtf8.take().toStdString(), json(utf8).dump()) << utf8;
+    }
+    const double numbers[] = {0.0, -0.0, 100.0, 0.1, 118.0, 1e21, 1.5e-7, 5e-324, 1.7976931348623157e308, -42.125};
+    for (double number : numbers) {
+        JsonText out;
+        out.number(number);
+        EXPECT_EQ(out.take().toStdString(), json(number).dump()) << number;
+    }
+    JsonText object;
+    object.open('{').key("a").integer(-9'007'199'254'740'993).key("b").open('[');
+    object.element().null().element().boolean(true).element().textOrNull(QVariant(QStringLiteral("x")));
+    object.element().textOrNull(QVariant(QMetaType::fromType<QString>())).close(']');
+    object.key("at").time(1'704'462'312'345).close('}');
+    const json expected{{"a", -9'007'199'254'740'993},
+                        {"b", json::array({nullptr, true, "x", nullptr})},
+                        {"at", isoTime(1'704'462'312'345).toStdString()}};
+    EXPECT_EQ(object.take().toStdString(), expected.dump());
 }
 
 TEST(TimeText, ParseTimeReadsUtcOffsetsAndLocalTexts)
