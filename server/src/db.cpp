@@ -214,6 +214,8 @@ void Db::open()
         execRaw(QStringLiteral("PRAGMA synchronous=FULL"));
         execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
         execRaw(QStringLiteral("PRAGMA busy_timeout=15000"));
+        // Reads through the operating system's shared file cache instead of a copy per connection.
+        execRaw(QStringLiteral("PRAGMA mmap_size=1073741824"));
     } else {
         execRaw(QStringLiteral("SET client_min_messages TO WARNING"));
     }
