@@ -9,6 +9,7 @@ Goals: GET /me p99 under 20 ms during every attack, under 200 MB under the pipel
 attacks, every refusal a 4xx with a JSON message, and nothing stored by a refused request."""
 import http.client
 import json
+import multiprocessing
 import os
 import re
 import socket
@@ -134,24 +135,38 @@ def counts():
             call("GET", f"/party/sale/credit/{CUSTOMER}", token=TOKEN)[1]["data"]["balance"])
 
 
-class Probe(threading.Thread):
-    """GET /me every 10 ms on one keep-alive connection; the server's memory at each probe."""
+class Probe:
+    """GET /me every 10 ms on one keep-alive connection, from a process of its own (the attackers'
+    threads here would hold it up and show their own pauses as the server's); the server's memory
+    at each probe."""
 
     def __init__(self):
-        super().__init__(daemon=True)
-        self.times, self.peak, self.stop, self.failures = [], rss_mb(), False, 0
+        self._stop = multiprocessing.Event()
+        self._results, sender = multiprocessing.Pipe(duplex=False)
+        self._process = multiprocessing.Process(target=self._run, args=(sender,), daemon=True)
+        self.times, self.peak, self.failures = [], 0, 0
 
-    def run(self):
+    def start(self):
+        self._process.start()
+
+    def _run(self, sender):
+        times, peak, failures = [], rss_mb(), 0
         conn = http.client.HTTPConnection("127.0.0.1", PORT, timeout=60, source_address=("127.0.0.200", 0))
-        while not self.stop:
+        while not self._stop.is_set():
             start = time.perf_counter()
             conn.request("GET", "/api/v1/me", headers={"Cookie": "token=" + TOKEN})
             reply = conn.getresponse()
             reply.read()
-            self.times.append((time.perf_counter() - start) * 1000)
-            self.failures += reply.status != 200
-            self.peak = max(self.peak, rss_mb())
+            times.append((time.perf_counter() - start) * 1000)
+            failures += reply.status != 200
+            peak = max(peak, rss_mb())
             time.sleep(0.01)
+        sender.send((times, peak, failures))
+
+    def finish(self):
+        self._stop.set()
+        self.times, self.peak, self.failures = self._results.recv()
+        self._process.join()
 
 
 def percentile(values, p):
@@ -170,8 +185,7 @@ def attack(name, run, stored_check=True):
     start = rss_mb()
     answered = run()
     time.sleep(0.2)
-    probe.stop = True
-    probe.join()
+    probe.finish()
     nothing = counts() == before if stored_check else None
     rows.append((name, answered, percentile(probe.times, 50), percentile(probe.times, 99), start, probe.peak,
                  probe.failures, nothing))
@@ -296,10 +310,13 @@ def trickle():
     return summary([got]) + f"; 70 connections, {refused} answered 429"
 
 
+# Made before the attack: building 8 MB in this process would hold up the probe's thread.
+BIG_SIGN_IN = (b"POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+               b"Content-Length: %d\r\n\r\n" % (8 * 1024 * 1024) + b"x" * (8 * 1024 * 1024))
+
+
 def early_refusal():
-    body = b"x" * (8 * 1024 * 1024)
-    return summary([raw(b"POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
-                        b"Content-Length: %d\r\n\r\n" % len(body) + body)])
+    return summary([raw(BIG_SIGN_IN)])
 
 
 def ledger():
