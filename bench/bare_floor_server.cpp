@@ -80,6 +80,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1"); // the same event loop as kestrova-server
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 4) {

@@ -246,6 +246,10 @@ int demoCommand(const QMap<QString, QString>& given)
 
 int main(int argc, char** argv)
 {
+    // Qt's own event loop rather than GLib's: GLib wakes a thread through a file for every change of
+    // what it watches, which a request makes twice; that is a third of a small request's system calls.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QImageReader::setAllocationLimit(kMaxPictureDecodeMb); // no decoder allocates more for one picture
     try {
