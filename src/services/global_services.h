@@ -1,4 +1,5 @@
 #pragma once
+#include "services/locator.h"
 #include "services/screen_stack_key.h"
 
 #include <memory>
@@ -26,3 +27,9 @@ private:
 
     std::shared_ptr<ScreenStackKey> m_screenStackKey;
 };
+
+// The notices of the window, or none before a window has registered them (stores made first, tests).
+inline GlobalServices* windowNotices()
+{
+    return locator.isRegistered<GlobalServices>() ? &locator.get<GlobalServices>() : nullptr;
+}

@@ -4,17 +4,11 @@
 #include "services/api_v1/api_v1_service.h"
 #include "services/api_v1/http_client.h"
 #include "services/global_services.h"
-#include "services/locator.h"
 #include "stores/outbox.h"
 
 #include <QPointer>
 
 namespace {
-
-GlobalServices* notices()
-{
-    return locator.isRegistered<GlobalServices>() ? &locator.get<GlobalServices>() : nullptr;
-}
 
 // The request of the first attempt, sent again; quiet: a failure here is this sender's to report.
 QCoro::Task<api::Reply> sendAgain(OutboxEntry entry)
@@ -102,7 +96,7 @@ QCoro::Task<> OutboxSender::sendRound()
             break;
         case SendOutcome::refused:
             m_outbox.markRefused(next->seq, message);
-            if (GlobalServices* shown = notices())
+            if (GlobalServices* shown = windowNotices())
                 shown->errorSnackBar(QStringLiteral("The waiting %1 %2 was refused: %3")
                                          .arg(orderTypeName(next->kind), next->invoiceNumber, message));
             break;
@@ -123,6 +117,6 @@ QCoro::Task<> OutboxSender::sendRound()
     if (stopped)
         scheduleRetry();
     else if (sentAny && m_outbox.waitingCount() == 0)
-        if (GlobalServices* shown = notices())
+        if (GlobalServices* shown = windowNotices())
             shown->successSnackBar(QStringLiteral("The waiting sales have all been sent"));
 }

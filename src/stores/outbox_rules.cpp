@@ -37,8 +37,10 @@ qint64 waitingUnits(const std::vector<OutboxEntry>& entries, const QString& prod
     for (const OutboxEntry& entry : entries) {
         if (entry.kind != OrderType::sale || entry.state != OutboxState::waiting)
             continue;
-        const models::json& lines = entry.body.value("orderItems", models::json::array());
-        for (const models::json& line : lines)
+        const auto lines = entry.body.find("orderItems");
+        if (lines == entry.body.end() || !lines->is_array())
+            continue;
+        for (const models::json& line : *lines)
             if (line.value("product", models::json()).is_string()
                 && QString::fromStdString(line["product"].get<std::string>()) == productId)
                 units += line.value("quantity", 0);

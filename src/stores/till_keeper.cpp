@@ -3,7 +3,6 @@
 #include "common/logging.h"
 #include "common/private_files.h"
 #include "services/global_services.h"
-#include "services/locator.h"
 #include "state/kot_cubit.h"
 #include "stores/billing.h"
 
@@ -11,8 +10,8 @@ namespace {
 
 void showError(const QString& message)
 {
-    if (locator.isRegistered<GlobalServices>())
-        locator.get<GlobalServices>().errorSnackBar(message);
+    if (GlobalServices* notices = windowNotices())
+        notices->errorSnackBar(message);
 }
 
 } // namespace
