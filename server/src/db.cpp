@@ -1,13 +1,16 @@
 #include "db.h"
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThreadStorage>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+#include <atomic>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -24,6 +27,39 @@ struct Config {
 Config g_config;
 QAtomicInt g_counter;
 std::mutex g_sqliteWriter;
+// Commits of this process's SQLite connections, counted once each is in the WAL for all to see.
+std::atomic<quint64> g_commits{0};
+// The WAL has grown past a checkpoint and not yet been copied back whole: snapshots are not kept
+// meanwhile, since a checkpoint cannot copy past a snapshot in use.
+std::atomic<bool> g_checkpointDue{false};
+constexpr int kAutoCheckpointPages = 1000; // SQLite's own default
+
+int onCommitted(void*, sqlite3* db, const char* name, int walPages)
+{
+    g_commits.fetch_add(1, std::memory_order_release);
+    // This hook takes the place of SQLite's automatic checkpoint, so it does that work too.
+    if (walPages >= kAutoCheckpointPages) {
+        g_checkpointDue.store(true, std::memory_order_release);
+        int logPages = 0, copiedPages = 0;
+        if (sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages) == SQLITE_OK
+            && copiedPages == logPages)
+            g_checkpointDue.store(false, std::memory_order_release);
+    }
+    return SQLITE_OK;
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+qint64 monotonicMs()
+{
+    return QDeadlineTimer::current().deadline();
+}
 
 struct Holder {
     Db* db = nullptr;
@@ -132,6 +168,8 @@ void Db::configure(const QString& spec)
             throw std::runtime_error("no database given");
         c.engine = Engine::Sqlite;
         c.path = QFileInfo(spec).absoluteFilePath();
+        // No global count of SQLite's memory: it takes a lock shared by every thread on each allocation.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     }
     g_config = c;
 }
@@ -159,8 +197,11 @@ Db& Db::current()
     if (!h->db)
         h->db = new Db;
     if (h->db->m_broken && h->db->m_writeDepth == 0) {
+        const bool shared = h->db->m_letGo != nullptr;
         delete h->db;
         h->db = new Db;
+        if (shared)
+            h->db->shareSnapshots();
     }
     return *h->db;
 }
@@ -182,6 +223,7 @@ Db::Db()
 
 Db::~Db()
 {
+    m_letGo.reset();
     for (sqlite3_stmt* statement : std::as_const(m_sqliteStatements))
         sqlite3_finalize(statement);
     m_cache.clear();
@@ -216,6 +258,8 @@ void Db::open()
         execRaw(QStringLiteral("PRAGMA busy_timeout=15000"));
         // Reads through the operating system's shared file cache instead of a copy per connection.
         execRaw(QStringLiteral("PRAGMA mmap_size=1073741824"));
+        if (sqlite3* handle = sqliteHandle(m_db))
+            sqlite3_wal_hook(handle, onCommitted, nullptr);
     } else {
         execRaw(QStringLiteral("SET client_min_messages TO WARNING"));
     }
@@ -247,6 +291,7 @@ QSqlQuery& Db::prepared(const QString& sql)
 
 QSqlQuery& Db::run(const QString& sql, const QVariantList& params)
 {
+    letGoOfSnapshot();
     QSqlQuery& query = prepared(sql);
     for (int i = 0; i < params.size(); ++i)
         query.bindValue(i, params[i]);
@@ -309,18 +354,11 @@ private:
     sqlite3_stmt* m_statement;
 };
 
-sqlite3* sqliteHandle(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
 } // namespace
 
 void Db::eachRowView(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& onRow)
 {
+    letGoOfSnapshot();
     sqlite3* const handle = g_config.engine == Engine::Sqlite ? sqliteHandle(m_db) : nullptr;
     if (!handle) {
         QSqlQuery& query = run(sql, params);
@@ -393,6 +431,7 @@ qlonglong Db::exec(const QString& sql, const QVariantList& params)
 
 void Db::execRaw(const QString& sql)
 {
+    letGoOfSnapshot();
     QSqlQuery query(m_db);
     if (!query.exec(sql))
         raise(query.lastError(), sql);
@@ -410,10 +449,24 @@ bool Db::beginRead()
 {
     if (m_writeDepth > 0 || m_reading)
         return false;
+    if (m_keeping) {
+        m_keeping = false;
+        if (snapshotCurrent()) {
+            m_reading = true;
+            return true;
+        }
+        control(QStringLiteral("COMMIT"));
+    }
+    const quint64 commits = g_commits.load(std::memory_order_acquire); // before the snapshot is taken
     // SQLite: a deferred transaction keeps the WAL snapshot of its first read until it ends.
     control(g_config.engine == Engine::Sqlite ? QStringLiteral("BEGIN")
                                               : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
     m_reading = true;
+    if (m_letGo) {
+        m_snapshotCommits = commits;
+        m_snapshotBegan = monotonicMs();
+        m_letGo->start();
+    }
     return true;
 }
 
@@ -422,12 +475,48 @@ void Db::endRead()
     if (!m_reading)
         return;
     m_reading = false;
+    if (m_letGo && snapshotCurrent()) {
+        m_keeping = true;
+        return;
+    }
     control(QStringLiteral("COMMIT"));
+}
+
+bool Db::snapshotCurrent() const
+{
+    return g_commits.load(std::memory_order_acquire) == m_snapshotCommits
+        && !g_checkpointDue.load(std::memory_order_acquire) && monotonicMs() - m_snapshotBegan < kSharedSnapshotMs;
+}
+
+void Db::letGoOfSnapshot()
+{
+    if (!m_keeping)
+        return;
+    m_keeping = false;
+    control(QStringLiteral("COMMIT"));
+}
+
+void Db::shareSnapshots()
+{
+    if (g_config.engine != Engine::Sqlite || m_letGo)
+        return;
+    m_letGo = std::make_unique<QTimer>();
+    m_letGo->setSingleShot(true);
+    m_letGo->setTimerType(Qt::PreciseTimer);
+    m_letGo->setInterval(kSharedSnapshotMs);
+    QObject::connect(m_letGo.get(), &QTimer::timeout, [this] {
+        try {
+            letGoOfSnapshot();
+        } catch (const DbError&) {
+            m_broken = true; // the next use opens the connection again
+        }
+    });
 }
 
 void Db::beginWrite()
 {
     endRead();
+    letGoOfSnapshot();
     // A write inside a write (a handler run under its request key) is a savepoint of the outer one.
     if (m_writeDepth > 0) {
         control(QStringLiteral("SAVEPOINT nested_%1").arg(m_writeDepth));

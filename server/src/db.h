@@ -10,12 +10,14 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
 struct sqlite3_stmt;
+class QTimer;
 
 namespace kestrova {
 
@@ -68,6 +70,14 @@ public:
     bool beginRead();
     void endRead();
 
+    // On SQLite, the read transactions of this thread's connection keep one snapshot for up to
+    // kSharedSnapshotMs while no write of this process commits and no checkpoint waits, instead of
+    // locking the WAL for each one. For threads that run an event loop (the connection workers):
+    // a timer lets the snapshot go, as does a write or a statement outside a read transaction.
+    // Writes of other processes may be seen that much later.
+    void shareSnapshots();
+    static constexpr int kSharedSnapshotMs = 5;
+
     // Creates or upgrades the schema; safe to run from several processes at once.
     void migrate();
 
@@ -81,6 +91,8 @@ private:
     [[noreturn]] void raise(const QSqlError& e, const QString& sql);
     void endWrite();
     void control(const QString& sql); // BEGIN, COMMIT and their kin: prepared once where the engine allows
+    bool snapshotCurrent() const;
+    void letGoOfSnapshot(); // ends a kept snapshot, if any
 
     QString m_name;
     QSqlDatabase m_db;
@@ -88,6 +100,10 @@ private:
     QHash<QString, sqlite3_stmt*> m_sqliteStatements; // of eachRowView, finalized before the connection closes
     int m_writeDepth = 0; // 0: no transaction; above 1: savepoints inside it
     bool m_reading = false; // a read transaction is open
+    bool m_keeping = false; // the last read transaction is still open, its snapshot kept for the next
+    std::unique_ptr<QTimer> m_letGo; // set when this connection shares snapshots
+    quint64 m_snapshotCommits = 0; // the process's commits when the snapshot began
+    qint64 m_snapshotBegan = 0; // monotonic ms
     bool m_broken = false;
 };
 

@@ -136,7 +136,7 @@ int serve(QCoreApplication& app, const QMap<QString, QString>& given)
         workers,
         [] {
             try {
-                Db::current();
+                Db::current().shareSnapshots(); // the workers answer many short reads in a row
             } catch (const std::exception& e) {
                 qCCritical(lcDb, "%s", e.what());
             }
