@@ -84,7 +84,8 @@ const char* const kSchema[] = {
     " purchase_cgst TEXT, purchase_sgst TEXT, purchase_igst TEXT, base_purchase_price TEXT,"
     " seller_name TEXT, batch_number TEXT, expiry_date TEXT, deleted INTEGER NOT NULL DEFAULT 0,"
     " v BIGINT NOT NULL DEFAULT 0, created_ms BIGINT NOT NULL, updated_ms BIGINT NOT NULL)",
-    "CREATE INDEX IF NOT EXISTS products_shop ON products(shop_id, deleted, seq)",
+    // A page of products is read from this index alone (ids and revisions).
+    "CREATE INDEX IF NOT EXISTS products_page ON products(shop_id, deleted, seq, id, v)",
     "CREATE TABLE IF NOT EXISTS parties ("
     " seq {SEQ}, id TEXT NOT NULL UNIQUE, shop_id TEXT NOT NULL, name TEXT NOT NULL, name_key TEXT NOT NULL,"
     " phone TEXT, address TEXT, type TEXT NOT NULL, balance BIGINT NOT NULL DEFAULT 0,"
@@ -134,8 +135,10 @@ const char* const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS orders_report ON orders(shop_id, kind, entry, deleted, created_ms, seq)",
     "DROP INDEX IF EXISTS orders_party",
     "CREATE INDEX IF NOT EXISTS orders_history ON orders(party_id, kind, deleted, created_ms, seq)",
+    // Version 4: products_page takes the place of products_shop.
+    "DROP INDEX IF EXISTS products_shop",
 };
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 } // namespace
 
