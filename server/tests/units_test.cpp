@@ -7,7 +7,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThread>
+#include <QTimer>
 #include <QTcpSocket>
 #include <atomic>
 #include <functional>
@@ -116,14 +121,17 @@ TEST(Multipart, ReadsTextAndFilePartsAndRefusesBrokenFraming)
 
 namespace {
 
+void answerOk(const kestrova::HttpRequest&, const kestrova::HttpReply& reply)
+{
+    reply(kestrova::HttpResponse::text(200, "text/plain", "ok"));
+}
+
 // Runs `client` on a thread of its own while this thread serves the HTTP layer's event loop.
-void withServer(const kestrova::HttpLimits& limits, const std::function<void(quint16)>& client)
+void withServer(const kestrova::HttpLimits& limits, const std::function<void(quint16)>& client,
+                kestrova::HttpHandler handler = answerOk)
 {
     kestrova::HttpServer server(
-        1, {}, {},
-        [](const kestrova::HttpRequest&, const kestrova::HttpReply& reply) {
-            reply(kestrova::HttpResponse::text(200, "text/plain", "ok"));
-        },
+        1, {}, {}, std::move(handler),
         [](int status, const QString& message) {
             return kestrova::HttpResponse::text(status, "text/plain", message.toUtf8());
         },
@@ -169,6 +177,128 @@ TEST(HttpLayer, HeadersThatDoNotArriveInTimeAreAnswered408)
         EXPECT_TRUE(slow.startsWith("HTTP/1.1 408 ")) << slow.constData();
         EXPECT_LT(clock.elapsed(), 2000);
     });
+}
+
+} // namespace
+
+namespace {
+
+// A body made on a thread of its own, in parts of 64 KB, with at most 64 KB unsent at a time.
+struct PartsMaker {
+    int parts = 0;
+    bool ends = true;
+    std::atomic<int> written = 0;
+    std::atomic<bool> refused = false; // a write failed: the connection was gone
+    std::vector<std::thread> threads;
+
+    static QByteArray part(int i) { return QByteArray(64 * 1024, char('a' + i % 26)); }
+    QByteArray body() const
+    {
+        QByteArray all;
+        for (int i = 0; i < parts; ++i)
+            all += part(i);
+        return all;
+    }
+    kestrova::HttpHandler handler()
+    {
+        return [this](const kestrova::HttpRequest&, const kestrova::HttpReply& reply) {
+            threads.emplace_back([this, reply] {
+                kestrova::HttpBodyWriter writer(64 * 1024);
+                kestrova::HttpResponse head = kestrova::HttpResponse::text(200, "text/plain", {});
+                head.parts = writer.reader();
+                reply(head);
+                for (int i = 0; i < parts; ++i) {
+                    if (!writer.write(part(i))) {
+                        refused = true;
+                        return;
+                    }
+                    ++written;
+                }
+                if (ends)
+                    writer.end();
+            });
+        };
+    }
+    ~PartsMaker()
+    {
+        for (std::thread& t : threads)
+            t.join();
+    }
+};
+
+// GET / through Qt's own HTTP client, the one the till uses; `onFirstBytes` runs when the body starts.
+struct Fetched {
+    QNetworkReply::NetworkError error = QNetworkReply::UnknownNetworkError;
+    QByteArray body;
+};
+Fetched fetch(QNetworkAccessManager& network, quint16 port,
+              const std::function<void(QNetworkReply*)>& onFirstBytes = {})
+{
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (onFirstBytes)
+        QObject::connect(
+            reply, &QNetworkReply::readyRead, &loop, [reply, onFirstBytes] { onFirstBytes(reply); },
+            Qt::SingleShotConnection);
+    QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
+    loop.exec();
+    Fetched fetched{reply->isFinished() ? reply->error() : QNetworkReply::TimeoutError,
+                    reply->isOpen() ? reply->readAll() : QByteArray()};
+    reply->deleteLater();
+    return fetched;
+}
+
+TEST(HttpLayer, ABodyInPartsReachesTheClientWholeOrAsAFailure)
+{
+    struct Case {
+        const char* name;
+        int parts;
+        bool ends;
+        QNetworkReply::NetworkError error;
+    };
+    const Case cases[] = {
+        {"a body of many parts, held back by its unsent bound", 40, true, QNetworkReply::NoError},
+        {"a body whose maker ends without writing", 0, true, QNetworkReply::NoError},
+        {"a body whose maker fails after three parts", 3, false, QNetworkReply::RemoteHostClosedError},
+    };
+    for (const Case& c : cases) {
+        PartsMaker maker;
+        maker.parts = c.parts;
+        maker.ends = c.ends;
+        withServer(
+            {},
+            [&](quint16 port) {
+                QNetworkAccessManager network;
+                const Fetched first = fetch(network, port);
+                EXPECT_EQ(first.error, c.error) << c.name;
+                if (c.error == QNetworkReply::NoError) {
+                    EXPECT_EQ(first.body, maker.body()) << c.name;
+                    // The connection goes on with the next request once the last part is out.
+                    EXPECT_EQ(fetch(network, port).body, maker.body()) << c.name;
+                }
+            },
+            maker.handler());
+    }
+}
+
+TEST(HttpLayer, AClientThatGoesAwayStopsTheMakerOfItsParts)
+{
+    PartsMaker maker;
+    maker.parts = 10'000; // 640 MB, far more than is ever made
+    withServer(
+        {},
+        [&](quint16 port) {
+            QNetworkAccessManager network;
+            const Fetched cut = fetch(network, port, [](QNetworkReply* reply) { reply->abort(); });
+            EXPECT_EQ(cut.error, QNetworkReply::OperationCanceledError);
+            // Here, while the server still runs: its end would stop the maker too.
+            for (int i = 0; i < 200 && !maker.refused; ++i)
+                QThread::msleep(50);
+            EXPECT_TRUE(maker.refused);
+        },
+        maker.handler());
+    EXPECT_LT(maker.written, 100);
 }
 
 } // namespace
