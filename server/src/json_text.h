@@ -40,6 +40,7 @@ public:
 
     void reserve(qsizetype moreBytes) { room(moreBytes); }
     qsizetype size() const { return m_size; }
+    void clear() { m_size = 0; } // the text is dropped; the buffer is kept
     std::string_view view(qsizetype from, qsizetype to) const { return {m_out.constData() + from, size_t(to - from)}; }
     QByteArray take(); // the text; the writer is empty afterwards
 
