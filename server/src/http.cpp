@@ -529,7 +529,11 @@ private:
         m_parts->detach();
         m_parts.reset();
         if (taken.maker == HttpBodyReader::Maker::Failed) {
-            m_socket->abort();
+            // What is there goes out, then the connection closes without the last chunk: the
+            // client sees a body cut short, and no further request is read.
+            m_closing = true;
+            m_buffer.clear();
+            m_socket->disconnectFromHost();
             return;
         }
         m_socket->write("0\r\n\r\n");

@@ -38,8 +38,24 @@ JsonText::JsonText(qsizetype expectedBytes)
     preferLargePages(m_out);
 }
 
+void JsonText::spillTo(qsizetype partBytes, std::function<void(QByteArray)> spill)
+{
+    m_spill = std::move(spill);
+    m_partBytes = partBytes;
+    if (m_out.size() < partBytes)
+        m_out.resize(partBytes);
+}
+
 char* JsonText::room(qsizetype bytes)
 {
+    if (m_spill && m_size > 0 && m_size + bytes > m_out.size()) {
+        QByteArray part = std::exchange(m_out, QByteArray());
+        part.resize(m_size);
+        m_spilledLast = part.back();
+        m_size = 0;
+        m_out.resize(m_partBytes);
+        m_spill(std::move(part));
+    }
     if (m_size + bytes > m_out.size()) {
         m_out.resize(std::max(m_out.size() * 2, m_size + bytes));
         preferLargePages(m_out);

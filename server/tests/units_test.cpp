@@ -1,5 +1,6 @@
 // The small readers and writers under the endpoints: time texts, JSON text and multipart bodies.
 #include "api.h"
+#include "harness.h"
 #include "http.h"
 #include "json_text.h"
 #include "multipart.h"
@@ -183,12 +184,14 @@ TEST(HttpLayer, HeadersThatDoNotArriveInTimeAreAnswered408)
 
 namespace {
 
-// A body made on a thread of its own, in parts of 64 KB, with at most 64 KB unsent at a time.
+// A body made on a thread of its own, in parts of 64 KB, with at most 64 KB unsent at a time; one
+// that does not end fails once the client has begun to read it.
 struct PartsMaker {
     int parts = 0;
     bool ends = true;
     std::atomic<int> written = 0;
     std::atomic<bool> refused = false; // a write failed: the connection was gone
+    std::atomic<bool> clientReading = false; // a maker that does not end fails only once this is set
     std::vector<std::thread> threads;
 
     static QByteArray part(int i) { return QByteArray(64 * 1024, char('a' + i % 26)); }
@@ -215,7 +218,9 @@ struct PartsMaker {
                     ++written;
                 }
                 if (ends)
-                    writer.end();
+                    return writer.end();
+                for (int i = 0; i < 200 && !clientReading; ++i)
+                    QThread::msleep(50);
             });
         };
     }
@@ -226,21 +231,16 @@ struct PartsMaker {
     }
 };
 
-// GET / through Qt's own HTTP client, the one the till uses; `onFirstBytes` runs when the body starts.
+// GET / through Qt's own HTTP client, the one the till uses.
 struct Fetched {
     QNetworkReply::NetworkError error = QNetworkReply::UnknownNetworkError;
     QByteArray body;
 };
-Fetched fetch(QNetworkAccessManager& network, quint16 port,
-              const std::function<void(QNetworkReply*)>& onFirstBytes = {})
+Fetched fetch(QNetworkAccessManager& network, quint16 port)
 {
     QNetworkReply* reply = network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port))));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (onFirstBytes)
-        QObject::connect(
-            reply, &QNetworkReply::readyRead, &loop, [reply, onFirstBytes] { onFirstBytes(reply); },
-            Qt::SingleShotConnection);
     QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
     loop.exec();
     Fetched fetched{reply->isFinished() ? reply->error() : QNetworkReply::TimeoutError,
@@ -249,37 +249,56 @@ Fetched fetch(QNetworkAccessManager& network, quint16 port,
     return fetched;
 }
 
-TEST(HttpLayer, ABodyInPartsReachesTheClientWholeOrAsAFailure)
+TEST(HttpLayer, ABodyInPartsReachesTheClientWhole)
 {
-    struct Case {
-        const char* name;
-        int parts;
-        bool ends;
-        QNetworkReply::NetworkError error;
-    };
-    const Case cases[] = {
-        {"a body of many parts, held back by its unsent bound", 40, true, QNetworkReply::NoError},
-        {"a body whose maker ends without writing", 0, true, QNetworkReply::NoError},
-        {"a body whose maker fails after three parts", 3, false, QNetworkReply::RemoteHostClosedError},
-    };
-    for (const Case& c : cases) {
+    for (const int parts : {40 /* held back by its unsent bound again and again */, 0}) {
         PartsMaker maker;
-        maker.parts = c.parts;
-        maker.ends = c.ends;
+        maker.parts = parts;
         withServer(
             {},
             [&](quint16 port) {
                 QNetworkAccessManager network;
                 const Fetched first = fetch(network, port);
-                EXPECT_EQ(first.error, c.error) << c.name;
-                if (c.error == QNetworkReply::NoError) {
-                    EXPECT_EQ(first.body, maker.body()) << c.name;
-                    // The connection goes on with the next request once the last part is out.
-                    EXPECT_EQ(fetch(network, port).body, maker.body()) << c.name;
-                }
+                EXPECT_EQ(first.error, QNetworkReply::NoError) << parts;
+                EXPECT_EQ(first.body, maker.body()) << parts;
+                // The connection goes on with the next request once the last part is out.
+                const Fetched second = fetch(network, port);
+                EXPECT_EQ(second.error, QNetworkReply::NoError) << parts;
+                EXPECT_EQ(second.body, maker.body()) << parts;
             },
             maker.handler());
     }
+}
+
+TEST(HttpLayer, ABodyWhoseMakerFailsMidwayEndsInAClosedConnectionWithoutItsLastChunk)
+{
+    PartsMaker maker;
+    maker.parts = 3;
+    maker.ends = false;
+    withServer(
+        {},
+        [&](quint16 port) {
+            QTcpSocket client;
+            client.connectToHost(QHostAddress::LocalHost, port);
+            ASSERT_TRUE(client.waitForConnected(2000));
+            client.write("GET / HTTP/1.1\r\nHost: x\r\n\r\nGET / HTTP/1.1\r\nHost: x\r\n\r\n");
+            QByteArray in;
+            for (int i = 0; i < 100 && client.state() == QAbstractSocket::ConnectedState; ++i) {
+                if (client.waitForReadyRead(100))
+                    in += client.readAll();
+                maker.clientReading = !in.isEmpty();
+            }
+            in += client.readAll();
+            EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
+            const qsizetype headEnd = in.indexOf("\r\n\r\n");
+            ASSERT_GT(headEnd, 0);
+            EXPECT_TRUE(in.startsWith("HTTP/1.1 200 "));
+            EXPECT_TRUE(in.left(headEnd).contains("Transfer-Encoding: chunked"));
+            EXPECT_GE(in.size() - headEnd, 3 * 64 * 1024); // the parts made went out
+            EXPECT_FALSE(kt::dechunked(in.mid(headEnd + 4))); // but not as a whole body
+            EXPECT_EQ(in.count("HTTP/1.1 "), 1); // and the request behind it was not answered
+        },
+        maker.handler());
 }
 
 TEST(HttpLayer, AClientThatGoesAwayStopsTheMakerOfItsParts)
@@ -289,16 +308,22 @@ TEST(HttpLayer, AClientThatGoesAwayStopsTheMakerOfItsParts)
     withServer(
         {},
         [&](quint16 port) {
-            QNetworkAccessManager network;
-            const Fetched cut = fetch(network, port, [](QNetworkReply* reply) { reply->abort(); });
-            EXPECT_EQ(cut.error, QNetworkReply::OperationCanceledError);
+            QTcpSocket client;
+            client.connectToHost(QHostAddress::LocalHost, port);
+            ASSERT_TRUE(client.waitForConnected(2000));
+            client.write("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+            QByteArray in;
+            while (!in.contains("\r\n\r\n") && client.waitForReadyRead(5000))
+                in += client.readAll();
+            ASSERT_TRUE(in.startsWith("HTTP/1.1 200 ")) << in.left(200).constData();
+            client.abort();
             // Here, while the server still runs: its end would stop the maker too.
             for (int i = 0; i < 200 && !maker.refused; ++i)
                 QThread::msleep(50);
             EXPECT_TRUE(maker.refused);
         },
         maker.handler());
-    EXPECT_LT(maker.written, 100);
+    EXPECT_LT(maker.written, maker.parts);
 }
 
 } // namespace
