@@ -38,7 +38,7 @@ JsonText::JsonText(qsizetype expectedBytes)
     preferLargePages(m_out);
 }
 
-void JsonText::spillTo(qsizetype partBytes, std::function<void(QByteArray)> spill)
+void JsonText::spillTo(qsizetype partBytes, std::function<QByteArray(QByteArray)> spill)
 {
     m_spill = std::move(spill);
     m_partBytes = partBytes;
@@ -53,8 +53,8 @@ char* JsonText::room(qsizetype bytes)
         part.resize(m_size);
         m_spilledLast = part.back();
         m_size = 0;
+        m_out = m_spill(std::move(part));
         m_out.resize(m_partBytes);
-        m_spill(std::move(part));
     }
     if (m_size + bytes > m_out.size()) {
         m_out.resize(std::max(m_out.size() * 2, m_size + bytes));

@@ -41,8 +41,9 @@ public:
 
     void reserve(qsizetype moreBytes) { room(moreBytes); }
     // From here on the text goes to `spill` in parts of about `partBytes`, each when the next
-    // would not fit; take() gives what came after the last part.
-    void spillTo(qsizetype partBytes, std::function<void(QByteArray part)> spill);
+    // would not fit; `spill` gives back a buffer to go on in (or an empty one). take() gives
+    // what came after the last part.
+    void spillTo(qsizetype partBytes, std::function<QByteArray(QByteArray part)> spill);
     qsizetype size() const { return m_size; }
     void clear() // the text is dropped; the buffer is kept
     {
@@ -62,7 +63,7 @@ private:
 
     QByteArray m_out; // sized ahead; the text is its first m_size bytes
     qsizetype m_size = 0;
-    std::function<void(QByteArray)> m_spill;
+    std::function<QByteArray(QByteArray)> m_spill;
     qsizetype m_partBytes = 0;
     char m_spilledLast = '\0'; // the last character of the parts spilled
 };

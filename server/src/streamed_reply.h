@@ -19,7 +19,7 @@ public:
     HttpResponse finish();
 
 private:
-    void send(QByteArray part);
+    QByteArray send(QByteArray part); // a buffer for the next part
 
     HttpReply m_early;
     JsonText m_out;
