@@ -57,8 +57,13 @@ char* JsonText::room(qsizetype bytes)
         m_out.resize(m_partBytes);
     }
     if (m_size + bytes > m_out.size()) {
-        m_out.resize(std::max(m_out.size() * 2, m_size + bytes));
-        preferLargePages(m_out);
+        // A new buffer rather than one grown in place: it is advised for large pages before its
+        // first byte is written, so the copy faults a page per 2 MB instead of per 4 KB.
+        QByteArray larger;
+        larger.resize(std::max(m_out.size() * 2, m_size + bytes));
+        preferLargePages(larger);
+        std::memcpy(larger.data(), m_out.constData(), size_t(m_size));
+        m_out = std::move(larger);
     }
     return m_out.data() + m_size;
 }
