@@ -1,4 +1,5 @@
-// The small readers and writers under the endpoints: time texts, JSON text and multipart bodies.
+// The small readers and writers under the endpoints: time texts, JSON text, multipart bodies and
+// the HTTP layer's replies, whole or in parts.
 #include "api.h"
 #include "harness.h"
 #include "http.h"
@@ -148,13 +149,21 @@ void withServer(const kestrova::HttpLimits& limits, const std::function<void(qui
     t.join();
 }
 
+// Connects `socket` to the server and sends `bytes` on it; false when it does not connect.
+bool connectAndSend(QTcpSocket& socket, quint16 port, const QByteArray& bytes)
+{
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(2000))
+        return false;
+    socket.write(bytes);
+    return true;
+}
+
 QByteArray exchange(quint16 port, const QByteArray& bytes, int waitMs)
 {
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(2000))
+    if (!connectAndSend(socket, port, bytes))
         return {};
-    socket.write(bytes);
     socket.waitForBytesWritten(2000);
     QByteArray in;
     QElapsedTimer clock;
@@ -279,9 +288,8 @@ TEST(HttpLayer, ABodyWhoseMakerFailsMidwayEndsInAClosedConnectionWithoutItsLastC
         {},
         [&](quint16 port) {
             QTcpSocket client;
-            client.connectToHost(QHostAddress::LocalHost, port);
-            ASSERT_TRUE(client.waitForConnected(2000));
-            client.write("GET / HTTP/1.1\r\nHost: x\r\n\r\nGET / HTTP/1.1\r\nHost: x\r\n\r\n");
+            ASSERT_TRUE(
+                connectAndSend(client, port, "GET / HTTP/1.1\r\nHost: x\r\n\r\nGET / HTTP/1.1\r\nHost: x\r\n\r\n"));
             QByteArray in;
             for (int i = 0; i < 100 && client.state() == QAbstractSocket::ConnectedState; ++i) {
                 if (client.waitForReadyRead(100))
@@ -309,9 +317,7 @@ TEST(HttpLayer, AClientThatGoesAwayStopsTheMakerOfItsParts)
         {},
         [&](quint16 port) {
             QTcpSocket client;
-            client.connectToHost(QHostAddress::LocalHost, port);
-            ASSERT_TRUE(client.waitForConnected(2000));
-            client.write("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+            ASSERT_TRUE(connectAndSend(client, port, "GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
             QByteArray in;
             while (!in.contains("\r\n\r\n") && client.waitForReadyRead(5000))
                 in += client.readAll();
