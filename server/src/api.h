@@ -64,6 +64,8 @@ struct Ctx {
     const QStringList& args; // the values of the :id parts of the route, in order
     std::optional<Shop> signedInShop; // set before a signed-in route's handler runs
     QString baseUrl; // scheme://host[:port] of this server as the client reached it
+    // Where the handler may answer before it returns (a reply in parts); empty where it may not.
+    HttpReply early;
 
     const Shop& shop() const { return *signedInShop; }
     json body() const; // the JSON object of the body, else 400
@@ -110,7 +112,8 @@ public:
     void add(const QByteArray& method, const QString& path, bool signedIn, RouteHandler handler,
              Lane lane = Lane::Worker);
     Match match(const HttpRequest& req) const;
-    HttpResponse run(const Match& match, const HttpRequest& req) const; // match.route set
+    // match.route set; `early`: where the handler may answer before it returns, if anywhere.
+    HttpResponse run(const Match& match, const HttpRequest& req, HttpReply early = {}) const;
 
 private:
     std::vector<Route> m_routes;
@@ -120,6 +123,7 @@ private:
 struct ServerSettings {
     QString dataDir;
     qsizetype maxImageBytes = 5 * 1024 * 1024;
+    qsizetype replyPartBytes = 256 * 1024; // a long reply goes out in parts of this size
 };
 // The widest and tallest picture taken, in pixels; decoding one needs at most this many MB.
 constexpr int kMaxPictureSide = 4096;

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <string_view>
 #include <sys/socket.h>
@@ -161,7 +162,10 @@ public:
 
     HttpReply replyTo(quint64 id)
     {
-        return [self = shared_from_this(), id](HttpResponse response) { self->deliver(id, std::move(response)); };
+        return [self = shared_from_this(), id, answered = std::make_shared<std::atomic_flag>()](HttpResponse response) {
+            if (!answered->test_and_set())
+                self->deliver(id, std::move(response));
+        };
     }
 
 private:
@@ -225,6 +229,8 @@ public:
         connect(&m_drain, &QTimer::timeout, this, [this] { m_socket->abort(); });
         connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
             m_idle.start(); // a client reading its replies is not idle
+            if (m_parts)
+                m_parts->unsent(m_socket->bytesToWrite());
             if (m_closing && m_socket->bytesToWrite() == 0)
                 closeGently();
             else if (!m_closing && m_socket->bytesToWrite() <= m_limits.maxUnsentBytes)
@@ -241,6 +247,8 @@ public:
 
     ~HttpConnection() override
     {
+        if (m_parts)
+            m_parts->detach();
         m_mailbox->remove(m_id);
         if (m_counter)
             m_counter->release(m_address);
@@ -267,21 +275,24 @@ private:
         send(response, m_keepAlive);
     }
 
+    // A request is with its handler, or its reply's parts are still coming.
+    bool answering() const { return m_waiting || m_parts; }
+
     void onReadyRead()
     {
         if (m_closing)
             return drain();
-        if (m_waiting)
+        if (answering())
             return; // the next request stays in the socket until this one is answered
         if (!repliesPiledUp()) {
             if (m_socket->bytesAvailable() > 0) {
                 m_buffer.append(m_socket->readAll());
                 m_idle.start();
             }
-            while (!m_closing && !m_waiting && !repliesPiledUp() && step()) {}
+            while (!m_closing && !answering() && !repliesPiledUp() && step()) {}
         }
         // The deadline runs while a request is part read; a held-back one waits on its client.
-        const bool underway = !m_closing && !m_waiting && !repliesPiledUp() && (m_headDone || !m_buffer.isEmpty());
+        const bool underway = !m_closing && !answering() && !repliesPiledUp() && (m_headDone || !m_buffer.isEmpty());
         if (!underway)
             m_deadline.stop();
         else if (!m_deadline.isActive())
@@ -335,7 +346,7 @@ private:
         const HttpResponse response = std::move(*m_ready);
         m_ready.reset();
         sendAnswer(response);
-        return !m_closing;
+        return !m_closing && !m_parts;
     }
 
     bool parseHead(const QByteArray& head)
@@ -359,6 +370,7 @@ private:
         m_request = HttpRequest{};
         m_request.method = requestLine[0];
         m_request.target = requestLine[1];
+        m_request.http10 = requestLine[2] == "HTTP/1.0";
         for (int i = 1; i < lines.size(); ++i) {
             const QByteArray line = withoutCr(lines[i]);
             const qsizetype colon = line.indexOf(':');
@@ -457,12 +469,26 @@ private:
         out += "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
         if (!response.contentType.isEmpty())
             out += "Content-Type: " + response.contentType + "\r\n";
-        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        if (response.parts)
+            out += "Transfer-Encoding: chunked\r\n";
+        else
+            out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
         for (const auto& [name, value] : response.headers)
             out += name + ": " + value + "\r\n";
         if (!keepAlive)
             out += "Connection: close\r\n";
         out += "\r\n";
+        if (response.parts) {
+            m_socket->write(out);
+            m_partsKeepAlive = keepAlive;
+            m_parts = response.parts;
+            m_idle.start(); // from here the client reads the parts
+            m_parts->attach([this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { sendParts(); }, Qt::QueuedConnection);
+            });
+            return;
+        }
         // A long body goes to the socket as it is, shared rather than copied behind the head.
         if (response.body.size() > kCopiedBodyMax) {
             m_socket->write(out);
@@ -471,12 +497,49 @@ private:
             out += response.body;
             m_socket->write(out);
         }
-        if (!keepAlive) {
+        if (!keepAlive)
+            closeAfterReply();
+    }
+
+    void closeAfterReply()
+    {
+        m_closing = true;
+        m_buffer.clear();
+        if (m_socket->bytesToWrite() == 0)
+            closeGently();
+    }
+
+    // The parts of the reply under way that have come, each as a chunk; after the last the
+    // connection goes on with the next request, and a body cut short closes it.
+    void sendParts()
+    {
+        if (!m_parts)
+            return;
+        const HttpBodyReader::Taken taken = m_parts->take();
+        for (const QByteArray& part : taken.parts) {
+            m_socket->write(QByteArray::number(part.size(), 16) + "\r\n");
+            m_socket->write(part);
+            m_socket->write("\r\n");
+        }
+        m_idle.start();
+        if (taken.maker == HttpBodyReader::Maker::Writing) {
+            m_parts->unsent(m_socket->bytesToWrite());
+            return;
+        }
+        m_parts->detach();
+        m_parts.reset();
+        if (taken.maker == HttpBodyReader::Maker::Failed) {
+            // What is there goes out, then the connection closes without the last chunk: the
+            // client sees a body cut short, and no further request is read.
             m_closing = true;
             m_buffer.clear();
-            if (m_socket->bytesToWrite() == 0)
-                closeGently();
+            m_socket->disconnectFromHost();
+            return;
         }
+        m_socket->write("0\r\n\r\n");
+        if (!m_partsKeepAlive)
+            return closeAfterReply();
+        onReadyRead();
     }
 
     QTcpSocket* m_socket;
@@ -485,6 +548,8 @@ private:
     bool m_waiting = false; // a request is with its handler
     bool m_inHandler = false;
     std::optional<HttpResponse> m_ready; // answered while the handler still ran
+    std::shared_ptr<HttpBodyReader> m_parts; // of the reply under way
+    bool m_partsKeepAlive = true;
     const HttpHandler& m_handler;
     const HttpErrorBody& m_errorBody;
     const HttpLimits& m_limits;

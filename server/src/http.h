@@ -3,6 +3,8 @@
 // is checked before the body is read, and a pool of worker threads, each with its own event
 // loop (and so its own database connection). A handler starts on the worker that owns the
 // socket and may answer later from any thread; the worker serves its other connections meanwhile.
+#include "http_parts.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QHash>
@@ -22,6 +24,7 @@ namespace kestrova {
 struct HttpRequest {
     QByteArray method;
     QByteArray target; // as sent: path and query
+    bool http10 = false; // an HTTP/1.0 request: its reply cannot come in parts
     QByteArray rawPath; // before '?', still percent-encoded
     QStringList segments; // the path routed on: rawPath split at '/', percent-decoded, empty segments dropped
     QUrlQuery query;
@@ -40,6 +43,8 @@ struct HttpResponse {
     QByteArray contentType = "application/json";
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
+    // Set: the body comes in parts through this after the head, and `body` is not sent.
+    std::shared_ptr<HttpBodyReader> parts;
 
     void addHeader(const QByteArray& name, const QByteArray& value) { headers.append({name, value}); }
     static HttpResponse text(int status, const QByteArray& contentType, const QByteArray& body);
@@ -63,8 +68,9 @@ struct HttpLimits {
     std::function<qsizetype(const QByteArray& method, const QStringList& segments)> maxBody;
 };
 
-// Answers one request, exactly once, from any thread; the answer to a connection that has
-// closed meanwhile is dropped. The connection reads no further request until it is answered.
+// Answers one request from any thread; only its first call counts. The answer to a connection
+// that has closed meanwhile is dropped. The connection reads no further request until it is
+// answered and, for a reply in parts, until the parts have ended.
 using HttpReply = std::function<void(HttpResponse)>;
 using HttpHandler = std::function<void(HttpRequest, HttpReply)>;
 // Builds the reply for a request refused by the HTTP layer itself (bad syntax, too large).

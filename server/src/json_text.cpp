@@ -38,11 +38,32 @@ JsonText::JsonText(qsizetype expectedBytes)
     preferLargePages(m_out);
 }
 
+void JsonText::spillTo(qsizetype partBytes, std::function<QByteArray(QByteArray)> spill)
+{
+    m_spill = std::move(spill);
+    m_partBytes = partBytes;
+    if (m_out.size() < partBytes)
+        m_out.resize(partBytes);
+}
+
 char* JsonText::room(qsizetype bytes)
 {
+    if (m_spill && m_size > 0 && m_size + bytes > m_out.size()) {
+        QByteArray part = std::exchange(m_out, QByteArray());
+        part.resize(m_size);
+        m_spilledLast = part.back();
+        m_size = 0;
+        m_out = m_spill(std::move(part));
+        m_out.resize(m_partBytes);
+    }
     if (m_size + bytes > m_out.size()) {
-        m_out.resize(std::max(m_out.size() * 2, m_size + bytes));
-        preferLargePages(m_out);
+        // A new buffer rather than one grown in place: it is advised for large pages before its
+        // first byte is written, so the copy faults a page per 2 MB instead of per 4 KB.
+        QByteArray larger;
+        larger.resize(std::max(m_out.size() * 2, m_size + bytes));
+        preferLargePages(larger);
+        std::memcpy(larger.data(), m_out.constData(), size_t(m_size));
+        m_out = std::move(larger);
     }
     return m_out.data() + m_size;
 }

@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <QVariant>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 namespace kestrova {
@@ -39,7 +40,16 @@ public:
     JsonText& raw(const QByteArray& json) { return raw(std::string_view(json.constData(), size_t(json.size()))); }
 
     void reserve(qsizetype moreBytes) { room(moreBytes); }
+    // From here on the text goes to `spill` in parts of about `partBytes`, each when the next
+    // would not fit; `spill` gives back a buffer to go on in (or an empty one). take() gives
+    // what came after the last part.
+    void spillTo(qsizetype partBytes, std::function<QByteArray(QByteArray part)> spill);
     qsizetype size() const { return m_size; }
+    void clear() // the text is dropped; the buffer is kept
+    {
+        m_size = 0;
+        m_spilledLast = '\0';
+    }
     std::string_view view(qsizetype from, qsizetype to) const { return {m_out.constData() + from, size_t(to - from)}; }
     QByteArray take(); // the text; the writer is empty afterwards
 
@@ -49,10 +59,13 @@ private:
     bool plainText(const Text& text); // written as it is when nothing in it needs escaping
     void escaped(const QByteArray& utf8);
     bool commaDue() const;
-    char last() const { return m_size > 0 ? m_out.constData()[m_size - 1] : '\0'; }
+    char last() const { return m_size > 0 ? m_out.constData()[m_size - 1] : m_spilledLast; }
 
     QByteArray m_out; // sized ahead; the text is its first m_size bytes
     qsizetype m_size = 0;
+    std::function<QByteArray(QByteArray)> m_spill;
+    qsizetype m_partBytes = 0;
+    char m_spilledLast = '\0'; // the last character of the parts spilled
 };
 
 } // namespace kestrova

@@ -126,6 +126,8 @@ int serve(QCoreApplication& app, const QMap<QString, QString>& given)
         qCCritical(lcServer, "cannot create the data directory %s", qUtf8Printable(serverSettings.dataDir));
         return 1;
     }
+    if (const int bytes = qEnvironmentVariableIntValue("KESTROVA_REPLY_PART_BYTES"); bytes > 0)
+        serverSettings.replyPartBytes = bytes;
     setSettings(serverSettings);
 
     int workers = std::clamp(QThread::idealThreadCount(), 2, 8);

@@ -8,13 +8,13 @@
 #include "records.h"
 
 #include <QHash>
-#include <QSet>
 
 namespace kestrova {
 
 namespace {
 
 enum class OrderColumn {
+    Seq,
     Id,
     Kind,
     Entry,
@@ -30,46 +30,17 @@ enum class OrderColumn {
     UpdatedMs,
     PartyId
 };
-constexpr std::array kOrderColumnNames{"id",
-                                       "kind",
-                                       "entry",
-                                       "mode",
-                                       "invoice_num",
-                                       "total",
-                                       "reciver_name",
-                                       "business_name",
-                                       "business_address",
-                                       "gst",
-                                       "v",
-                                       "created_ms",
-                                       "updated_ms",
-                                       "party_id"};
-static_assert(int(OrderColumn::PartyId) + 1 == kOrderColumnNames.size());
+constexpr std::array kOrderColumnNames{"seq",         "id",    "kind",         "entry",         "mode",
+                                       "invoice_num", "total", "reciver_name", "business_name", "business_address",
+                                       "gst",         "v",     "created_ms",   "updated_ms",    "party_id"};
+constexpr int kOrderColumnCount = int(kOrderColumnNames.size());
+static_assert(int(OrderColumn::PartyId) + 1 == kOrderColumnCount);
 
-enum class LineColumn { OrderId, ProductId, Price, Quantity, SaleCgst, SaleSgst, BaseSellingPrice, SaleIgst };
-constexpr std::array kLineColumnNames{"order_id",  "product_id",         "price",    "quantity", "sale_cgst",
-                                      "sale_sgst", "base_selling_price", "sale_igst"};
+enum class LineColumn { ProductId, Price, Quantity, SaleCgst, SaleSgst, BaseSellingPrice, SaleIgst };
+constexpr std::array kLineColumnNames{"product_id",         "price",    "quantity", "sale_cgst", "sale_sgst",
+                                      "base_selling_price", "sale_igst"};
 static_assert(int(LineColumn::SaleIgst) + 1 == kLineColumnNames.size());
 
-// An order line as read: its product, and the text of its other fields in the shared text of
-// all lines (",\"quantity\":...,\"saleIGST\":...").
-struct Line {
-    QString productId;
-    qsizetype textFrom, textTo;
-};
-// The lines of one order: lines[first, first + count).
-struct LineRange {
-    qsizetype first = 0, count = 0;
-};
-
-struct OrderLines {
-    std::vector<Line> lines;
-    QHash<QString, LineRange> byOrder;
-    JsonText texts;
-    QSet<QString> productIds;
-};
-
-// Lines come in the orders' own order, so the lines of each order are one run.
 // A text column, or null.
 void textOrNull(JsonText& out, const RowView& row, int column)
 {
@@ -79,47 +50,47 @@ void textOrNull(JsonText& out, const RowView& row, int column)
         out.text(row.text(column));
 }
 
-QString qtext(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
+// JSON texts by the id they were read for, looked up with an id as the row holds it.
+class TextsById {
+public:
+    void insert(const QString& id, QByteArray text) { m_texts.insert(id.toUtf8(), std::move(text)); }
+    // The text of the id, else null.
+    std::string_view find(std::string_view id) const
+    {
+        const auto found = m_texts.constFind(QByteArray::fromRawData(id.data(), qsizetype(id.size())));
+        return found == m_texts.cend() ? std::string_view("null")
+                                       : std::string_view(found->constData(), size_t(found->size()));
+    }
 
-OrderLines readLines(Db& db, const QString& where, const QVariantList& params, const QString& orderBy)
+private:
+    QHash<QByteArray, QByteArray> m_texts;
+};
+
+// The fields of an order after its lines, from "]" closing them to the order's own "}".
+void writeTail(JsonText& tail, const RowView& row, const TextsById& parties, const QByteArray& user)
 {
-    using C = LineColumn;
-    OrderLines found;
-    std::string currentOrder;
-    LineRange current;
-    auto endOrder = [&] {
-        if (current.count > 0)
-            found.byOrder.insert(qtext(currentOrder), current);
-    };
-    db.eachRowView(QStringLiteral("SELECT %1 FROM order_lines l JOIN orders o ON o.id = l.order_id"
-                                  " WHERE o.shop_id = ? AND (%2) ORDER BY %3, o.seq, l.line_no")
-                       .arg(selectList("l", kLineColumnNames), where, orderBy),
-                   params, [&](const RowView& row) {
-                       const std::string_view orderId = row.text(int(C::OrderId));
-                       if (orderId != currentOrder) {
-                           endOrder();
-                           currentOrder = orderId;
-                           current = {qsizetype(found.lines.size()), 0};
-                       }
-                       ++current.count;
-                       JsonText& text = found.texts;
-                       const qsizetype from = text.size();
-                       text.raw(",");
-                       text.key("quantity").integer(row.integer(int(C::Quantity)));
-                       text.key("price").integer(row.integer(int(C::Price)));
-                       textOrNull(text.key("saleCGST"), row, int(C::SaleCgst));
-                       textOrNull(text.key("saleSGST"), row, int(C::SaleSgst));
-                       textOrNull(text.key("baseSellingPrice"), row, int(C::BaseSellingPrice));
-                       textOrNull(text.key("saleIGST"), row, int(C::SaleIgst));
-                       const QString productId = qtext(row.text(int(C::ProductId)));
-                       found.productIds.insert(productId);
-                       found.lines.push_back({productId, from, text.size()});
-                   });
-    endOrder();
-    return found;
+    using C = OrderColumn;
+    auto column = [](C c) { return int(c); };
+    tail.clear();
+    tail.close(']');
+    tail.key("modeOfPayment").text(row.text(column(C::Mode)));
+    tail.key("party").raw(row.isNull(column(C::PartyId)) ? std::string_view("null")
+                                                         : parties.find(row.text(column(C::PartyId))));
+    tail.key("user").raw(user);
+    const std::string_view kind = row.text(column(C::Kind));
+    tail.key("type").text(kind);
+    textOrNull(tail.key("invoiceNum"), row, column(C::InvoiceNum));
+    tail.key("total").integer(row.integer(column(C::Total)));
+    if (kind == "sale" && row.integer(column(C::Entry)) == 0) {
+        textOrNull(tail.key("reciverName"), row, column(C::ReciverName));
+        textOrNull(tail.key("businessName"), row, column(C::BusinessName));
+        textOrNull(tail.key("businessAddress"), row, column(C::BusinessAddress));
+        textOrNull(tail.key("gst"), row, column(C::Gst));
+    }
+    tail.key("createdAt").time(row.integer(column(C::CreatedMs)));
+    tail.key("updatedAt").time(row.integer(column(C::UpdatedMs)));
+    tail.key("__v").integer(row.integer(column(C::Version)));
+    tail.close('}');
 }
 
 } // namespace
@@ -127,19 +98,21 @@ OrderLines readLines(Db& db, const QString& where, const QVariantList& params, c
 void writeOrders(JsonText& out, const Shop& shop, const QString& where, const QVariantList& params,
                  const QString& orderBy, const QString& baseUrl)
 {
-    // One snapshot: the lines, their products, the parties, then the orders written in turn.
+    // One snapshot: the products and parties first, then the orders with their lines in one pass.
     const ReadTx snapshot;
     Db& db = Db::current();
     QVariantList all{shop.id};
     all += params;
-    const OrderLines lines = readLines(db, where, all, orderBy);
     // Each product and party is read once and written once, however many orders hold it.
-    QHash<QString, QByteArray> products;
-    const QString productById = QStringLiteral("SELECT %1 FROM products p WHERE p.id = ?").arg(productColumns());
-    for (const QString& id : lines.productIds)
-        if (const auto row = db.row(productById, {id}))
-            products.insert(id, QByteArray::fromStdString(productJson(*row, 0, baseUrl).dump()));
-    QHash<QString, QByteArray> parties;
+    TextsById products;
+    db.eachRow(QStringLiteral("SELECT %1 FROM products p WHERE p.id IN (SELECT l.product_id FROM order_lines l"
+                              " JOIN orders o ON o.id = l.order_id WHERE o.shop_id = ? AND (%2))")
+                   .arg(productColumns(), where),
+               all, [&](const Row& row) {
+                   products.insert(RowColumns<ProductColumn>(row)[ProductColumn::Id].toString(),
+                                   QByteArray::fromStdString(productJson(row, 0, baseUrl).dump()));
+               });
+    TextsById parties;
     db.eachRow(QStringLiteral("SELECT %1 FROM parties y WHERE y.id IN (SELECT o.party_id FROM orders o"
                               " WHERE o.shop_id = ? AND (%2))")
                    .arg(partyColumns(), where),
@@ -158,50 +131,42 @@ void writeOrders(JsonText& out, const Shop& shop, const QString& where, const QV
         .text(shop.taxFile)
         .close('}');
     const QByteArray user = userText.take();
-    const QByteArray null = QByteArrayLiteral("null");
 
-    qsizetype expected = lines.texts.size() + lines.byOrder.size() * 512;
-    for (const Line& line : lines.lines)
-        expected += products.value(line.productId).size() + 16;
-    out.reserve(expected);
+    // A row per line (one without a line for an order that has none), the lines of an order in a
+    // run. The fields after an order's lines are written aside from its first row and follow its last.
+    JsonText tail(1024);
+    qint64 currentSeq = -1;
+    auto endOrder = [&] {
+        if (currentSeq >= 0)
+            out.raw(tail.view(0, tail.size()));
+    };
     out.open('[');
+    constexpr int kLineAt = kOrderColumnCount;
+    auto line = [](LineColumn c) { return kLineAt + int(c); };
     using C = OrderColumn;
-    db.eachRowView(QStringLiteral("SELECT %1 FROM orders o WHERE o.shop_id = ? AND (%2) ORDER BY %3")
-                       .arg(selectList("o", kOrderColumnNames), where, orderBy),
+    db.eachRowView(QStringLiteral("SELECT %1, %2 FROM orders o LEFT JOIN order_lines l ON l.order_id = o.id"
+                                  " WHERE o.shop_id = ? AND (%3) ORDER BY %4, o.seq, l.line_no")
+                       .arg(selectList("o", kOrderColumnNames), selectList("l", kLineColumnNames), where, orderBy),
                    all, [&](const RowView& row) {
                        auto column = [](C c) { return int(c); };
-                       const QString id = qtext(row.text(column(C::Id)));
-                       out.element().open('{').key("_id").text(id).key("orderItems").open('[');
-                       const LineRange range = lines.byOrder.value(id);
-                       for (qsizetype i = range.first; i < range.first + range.count; ++i) {
-                           const Line& line = lines.lines[size_t(i)];
-                           out.element().raw("{\"product\":");
-                           const auto product = products.constFind(line.productId);
-                           out.raw(product == products.cend() ? null : *product);
-                           out.raw(lines.texts.view(line.textFrom, line.textTo)).close('}');
+                       if (const qint64 seq = row.integer(column(C::Seq)); seq != currentSeq) {
+                           endOrder();
+                           currentSeq = seq;
+                           out.element().open('{').key("_id").text(row.text(column(C::Id))).key("orderItems").open('[');
+                           writeTail(tail, row, parties, user);
                        }
-                       out.close(']');
-                       out.key("modeOfPayment").text(row.text(column(C::Mode)));
-                       const auto party = row.isNull(column(C::PartyId))
-                           ? parties.cend()
-                           : parties.constFind(qtext(row.text(column(C::PartyId))));
-                       out.key("party").raw(party == parties.cend() ? null : *party);
-                       out.key("user").raw(user);
-                       const std::string_view kind = row.text(column(C::Kind));
-                       out.key("type").text(kind);
-                       textOrNull(out.key("invoiceNum"), row, column(C::InvoiceNum));
-                       out.key("total").integer(row.integer(column(C::Total)));
-                       if (kind == "sale" && row.integer(column(C::Entry)) == 0) {
-                           textOrNull(out.key("reciverName"), row, column(C::ReciverName));
-                           textOrNull(out.key("businessName"), row, column(C::BusinessName));
-                           textOrNull(out.key("businessAddress"), row, column(C::BusinessAddress));
-                           textOrNull(out.key("gst"), row, column(C::Gst));
-                       }
-                       out.key("createdAt").time(row.integer(column(C::CreatedMs)));
-                       out.key("updatedAt").time(row.integer(column(C::UpdatedMs)));
-                       out.key("__v").integer(row.integer(column(C::Version)));
+                       if (row.isNull(line(LineColumn::ProductId)))
+                           return; // an order without lines
+                       out.element().raw("{\"product\":").raw(products.find(row.text(line(LineColumn::ProductId))));
+                       out.key("quantity").integer(row.integer(line(LineColumn::Quantity)));
+                       out.key("price").integer(row.integer(line(LineColumn::Price)));
+                       textOrNull(out.key("saleCGST"), row, line(LineColumn::SaleCgst));
+                       textOrNull(out.key("saleSGST"), row, line(LineColumn::SaleSgst));
+                       textOrNull(out.key("baseSellingPrice"), row, line(LineColumn::BaseSellingPrice));
+                       textOrNull(out.key("saleIGST"), row, line(LineColumn::SaleIgst));
                        out.close('}');
                    });
+    endOrder();
     out.close(']');
 }
 

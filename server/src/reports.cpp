@@ -3,6 +3,7 @@
 #include "db.h"
 #include "json_text.h"
 #include "records.h"
+#include "streamed_reply.h"
 
 #include <limits>
 
@@ -39,14 +40,15 @@ HttpResponse report(Ctx& ctx)
     const qint64 from = bound(ctx, QStringLiteral("start_date"), 0);
     const qint64 to = bound(ctx, QStringLiteral("end_date"), std::numeric_limits<qint64>::max() / 2);
     if (type == QLatin1String("sale") || type == QLatin1String("purchase")) {
-        JsonText out;
+        StreamedReply reply(ctx);
+        JsonText& out = reply.text();
         out.raw(type == QLatin1String("sale") ? "{\"success\":true,\"sales\":" : "{\"success\":true,\"purchase\":");
         writeOrders(
             out, ctx.shop(),
             QStringLiteral("o.kind = ? AND o.entry = 0 AND o.deleted = 0 AND o.created_ms >= ? AND o.created_ms <= ?"),
             {type, from, to}, QStringLiteral("o.created_ms, o.seq"), ctx.baseUrl);
         out.close('}');
-        return replyText(200, out.take());
+        return reply.finish();
     }
     if (type == QLatin1String("expense")) {
         const json list = expenses(ctx.shop(), QStringLiteral("e.created_ms >= ? AND e.created_ms <= ?"), {from, to},

@@ -74,11 +74,11 @@ Router::Match Router::match(const HttpRequest& req) const
     return found;
 }
 
-HttpResponse Router::run(const Match& found, const HttpRequest& req) const
+HttpResponse Router::run(const Match& found, const HttpRequest& req, HttpReply early) const
 {
     const Route* match = found.route;
     const QStringList parts = req.segments.mid(2);
-    Ctx ctx{req, found.args, std::nullopt, baseUrlOf(req)};
+    Ctx ctx{req, found.args, std::nullopt, baseUrlOf(req), std::move(early)};
     return answer(req, [&] {
         // A read sees one snapshot, from the session to its last row (a write inside ends it).
         std::optional<ReadTx> snapshot;

@@ -181,7 +181,7 @@ Service::~Service()
 }
 
 void Service::runOn(QThreadPool& pool, HttpRequest request, HttpReply reply,
-                    std::function<HttpResponse(const HttpRequest&)> work, int perAddress, int total,
+                    std::function<HttpResponse(const HttpRequest&, const HttpReply&)> work, int perAddress, int total,
                     const QString& busyMessage)
 {
     const QPair<const QThreadPool*, QHostAddress> peer{&pool, request.peer};
@@ -200,7 +200,7 @@ void Service::runOn(QThreadPool& pool, HttpRequest request, HttpReply reply,
     }
     pool.start([this, &pool, peer, request = std::move(request), reply = std::move(reply), work = std::move(work)] {
         yieldToWorkers();
-        HttpResponse response = work(request);
+        HttpResponse response = work(request, reply);
         {
             QMutexLocker lock(&m_mutex);
             --m_waitingByPool[&pool];
@@ -225,11 +225,15 @@ void Service::handle(HttpRequest request, HttpReply reply)
     case Lane::Worker:
         return reply(work(request));
     case Lane::Secrets:
-        return runOn(m_secrets, std::move(request), std::move(reply), work, 2, 64,
-                     QStringLiteral("Too many sign-in or PIN checks are waiting; try again in a moment"));
+        return runOn(
+            m_secrets, std::move(request), std::move(reply),
+            [work](const HttpRequest& req, const HttpReply&) { return work(req); }, 2, 64,
+            QStringLiteral("Too many sign-in or PIN checks are waiting; try again in a moment"));
     case Lane::LongWork:
-        return runOn(m_longWork, std::move(request), std::move(reply), work, 8, 256,
-                     QStringLiteral("Too many long work are waiting; try again in a moment"));
+        return runOn(
+            m_longWork, std::move(request), std::move(reply),
+            [match](const HttpRequest& req, const HttpReply& early) { return router().run(match, req, early); }, 8, 256,
+            QStringLiteral("Too many long work are waiting; try again in a moment"));
     case Lane::GroupWrite:
         // SQLite flushes once per commit and has one writer anyway; PostgreSQL groups the
         // commits of concurrent transactions itself.

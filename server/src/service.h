@@ -25,8 +25,9 @@ public:
 private:
     // Runs `work` on `pool` unless the address already has `perAddress` requests waiting there or
     // `total` wait in all; then answers 429 at once.
+    // `work` may answer through the reply it is given before it returns; its result then goes nowhere.
     void runOn(QThreadPool& pool, HttpRequest request, HttpReply reply,
-               std::function<HttpResponse(const HttpRequest&)> work, int perAddress, int total,
+               std::function<HttpResponse(const HttpRequest&, const HttpReply&)> work, int perAddress, int total,
                const QString& busyMessage);
 
     QThreadPool m_secrets;

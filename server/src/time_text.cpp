@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <cstdio>
+#include <cstring>
 
 namespace kestrova {
 
@@ -29,6 +30,21 @@ qsizetype isoTimeChars(qint64 ms, char* out)
     const qint64 year = yoe + era * 400 + (month <= 2);
     const int milli = int(rest % 1000);
     rest /= 1000;
+    if (year >= 0 && year <= 9999) { // every date a shop writes: digits placed by hand
+        auto digits = [&out](int at, qint64 value, int count) {
+            for (int i = count - 1; i >= 0; --i, value /= 10)
+                out[at + i] = char('0' + value % 10);
+        };
+        std::memcpy(out, "0000-00-00T00:00:00.000Z", 25);
+        digits(0, year, 4);
+        digits(5, month, 2);
+        digits(8, day, 2);
+        digits(11, rest / 3600, 2);
+        digits(14, rest / 60 % 60, 2);
+        digits(17, rest % 60, 2);
+        digits(20, milli, 3);
+        return 24;
+    }
     const int length = std::snprintf(out, kIsoTimeMaxChars + 1, "%04lld-%02d-%02dT%02d:%02d:%02d.%03dZ",
                                      static_cast<long long>(year), month, day, int(rest / 3600), int(rest / 60 % 60),
                                      int(rest % 60), milli);

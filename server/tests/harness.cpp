@@ -17,12 +17,32 @@ QByteArray Reply::header(const QByteArray& lowerName) const
     return {};
 }
 
+std::optional<QByteArray> dechunked(const QByteArray& body)
+{
+    QByteArray whole;
+    for (qsizetype at = 0;;) {
+        const qsizetype lineEnd = body.indexOf("\r\n", at);
+        if (lineEnd < 0)
+            return std::nullopt;
+        bool ok = false;
+        const qsizetype size = body.mid(at, lineEnd - at).toLongLong(&ok, 16);
+        if (!ok || size < 0 || body.size() < lineEnd + 2 + size + 2 || body.mid(lineEnd + 2 + size, 2) != "\r\n")
+            return std::nullopt;
+        if (size == 0)
+            return whole;
+        whole += body.mid(lineEnd + 2, size);
+        at = lineEnd + 2 + size + 2;
+    }
+}
+
 bool isWholeReply(const QByteArray& in)
 {
     const qsizetype end = in.indexOf("\r\n\r\n");
     if (end < 0)
         return false;
     const QByteArray head = in.left(end).toLower();
+    if (head.contains("\r\ntransfer-encoding: chunked"))
+        return dechunked(in.mid(end + 4)).has_value();
     const qsizetype at = head.indexOf("content-length:");
     return at >= 0 && in.size() >= end + 4 + head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
 }
@@ -61,6 +81,12 @@ Reply rawRequest(quint16 port, const QByteArray& bytes, const QString& from)
             r.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
     }
     r.body = in.mid(end + 4);
+    if (r.header("transfer-encoding") == "chunked") {
+        const std::optional<QByteArray> whole = dechunked(r.body);
+        if (!whole)
+            return Reply{}; // a body cut short is no reply
+        r.body = *whole;
+    }
     r.data = json::parse(r.body.constData(), r.body.constData() + r.body.size(), nullptr, false);
     return r;
 }

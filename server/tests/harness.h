@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 namespace kt {
@@ -35,8 +36,11 @@ Reply request(quint16 port, const QByteArray& method, const QByteArray& target, 
 Reply rawRequest(quint16 port, const QByteArray& bytes, const QString& from = {});
 // POST /api/v1/login with this e-mail and password, from the loopback address `from`.
 Reply signInFrom(const QString& from, quint16 port, const QString& email, const QString& password);
-// True when `in` holds a reply head and the whole body its Content-Length announces.
+// True when `in` holds a reply head and the whole body its Content-Length announces, or all the
+// chunks of a chunked body up to the last.
 bool isWholeReply(const QByteArray& in);
+// The body of chunks put together; none when it is cut short or malformed.
+std::optional<QByteArray> dechunked(const QByteArray& body);
 
 struct Part {
     QByteArray name;

@@ -1,5 +1,7 @@
-// The small readers and writers under the endpoints: time texts, JSON text and multipart bodies.
+// The small readers and writers under the endpoints: time texts, JSON text, multipart bodies and
+// the HTTP layer's replies, whole or in parts.
 #include "api.h"
+#include "harness.h"
 #include "http.h"
 #include "json_text.h"
 #include "multipart.h"
@@ -7,7 +9,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThread>
+#include <QTimer>
 #include <QTcpSocket>
 #include <atomic>
 #include <functional>
@@ -116,14 +123,17 @@ TEST(Multipart, ReadsTextAndFilePartsAndRefusesBrokenFraming)
 
 namespace {
 
+void answerOk(const kestrova::HttpRequest&, const kestrova::HttpReply& reply)
+{
+    reply(kestrova::HttpResponse::text(200, "text/plain", "ok"));
+}
+
 // Runs `client` on a thread of its own while this thread serves the HTTP layer's event loop.
-void withServer(const kestrova::HttpLimits& limits, const std::function<void(quint16)>& client)
+void withServer(const kestrova::HttpLimits& limits, const std::function<void(quint16)>& client,
+                kestrova::HttpHandler handler = answerOk)
 {
     kestrova::HttpServer server(
-        1, {}, {},
-        [](const kestrova::HttpRequest&, const kestrova::HttpReply& reply) {
-            reply(kestrova::HttpResponse::text(200, "text/plain", "ok"));
-        },
+        1, {}, {}, std::move(handler),
         [](int status, const QString& message) {
             return kestrova::HttpResponse::text(status, "text/plain", message.toUtf8());
         },
@@ -139,13 +149,21 @@ void withServer(const kestrova::HttpLimits& limits, const std::function<void(qui
     t.join();
 }
 
+// Connects `socket` to the server and sends `bytes` on it; false when it does not connect.
+bool connectAndSend(QTcpSocket& socket, quint16 port, const QByteArray& bytes)
+{
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(2000))
+        return false;
+    socket.write(bytes);
+    return true;
+}
+
 QByteArray exchange(quint16 port, const QByteArray& bytes, int waitMs)
 {
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(2000))
+    if (!connectAndSend(socket, port, bytes))
         return {};
-    socket.write(bytes);
     socket.waitForBytesWritten(2000);
     QByteArray in;
     QElapsedTimer clock;
@@ -169,6 +187,149 @@ TEST(HttpLayer, HeadersThatDoNotArriveInTimeAreAnswered408)
         EXPECT_TRUE(slow.startsWith("HTTP/1.1 408 ")) << slow.constData();
         EXPECT_LT(clock.elapsed(), 2000);
     });
+}
+
+} // namespace
+
+namespace {
+
+// A body made on a thread of its own, in parts of 64 KB, with at most 64 KB unsent at a time; one
+// that does not end fails once the client has begun to read it.
+struct PartsMaker {
+    int parts = 0;
+    bool ends = true;
+    std::atomic<int> written = 0;
+    std::atomic<bool> refused = false; // a write failed: the connection was gone
+    std::atomic<bool> clientReading = false; // a maker that does not end fails only once this is set
+    std::vector<std::thread> threads;
+
+    static QByteArray part(int i) { return QByteArray(64 * 1024, char('a' + i % 26)); }
+    QByteArray body() const
+    {
+        QByteArray all;
+        for (int i = 0; i < parts; ++i)
+            all += part(i);
+        return all;
+    }
+    kestrova::HttpHandler handler()
+    {
+        return [this](const kestrova::HttpRequest&, const kestrova::HttpReply& reply) {
+            threads.emplace_back([this, reply] {
+                kestrova::HttpBodyWriter writer(64 * 1024);
+                kestrova::HttpResponse head = kestrova::HttpResponse::text(200, "text/plain", {});
+                head.parts = writer.reader();
+                reply(head);
+                for (int i = 0; i < parts; ++i) {
+                    if (!writer.write(part(i))) {
+                        refused = true;
+                        return;
+                    }
+                    ++written;
+                }
+                if (ends)
+                    return writer.end();
+                for (int i = 0; i < 200 && !clientReading; ++i)
+                    QThread::msleep(50);
+            });
+        };
+    }
+    ~PartsMaker()
+    {
+        for (std::thread& t : threads)
+            t.join();
+    }
+};
+
+// GET / through Qt's own HTTP client, the one the till uses.
+struct Fetched {
+    QNetworkReply::NetworkError error = QNetworkReply::UnknownNetworkError;
+    QByteArray body;
+};
+Fetched fetch(QNetworkAccessManager& network, quint16 port)
+{
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
+    loop.exec();
+    Fetched fetched{reply->isFinished() ? reply->error() : QNetworkReply::TimeoutError,
+                    reply->isOpen() ? reply->readAll() : QByteArray()};
+    reply->deleteLater();
+    return fetched;
+}
+
+TEST(HttpLayer, ABodyInPartsReachesTheClientWhole)
+{
+    for (const int parts : {40 /* held back by its unsent bound again and again */, 0}) {
+        PartsMaker maker;
+        maker.parts = parts;
+        withServer(
+            {},
+            [&](quint16 port) {
+                QNetworkAccessManager network;
+                const Fetched first = fetch(network, port);
+                EXPECT_EQ(first.error, QNetworkReply::NoError) << parts;
+                EXPECT_EQ(first.body, maker.body()) << parts;
+                // The connection goes on with the next request once the last part is out.
+                const Fetched second = fetch(network, port);
+                EXPECT_EQ(second.error, QNetworkReply::NoError) << parts;
+                EXPECT_EQ(second.body, maker.body()) << parts;
+            },
+            maker.handler());
+    }
+}
+
+TEST(HttpLayer, ABodyWhoseMakerFailsMidwayEndsInAClosedConnectionWithoutItsLastChunk)
+{
+    PartsMaker maker;
+    maker.parts = 3;
+    maker.ends = false;
+    withServer(
+        {},
+        [&](quint16 port) {
+            QTcpSocket client;
+            ASSERT_TRUE(
+                connectAndSend(client, port, "GET / HTTP/1.1\r\nHost: x\r\n\r\nGET / HTTP/1.1\r\nHost: x\r\n\r\n"));
+            QByteArray in;
+            for (int i = 0; i < 100 && client.state() == QAbstractSocket::ConnectedState; ++i) {
+                if (client.waitForReadyRead(100))
+                    in += client.readAll();
+                maker.clientReading = !in.isEmpty();
+            }
+            in += client.readAll();
+            EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
+            const qsizetype headEnd = in.indexOf("\r\n\r\n");
+            ASSERT_GT(headEnd, 0);
+            EXPECT_TRUE(in.startsWith("HTTP/1.1 200 "));
+            EXPECT_TRUE(in.left(headEnd).contains("Transfer-Encoding: chunked"));
+            EXPECT_GE(in.size() - headEnd, 3 * 64 * 1024); // the parts made went out
+            EXPECT_FALSE(kt::dechunked(in.mid(headEnd + 4))); // but not as a whole body
+            EXPECT_EQ(in.count("HTTP/1.1 "), 1); // and the request behind it was not answered
+        },
+        maker.handler());
+}
+
+TEST(HttpLayer, AClientThatGoesAwayStopsTheMakerOfItsParts)
+{
+    PartsMaker maker;
+    maker.parts = 10'000; // 640 MB, far more than is ever made
+    withServer(
+        {},
+        [&](quint16 port) {
+            QTcpSocket client;
+            ASSERT_TRUE(connectAndSend(client, port, "GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
+            QByteArray in;
+            while (!in.contains("\r\n\r\n") && client.waitForReadyRead(5000))
+                in += client.readAll();
+            ASSERT_TRUE(in.startsWith("HTTP/1.1 200 ")) << in.left(200).constData();
+            client.abort();
+            // Here, while the server still runs: its end would stop the maker too.
+            for (int i = 0; i < 200 && !maker.refused; ++i)
+                QThread::msleep(50);
+            EXPECT_TRUE(maker.refused);
+        },
+        maker.handler());
+    EXPECT_LT(maker.written, maker.parts);
 }
 
 } // namespace
