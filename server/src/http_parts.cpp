@@ -1,13 +1,16 @@
 #include "http_parts.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QWaitCondition>
+#include <algorithm>
 
 namespace kestrova {
 
 struct HttpParts {
-    explicit HttpParts(qint64 max) : maxUnsent(max) {}
+    HttpParts(qint64 max, int waitMs) : maxUnsent(max), waitLeftMs(waitMs) {}
 
     // Under the mutex: tells the reader there is something to take, once until it takes it.
     void wakeReader()
@@ -19,6 +22,7 @@ struct HttpParts {
     }
 
     const qint64 maxUnsent;
+    qint64 waitLeftMs; // of the writer's waits for room, in all
     QMutex mutex;
     QWaitCondition room;
     QList<QByteArray> queued;
@@ -64,8 +68,8 @@ void HttpBodyReader::unsent(qint64 bytes)
         m_parts->room.wakeAll();
 }
 
-HttpBodyWriter::HttpBodyWriter(qint64 maxUnsentBytes)
-    : m_parts(std::make_shared<HttpParts>(maxUnsentBytes))
+HttpBodyWriter::HttpBodyWriter(qint64 maxUnsentBytes, int maxWaitMs)
+    : m_parts(std::make_shared<HttpParts>(maxUnsentBytes, maxWaitMs))
     , m_reader(std::make_shared<HttpBodyReader>(m_parts))
 {}
 
@@ -81,8 +85,13 @@ HttpBodyWriter::~HttpBodyWriter()
 bool HttpBodyWriter::write(QByteArray part)
 {
     QMutexLocker lock(&m_parts->mutex);
-    while (!m_parts->readerGone && m_parts->queuedBytes + m_parts->unsentBytes > m_parts->maxUnsent)
-        m_parts->room.wait(&m_parts->mutex);
+    while (!m_parts->readerGone && m_parts->waitLeftMs > 0
+           && m_parts->queuedBytes + m_parts->unsentBytes > m_parts->maxUnsent) {
+        QElapsedTimer waited;
+        waited.start();
+        m_parts->room.wait(&m_parts->mutex, QDeadlineTimer(m_parts->waitLeftMs));
+        m_parts->waitLeftMs -= std::max<qint64>(1, waited.elapsed());
+    }
     if (m_parts->readerGone)
         return false;
     if (part.isEmpty())

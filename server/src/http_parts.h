@@ -2,8 +2,10 @@
 // A reply body sent while it is still being made, in parts (HTTP/1.1 chunked transfer coding).
 // The maker keeps the writer on its own thread and answers the request with a reply that carries
 // the reader: the head goes out at once, each part as it comes. The writer waits while more than
-// a bound waits unsent, so a long body never sits whole in memory; a writer left without end()
-// cuts the connection, so the client never takes part of a body for the whole.
+// a bound waits unsent, so a long body does not sit whole in memory; but for a limited time in all,
+// so that a client that stops reading does not hold the maker's thread (the rest then waits in
+// memory, as a whole reply would). A writer left without end() cuts the connection, so the client
+// never takes part of a body for the whole.
 #include <QByteArray>
 #include <QList>
 #include <functional>
@@ -41,7 +43,7 @@ private:
 // The maker's end.
 class HttpBodyWriter {
 public:
-    explicit HttpBodyWriter(qint64 maxUnsentBytes = 4 * 1024 * 1024);
+    explicit HttpBodyWriter(qint64 maxUnsentBytes = 4 * 1024 * 1024, int maxWaitMs = 2000);
     ~HttpBodyWriter(); // not ended: the body is cut, and with it the connection
     HttpBodyWriter(const HttpBodyWriter&) = delete;
     HttpBodyWriter& operator=(const HttpBodyWriter&) = delete;

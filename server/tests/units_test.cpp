@@ -19,6 +19,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <future>
 #include <gtest/gtest.h>
 
 using namespace kestrova;
@@ -307,6 +308,29 @@ TEST(HttpLayer, ABodyWhoseMakerFailsMidwayEndsInAClosedConnectionWithoutItsLastC
             EXPECT_EQ(in.count("HTTP/1.1 "), 1); // and the request behind it was not answered
         },
         maker.handler());
+}
+
+TEST(HttpLayer, AMakerWaitsForAClientThatStopsReadingOnlyForALimitedTime)
+{
+    kestrova::HttpBodyWriter writer(/*maxUnsentBytes=*/10, /*maxWaitMs=*/100);
+    const std::shared_ptr<kestrova::HttpBodyReader> reader = writer.reader();
+    reader->attach([] {}); // a connection whose client reads nothing
+    auto made = std::async(std::launch::async, [&writer] {
+        for (int i = 0; i < 5; ++i)
+            if (!writer.write(QByteArray(64, char('a' + i))))
+                return false;
+        writer.end();
+        return true;
+    });
+    const bool finished = made.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!finished)
+        reader->detach(); // lets the maker go, so that the test can end
+    ASSERT_TRUE(finished) << "the maker is held by its client";
+    EXPECT_TRUE(made.get());
+    const kestrova::HttpBodyReader::Taken taken = reader->take();
+    EXPECT_EQ(taken.maker, kestrova::HttpBodyReader::Maker::Ended);
+    ASSERT_EQ(taken.parts.size(), 5);
+    EXPECT_EQ(taken.parts[4], QByteArray(64, 'e'));
 }
 
 TEST(HttpLayer, AClientThatGoesAwayStopsTheMakerOfItsParts)
