@@ -53,10 +53,10 @@ floor="http://127.0.0.1:$(cat "$work/floor_port")/"
 echo "   load average $(cut -d' ' -f1-3 /proc/loadavg); page body $body_bytes bytes; $workers workers"
 for c in $connections; do
   run "$c" "$floor"
-  floor_rps=$rps
+  floor_rps=$rps floor_p99=$p99
   run "$c" -H "Cookie: token=$token" "$page"
-  printf '%-8s GET /inventory/me?page=1&limit=20  %3d conn  %9s req/s  p50 %8s  p99 %8s  non-2xx %s  | bare floor %9s req/s  ratio %.2f\n' \
-    "$engine" "$c" "$rps" "$p50" "$p99" "$errors" "$floor_rps" "$(awk -v a="$rps" -v b="$floor_rps" 'BEGIN { print a / b }')"
+  printf '%-8s GET /inventory/me?page=1&limit=20  %3d conn  %9s req/s  p50 %8s  p99 %8s  non-2xx %s  | bare floor %9s req/s  p99 %8s  ratio %.2f\n' \
+    "$engine" "$c" "$rps" "$p50" "$p99" "$errors" "$floor_rps" "$floor_p99" "$(awk -v a="$rps" -v b="$floor_rps" 'BEGIN { print a / b }')"
 done
 for c in $connections; do
   run "$c" -s bench/server_bench_order.lua "http://127.0.0.1:$port"

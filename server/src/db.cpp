@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -29,21 +30,27 @@ QAtomicInt g_counter;
 std::mutex g_sqliteWriter;
 // Commits of this process's SQLite connections, counted once each is in the WAL for all to see.
 std::atomic<quint64> g_commits{0};
-// The WAL has grown past a checkpoint and not yet been copied back whole: snapshots are not kept
-// meanwhile, since a checkpoint cannot copy past a snapshot in use.
-std::atomic<bool> g_checkpointDue{false};
+// When a commit last found the WAL past a checkpoint's size and could not copy it all back
+// (monotonic ms): for a while after, snapshots are not kept, since a checkpoint cannot copy past
+// a snapshot in use. Writes that go on keep it recent; once they stop, the WAL waits as it is.
+std::atomic<qint64> g_checkpointBlockedMs{std::numeric_limits<qint64>::min() / 2};
 constexpr int kAutoCheckpointPages = 1000; // SQLite's own default
+constexpr int kCheckpointRoomMs = 100;
+
+qint64 monotonicMs()
+{
+    return QDeadlineTimer::current().deadline();
+}
 
 int onCommitted(void*, sqlite3* db, const char* name, int walPages)
 {
     g_commits.fetch_add(1, std::memory_order_release);
     // This hook takes the place of SQLite's automatic checkpoint, so it does that work too.
     if (walPages >= kAutoCheckpointPages) {
-        g_checkpointDue.store(true, std::memory_order_release);
         int logPages = 0, copiedPages = 0;
-        if (sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages) == SQLITE_OK
-            && copiedPages == logPages)
-            g_checkpointDue.store(false, std::memory_order_release);
+        if (sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages) != SQLITE_OK
+            || copiedPages < logPages)
+            g_checkpointBlockedMs.store(monotonicMs(), std::memory_order_release);
     }
     return SQLITE_OK;
 }
@@ -54,11 +61,6 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.constData());
-}
-
-qint64 monotonicMs()
-{
-    return QDeadlineTimer::current().deadline();
 }
 
 struct Holder {
@@ -487,8 +489,9 @@ void Db::endRead()
 
 bool Db::snapshotCurrent() const
 {
-    return g_commits.load(std::memory_order_acquire) == m_snapshotCommits
-        && !g_checkpointDue.load(std::memory_order_acquire) && monotonicMs() - m_snapshotBegan < kSharedSnapshotMs;
+    const qint64 now = monotonicMs();
+    return g_commits.load(std::memory_order_acquire) == m_snapshotCommits && now - m_snapshotBegan < kSharedSnapshotMs
+        && now - g_checkpointBlockedMs.load(std::memory_order_acquire) >= kCheckpointRoomMs;
 }
 
 void Db::letGoOfSnapshot()

@@ -71,10 +71,10 @@ public:
     void endRead();
 
     // On SQLite, the read transactions of this thread's connection keep one snapshot for up to
-    // kSharedSnapshotMs while no write of this process commits and no checkpoint waits, instead of
-    // locking the WAL for each one. For threads that run an event loop (the connection workers):
-    // a timer lets the snapshot go, as does a write or a statement outside a read transaction.
-    // Writes of other processes may be seen that much later.
+    // kSharedSnapshotMs while no write of this process commits and no checkpoint was held back
+    // just before, instead of locking the WAL for each one. For threads that run an event loop
+    // (the connection workers): a timer lets the snapshot go, as does a write or a statement
+    // outside a read transaction. Writes of other processes may be seen that much later.
     void shareSnapshots();
     static constexpr int kSharedSnapshotMs = 5;
 
