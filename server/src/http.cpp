@@ -1,5 +1,6 @@
 #include "http.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QPointer>
 #include <QTcpSocket>
@@ -191,6 +192,44 @@ private:
     quint64 m_last = 0;
 };
 
+// A connection's idle limit without a timer restarted on every event: activity only moves a
+// time stamp, and the timer, when it fires, waits again for what is left of the limit.
+class IdleLimit {
+public:
+    IdleLimit(int limitMs, std::function<void()> onIdle) : m_limitMs(limitMs), m_onIdle(std::move(onIdle))
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { expire(); });
+    }
+
+    // The client did something: the limit counts from now.
+    void touch()
+    {
+        m_paused = false;
+        m_last = QDeadlineTimer::current().deadline();
+        if (!m_timer.isActive())
+            m_timer.start(m_limitMs);
+    }
+    // The connection waits on us, not on the client, until the next touch().
+    void pause() { m_paused = true; }
+
+private:
+    void expire()
+    {
+        const qint64 left = m_paused ? m_limitMs : m_last + m_limitMs - QDeadlineTimer::current().deadline();
+        if (left > 0)
+            m_timer.start(int(left));
+        else
+            m_onIdle();
+    }
+
+    const int m_limitMs;
+    const std::function<void()> m_onIdle;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    bool m_paused = false;
+};
+
 // One client connection. Requests are read one after the other (pipelined requests wait in
 // the socket) and each is answered before the next is parsed. A client that sends requests
 // without reading the replies is not read from until its unsent replies drain.
@@ -212,9 +251,6 @@ public:
         m_socket->setParent(this);
         // Qt stops reading from the kernel once this much waits unread, so TCP holds the sender back.
         m_socket->setReadBufferSize(64 * 1024);
-        m_idle.setSingleShot(true);
-        m_idle.setInterval(m_limits.idleTimeoutMs);
-        connect(&m_idle, &QTimer::timeout, this, [this] { m_socket->abort(); });
         // A request that trickles in byte by byte would hold a connection for ever.
         m_deadline.setSingleShot(true);
         m_deadline.setInterval(m_limits.requestTimeoutMs);
@@ -228,7 +264,7 @@ public:
         m_drain.setInterval(m_limits.drainTimeoutMs);
         connect(&m_drain, &QTimer::timeout, this, [this] { m_socket->abort(); });
         connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
-            m_idle.start(); // a client reading its replies is not idle
+            m_idle.touch(); // a client reading its replies is not idle
             if (m_parts)
                 m_parts->unsent(m_socket->bytesToWrite());
             if (m_closing && m_socket->bytesToWrite() == 0)
@@ -236,7 +272,7 @@ public:
             else if (!m_closing && m_socket->bytesToWrite() <= m_limits.maxUnsentBytes)
                 onReadyRead(); // resumes a connection held back by its unsent replies
         });
-        m_idle.start();
+        m_idle.touch();
         if (!m_counter)
             fail(429,
                  QStringLiteral("Too many connections from your address (at most %1)")
@@ -271,7 +307,7 @@ private:
     void sendAnswer(const HttpResponse& response)
     {
         m_waiting = false;
-        m_idle.start();
+        m_idle.touch();
         send(response, m_keepAlive);
     }
 
@@ -287,7 +323,7 @@ private:
         if (!repliesPiledUp()) {
             if (m_socket->bytesAvailable() > 0) {
                 m_buffer.append(m_socket->readAll());
-                m_idle.start();
+                m_idle.touch();
             }
             while (!m_closing && !answering() && !repliesPiledUp() && step()) {}
         }
@@ -333,7 +369,7 @@ private:
         m_request = HttpRequest{};
         request.peer = m_address;
         m_waiting = true;
-        m_idle.stop(); // a slow answer is ours, not the client's
+        m_idle.pause(); // a slow answer is ours, not the client's
         m_inHandler = true;
         try {
             m_handler(std::move(request), m_mailbox->replyTo(m_id));
@@ -482,7 +518,7 @@ private:
             m_socket->write(out);
             m_partsKeepAlive = keepAlive;
             m_parts = response.parts;
-            m_idle.start(); // from here the client reads the parts
+            m_idle.touch(); // from here the client reads the parts
             m_parts->attach([this] {
                 QMetaObject::invokeMethod(
                     this, [this] { sendParts(); }, Qt::QueuedConnection);
@@ -521,7 +557,7 @@ private:
             m_socket->write(part);
             m_socket->write("\r\n");
         }
-        m_idle.start();
+        m_idle.touch();
         if (taken.maker == HttpBodyReader::Maker::Writing) {
             m_parts->unsent(m_socket->bytesToWrite());
             return;
@@ -553,7 +589,7 @@ private:
     const HttpHandler& m_handler;
     const HttpErrorBody& m_errorBody;
     const HttpLimits& m_limits;
-    QTimer m_idle;
+    IdleLimit m_idle{m_limits.idleTimeoutMs, [this] { m_socket->abort(); }};
     std::shared_ptr<AddressCounter> m_counter;
     QHostAddress m_address;
     QTimer m_deadline;

@@ -212,6 +212,23 @@ thread_local QHash<QByteArray, CachedProduct> t_productTexts; // by id, as UTF-8
 constexpr qsizetype kProductTextsMax = 20'000;
 constexpr qint64 kWholeSearchMax = 500;
 
+// A page of products: its ids and revisions, and its whole rows; with or without a name filter.
+struct PageQueries {
+    QString revisions, rows;
+};
+const PageQueries& pageQueries(bool byName)
+{
+    static const auto make = [](QLatin1String filter) {
+        const QString from = QStringLiteral(" FROM products p WHERE p.shop_id = ? AND p.deleted = 0") + filter
+            + QStringLiteral(" ORDER BY p.seq LIMIT ? OFFSET ?");
+        return PageQueries{QStringLiteral("SELECT p.id, p.v") + from,
+                           QStringLiteral("SELECT %1").arg(productColumns()) + from};
+    };
+    static const PageQueries all = make(QLatin1String()),
+                             named = make(QLatin1String(" AND p.name_key LIKE ? ESCAPE '\\'"));
+    return byName ? named : all;
+}
+
 HttpResponse listProducts(Ctx& ctx)
 {
     json paging = json::object();
@@ -224,13 +241,10 @@ HttpResponse listProducts(Ctx& ctx)
     const bool wholeSearch = !keyword.isEmpty() && paging.empty();
     const qint64 limit = wholeSearch ? kWholeSearchMax : in::integer(paging, "limit", 1, 100).value_or(20);
 
-    QString where = QStringLiteral(" FROM products p WHERE p.shop_id = ? AND p.deleted = 0");
+    const PageQueries& queries = pageQueries(!keyword.isEmpty());
     QVariantList params{ctx.shop().id};
-    if (!keyword.isEmpty()) {
-        where += QStringLiteral(" AND p.name_key LIKE ? ESCAPE '\\'");
+    if (!keyword.isEmpty())
         params << containsPattern(keyword);
-    }
-    where += QStringLiteral(" ORDER BY p.seq LIMIT ? OFFSET ?");
     params << limit << (page - 1) * limit;
 
     std::string body = R"({"success":true,"page":)" + std::to_string(page) + R"(,"limit":)" + std::to_string(limit)
@@ -245,7 +259,7 @@ HttpResponse listProducts(Ctx& ctx)
     std::vector<const std::string*> hits;
     bool allHit = true;
     enum Revision { Id, Version }; // the columns of the SELECT just below
-    db.eachRowView(QStringLiteral("SELECT p.id, p.v") + where, params, [&](const RowView& revision) {
+    db.eachRowView(queries.revisions, params, [&](const RowView& revision) {
         const std::string_view id = revision.text(Id);
         const auto it = allHit ? t_productTexts.constFind(QByteArray::fromRawData(id.data(), qsizetype(id.size())))
                                : t_productTexts.cend();
@@ -260,7 +274,7 @@ HttpResponse listProducts(Ctx& ctx)
     } else {
         if (t_productTexts.size() > kProductTextsMax)
             t_productTexts.clear();
-        for (const Row& row : db.rows(QStringLiteral("SELECT %1").arg(productColumns()) + where, params)) {
+        for (const Row& row : db.rows(queries.rows, params)) {
             const RowColumns<ProductColumn> column(row);
             CachedProduct& cached = t_productTexts[column[ProductColumn::Id].toString().toUtf8()];
             cached = {column[ProductColumn::Version].toLongLong(), ctx.baseUrl,

@@ -21,11 +21,21 @@ QString baseUrlOf(const HttpRequest& req)
 {
     static const QRegularExpression hostShape(
         QStringLiteral(R"(^[A-Za-z0-9.\-]{1,253}(:\d{1,5})?$|^\[[0-9A-Fa-f:.]{2,45}\](:\d{1,5})?$)"));
-    QString host = QString::fromLatin1(req.header("host"));
-    if (!hostShape.match(host).hasMatch())
-        host = QStringLiteral("127.0.0.1");
-    const QByteArray proto = req.header("x-forwarded-proto").toLower();
-    return (proto == "https" ? QStringLiteral("https://") : QStringLiteral("http://")) + host;
+    const QByteArray hostHeader = req.header("host");
+    const bool https = req.header("x-forwarded-proto").toLower() == "https";
+    // A worker's clients name the same host request after request.
+    thread_local QByteArray lastHost;
+    thread_local bool lastHttps = false;
+    thread_local QString lastBaseUrl;
+    if (lastBaseUrl.isEmpty() || hostHeader != lastHost || https != lastHttps) {
+        QString host = QString::fromLatin1(hostHeader);
+        if (!hostShape.match(host).hasMatch())
+            host = QStringLiteral("127.0.0.1");
+        lastHost = hostHeader;
+        lastHttps = https;
+        lastBaseUrl = (https ? QStringLiteral("https://") : QStringLiteral("http://")) + host;
+    }
+    return lastBaseUrl;
 }
 
 // The reply of `work`, with its refusals and failures turned into error replies.

@@ -190,6 +190,33 @@ TEST(HttpLayer, HeadersThatDoNotArriveInTimeAreAnswered408)
     });
 }
 
+TEST(HttpLayer, AConnectionIsClosedAfterItsIdleLimitWithoutRequests)
+{
+    kestrova::HttpLimits limits;
+    limits.idleTimeoutMs = 300;
+    withServer(limits, [&limits](quint16 port) {
+        QTcpSocket client;
+        ASSERT_TRUE(connectAndSend(client, port, {}));
+        QElapsedTimer clock;
+        clock.start();
+        // Requests 100 ms apart keep the connection open well past its limit.
+        for (int i = 0; i < 8; ++i) {
+            client.write("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+            QByteArray in;
+            while (!kt::isWholeReply(in) && client.waitForReadyRead(2000))
+                in += client.readAll();
+            ASSERT_TRUE(in.startsWith("HTTP/1.1 200 ")) << "request " << i << ": " << in.constData();
+            QThread::msleep(100);
+        }
+        EXPECT_GT(clock.elapsed(), 2 * limits.idleTimeoutMs);
+        QElapsedTimer quiet;
+        quiet.start();
+        EXPECT_TRUE(client.state() == QAbstractSocket::UnconnectedState || client.waitForDisconnected(5000));
+        // The last request came 100 ms before the quiet began: about 200 ms of the limit were left.
+        EXPECT_GE(quiet.elapsed(), limits.idleTimeoutMs / 3) << "closed before its limit";
+    });
+}
+
 } // namespace
 
 namespace {
