@@ -228,7 +228,6 @@ Db::Db()
 
 Db::~Db()
 {
-    m_letGo.reset();
     for (sqlite3_stmt* statement : std::as_const(m_sqliteStatements))
         sqlite3_finalize(statement);
     m_cache.clear();
@@ -454,14 +453,12 @@ bool Db::beginRead()
 {
     if (m_writeDepth > 0 || m_reading)
         return false;
-    if (m_keeping) {
+    if (m_keeping && snapshotCurrent()) {
         m_keeping = false;
-        if (snapshotCurrent()) {
-            m_reading = true;
-            return true;
-        }
-        control(QStringLiteral("COMMIT"));
+        m_reading = true;
+        return true;
     }
+    letGoOfSnapshot();
     const quint64 commits = g_commits.load(std::memory_order_acquire); // before the snapshot is taken
     // SQLite: a deferred transaction keeps the WAL snapshot of its first read until it ends.
     control(g_config.engine == Engine::Sqlite ? QStringLiteral("BEGIN")
