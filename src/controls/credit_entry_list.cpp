@@ -54,10 +54,7 @@ void CreditEntryModel::setEntries(std::vector<Order> entries, const QDateTime& n
     beginResetModel();
     const std::vector<QDateTime> times = credit::sortEntries(entries, now);
     m_entries = std::move(entries);
-    m_dateLines.clear();
-    m_dateLines.reserve(m_entries.size());
-    for (const QDateTime& time : times)
-        m_dateLines.push_back(credit::dateLine(time));
+    m_dateLines = credit::dateLines(times);
     endResetModel();
 }
 

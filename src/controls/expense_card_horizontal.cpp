@@ -46,8 +46,8 @@ ExpenseCardHorizontal::ExpenseCardHorizontal(const Expense& expense, std::functi
     lines->addWidget(line(expense.header.value_or(QString()), largeTitleStyle()));
     lines->addWidget(line(QStringLiteral("Date : ")
                           + conventions::formatDate(expense.createdAt.toLocalTime(), QStringLiteral("dd-MM-yyyy"))));
-    lines->addWidget(
-        line(QStringLiteral("Time : ") + conventions::formatSkeleton(expense.createdAt.toUTC(), QStringLiteral("jm"))));
+    lines->addWidget(line(QStringLiteral("Time : ")
+                          + conventions::formatSkeleton(expense.createdAt.toLocalTime(), QStringLiteral("jm"))));
     QLabel* amount = line(
         QStringLiteral("Net Amount :<b> ₹%1</b>").arg(expense.amount ? QString::number(*expense.amount) : QString()));
     amount->setTextFormat(Qt::RichText);

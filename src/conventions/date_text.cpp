@@ -106,33 +106,14 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text)
     return parsed;
 }
 
-WrittenDateFormat::WrittenDateFormat(const QString& ldmlPattern) : m_format(makeFormat(toIcu(ldmlPattern), true))
+ShopClockFormat::ShopClockFormat(const QString& ldmlPattern) : m_format(makeFormat(toIcu(ldmlPattern), false))
 {}
 
-WrittenDateFormat::~WrittenDateFormat() = default;
+ShopClockFormat::~ShopClockFormat() = default;
 
-QString WrittenDateFormat::format(const QDateTime& when) const
+QString ShopClockFormat::format(const QDateTime& when) const
 {
-    if (!when.isValid())
-        return {};
-    // The fields as held, read as if they were UTC, then written in UTC: the clock as written.
-    return formatWith(m_format.get(), QDateTime(when.date(), when.time(), Qt::UTC));
-}
-
-struct DatePattern::Formats {
-    std::unique_ptr<icu::SimpleDateFormat> utc;
-    std::unique_ptr<icu::SimpleDateFormat> local;
-};
-
-DatePattern::DatePattern(const QString& ldmlPattern)
-    : m_formats(new Formats{makeFormat(toIcu(ldmlPattern), true), makeFormat(toIcu(ldmlPattern), false)})
-{}
-
-DatePattern::~DatePattern() = default;
-
-QString DatePattern::format(const QDateTime& when) const
-{
-    return formatWith(when.timeSpec() == Qt::UTC ? m_formats->utc.get() : m_formats->local.get(), when);
+    return when.isValid() ? formatWith(m_format.get(), when) : QString();
 }
 
 } // namespace conventions

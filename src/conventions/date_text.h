@@ -24,32 +24,20 @@ QString invoiceNumber(const QDateTime& when);
 // LDML pattern ("dd MMM, yyyy", "hh:mm a") in English, in the zone of `when` (local or UTC).
 QString formatDate(const QDateTime& when, const QString& ldmlPattern);
 
-// An LDML pattern read once and formatted many times (the dates of a long list); as formatDate.
-class DatePattern {
-public:
-    explicit DatePattern(const QString& ldmlPattern);
-    ~DatePattern();
-    QString format(const QDateTime& when) const;
-
-private:
-    struct Formats;
-    std::unique_ptr<Formats> m_formats;
-};
-
 // LDML skeleton ("jm" gives "5:08 PM") in English, in the zone of `when`.
 QString formatSkeleton(const QDateTime& when, const QString& skeleton);
 
 // ISO 8601 text from the web service; nothing when the text is not a date-time.
 std::optional<QDateTime> parseIsoDateTime(const QString& text);
 
-// One LDML pattern in English, made once for many date-times. It writes the date and time fields as
-// the date-time holds them (a text's own clock, whatever its zone), with no conversion to this machine's zone.
-class WrittenDateFormat {
+// One LDML pattern in English, made once for many date-times (the dates of a long list). It writes
+// the moment on the shop's clock: this machine's zone, whatever zone the date-time was read in.
+class ShopClockFormat {
 public:
-    explicit WrittenDateFormat(const QString& ldmlPattern);
-    ~WrittenDateFormat();
-    WrittenDateFormat(const WrittenDateFormat&) = delete;
-    WrittenDateFormat& operator=(const WrittenDateFormat&) = delete;
+    explicit ShopClockFormat(const QString& ldmlPattern);
+    ~ShopClockFormat();
+    ShopClockFormat(const ShopClockFormat&) = delete;
+    ShopClockFormat& operator=(const ShopClockFormat&) = delete;
 
     QString format(const QDateTime& when) const;
 

@@ -49,10 +49,14 @@ std::vector<QDateTime> sortEntries(std::vector<Order>& entries, const QDateTime&
     return sortedTimes;
 }
 
-QString dateLine(const QDateTime& entryTime)
+std::vector<QString> dateLines(const std::vector<QDateTime>& entryTimes)
 {
-    static const conventions::DatePattern pattern(QStringLiteral("d MMMM, yyyy"));
-    return pattern.format(entryTime);
+    const conventions::ShopClockFormat pattern(QStringLiteral("d MMMM, yyyy"));
+    std::vector<QString> lines;
+    lines.reserve(entryTimes.size());
+    for (const QDateTime& time : entryTimes)
+        lines.push_back(pattern.format(time));
+    return lines;
 }
 
 bool isSettlement(const Order& entry)

@@ -18,9 +18,8 @@ QDateTime entryTime(const Order& entry, const QDateTime& now);
 // returned in the sorted order.
 std::vector<QDateTime> sortEntries(std::vector<Order>& entries, const QDateTime& now);
 
-// "5 January, 2024": the date of an entry's time as "createdAt" writes it (a UTC time gives its UTC
-// date; an entry without a time has today's).
-QString dateLine(const QDateTime& entryTime);
+// "5 January, 2024": the day of each entry's time on the shop's clock (an entry without a time has today's).
+std::vector<QString> dateLines(const std::vector<QDateTime>& entryTimes);
 
 // A "Settle" entry is money the party paid: shown green at the left; everything else red at the right.
 bool isSettlement(const Order& entry);

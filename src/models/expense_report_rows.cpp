@@ -4,8 +4,8 @@
 
 ReportSheet expenseExportRows(const std::vector<Expense>& expenses)
 {
-    const conventions::WrittenDateFormat date(QStringLiteral("dd MMM, yyyy"));
-    const conventions::WrittenDateFormat time(QStringLiteral("hh:mm a"));
+    const conventions::ShopClockFormat date(QStringLiteral("dd MMM, yyyy"));
+    const conventions::ShopClockFormat time(QStringLiteral("hh:mm a"));
     const QString null = QStringLiteral("null");
     ReportSheet sheet({"Date", "Time", "Header", "Description", "M.O.P", "Amount"});
     for (const Expense& expense : expenses) {

@@ -1,5 +1,6 @@
 #include "models/online_order.h"
 
+#include "conventions/date_text.h"
 #include "models/json_writer.h"
 
 using models::json;
@@ -162,7 +163,9 @@ std::optional<qint64> totalPrice(const OnlineOrder& order)
 
 QString dateText(const OnlineOrder& order)
 {
-    return order.createdAt.value_or(QString()).left(10);
+    const QString text = order.createdAt.value_or(QString());
+    const std::optional<QDateTime> when = conventions::parseIsoDateTime(text);
+    return when ? when->toLocalTime().date().toString(Qt::ISODate) : text.left(10);
 }
 
 std::optional<QString> status(const OnlineOrder& order)

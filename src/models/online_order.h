@@ -64,7 +64,8 @@ namespace online_order {
 std::optional<qint64> linePrice(const Items& line);
 // The sum of the prices of the lines with both figures; absent when a figure does not fit 64 bits.
 std::optional<qint64> totalPrice(const OnlineOrder& order);
-// The first ten characters of createdAt ("" when it is missing).
+// The day of createdAt on the shop's clock (yyyy-MM-dd); the first ten characters of a text that is
+// not a date-time ("" when it is missing).
 QString dateText(const OnlineOrder& order);
 // The status of the first line; absent for an order without lines.
 std::optional<QString> status(const OnlineOrder& order);

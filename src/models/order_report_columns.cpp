@@ -91,6 +91,7 @@ private:
 // The date and time cells of the orders' timestamps: each day and each minute of the clock is written once.
 class OrderClockTexts {
 public:
+    // `when` in this machine's zone.
     QString date(const QDateTime& when)
     {
         if (when.date() != m_day) {
@@ -100,6 +101,7 @@ public:
         return m_dayText;
     }
 
+    // `when` in this machine's zone.
     QString time(const QDateTime& when)
     {
         QString& written = m_minutes[static_cast<std::size_t>(when.time().hour() * 60 + when.time().minute())];
@@ -109,8 +111,8 @@ public:
     }
 
 private:
-    const conventions::WrittenDateFormat m_dateFormat{QStringLiteral("dd MMM, yyyy")};
-    const conventions::WrittenDateFormat m_timeFormat{QStringLiteral("hh:mm a")};
+    const conventions::ShopClockFormat m_dateFormat{QStringLiteral("dd MMM, yyyy")};
+    const conventions::ShopClockFormat m_timeFormat{QStringLiteral("hh:mm a")};
     QDate m_day;
     QString m_dayText;
     std::array<QString, 24 * 60> m_minutes;
@@ -162,8 +164,9 @@ ReportColumns itemSPRows(const std::vector<Order>& orders, OrderType kind)
     CellBuilder builder;
     for (const Order& order : orders) {
         const std::optional<QDateTime> createdAt = conventions::parseIsoDateTime(order.createdAt);
-        const QString date = createdAt ? clock.date(*createdAt) : QString();
-        const QString time = createdAt ? clock.time(*createdAt) : QString();
+        const QDateTime local = createdAt ? createdAt->toLocalTime() : QDateTime();
+        const QString date = createdAt ? clock.date(local) : QString();
+        const QString time = createdAt ? clock.time(local) : QString();
         const QString& party = order.party && order.party->name ? *order.party->name : notAvailable;
         for (const OrderItem& item : order.orderItems) {
             taxFileMode = order.user && order.user->taxFile ? *order.user->taxFile : notDone;

@@ -1,4 +1,5 @@
 #include "controls/expense_card_horizontal.h"
+#include "support/core/pinned_time_zone.h"
 #include "support/ui/find_widget.h"
 
 #include <QFontMetrics>
@@ -7,30 +8,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
-#include <time.h>
 
 using models::json;
 
 namespace {
-
-// Runs the test body in India's time zone (UTC+5:30), then restores the zone.
-class IndiaTime {
-public:
-    IndiaTime() : saved_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", "Asia/Kolkata");
-        tzset();
-    }
-    ~IndiaTime()
-    {
-        had_ ? qputenv("TZ", saved_) : qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray saved_;
-    bool had_;
-};
 
 QStringList linesOf(const QWidget& card)
 {
@@ -42,17 +23,17 @@ QStringList linesOf(const QWidget& card)
 
 } // namespace
 
-TEST(ExpenseCard, ShowsTheLocalDateAndTheUtcTimeOfDay)
+TEST(ExpenseCard, ShowsTheDateAndTimeOnTheShopsClock)
 {
-    IndiaTime india;
+    const PinnedTimeZone india("Asia/Kolkata");
     struct Case {
         const char* createdAt;
         const char* date;
         const char* time;
     };
     const Case cases[] = {
-        {"2024-01-05T18:00:00.000Z", "Date : 05-01-2024", "Time : 6:00 PM"}, // 23:30 in India
-        {"2024-01-05T20:08:00.000Z", "Date : 06-01-2024", "Time : 8:08 PM"}, // 01:38 the next day in India
+        {"2024-01-05T18:00:00.000Z", "Date : 05-01-2024", "Time : 11:30 PM"},
+        {"2024-01-05T20:08:00.000Z", "Date : 06-01-2024", "Time : 1:38 AM"}, // the next day in India
     };
     for (const Case& c : cases) {
         const Expense expense = Expense::fromMap(json{{"header", "Rent"},

@@ -1,5 +1,6 @@
 #include "models/credit_history.h"
 #include "models/input/party_form_rules.h"
+#include "support/core/pinned_time_zone.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -55,21 +56,27 @@ TEST(CreditHistorySort, ExchangeSortKeepsItsUnstableOrder)
     }
 }
 
-TEST(CreditHistoryLines, DateAsWrittenAndTodayWithoutATime)
+TEST(CreditHistoryLines, DateOnTheShopsClockAndTodayWithoutATime)
 {
+    const PinnedTimeZone india("Asia/Kolkata");
     struct Case {
         QString createdAt;
         QString line;
     };
     const std::vector<Case> cases = {
-        {"2024-01-05T18:00:00.000Z", "5 January, 2024"},
-        {"2024-12-31T23:59:59.999Z", "31 December, 2024"}, // the UTC date, whatever the local zone
+        {"2024-01-05T18:00:00.000Z", "5 January, 2024"}, // 23:30 in India
+        {"2024-12-31T18:30:00.000Z", "1 January, 2025"}, // just after midnight in India
+        {"2024-12-31T23:59:59.999", "31 December, 2024"}, // a local time stays as written
         {"", "1 March, 2024"},
         {"null", "1 March, 2024"},
     };
+    std::vector<QDateTime> times;
     for (const Case& c : cases)
-        EXPECT_EQ(credit::dateLine(credit::entryTime(entry("x", c.createdAt), now)), c.line)
-            << c.createdAt.toStdString();
+        times.push_back(credit::entryTime(entry("x", c.createdAt), now));
+    const std::vector<QString> lines = credit::dateLines(times);
+    ASSERT_EQ(lines.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(lines[i], cases[i].line) << cases[i].createdAt.toStdString();
 }
 
 TEST(CreditHistoryLines, BalanceShowsAdvanceWithoutSignAndDueAsItIs)

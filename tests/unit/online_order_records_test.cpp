@@ -1,4 +1,5 @@
 #include "models/online_order.h"
+#include "support/core/pinned_time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -158,10 +159,12 @@ TEST(OnlineOrderRecord, AmountsAreWholeNumbersMultipliedExactly)
               std::nullopt);
 }
 
-TEST(OnlineOrderRecord, DateIsTheFirstTenCharactersAndStatusTheFirstLines)
+TEST(OnlineOrderRecord, DateIsTheShopsDayAndStatusTheFirstLines)
 {
+    const PinnedTimeZone india("Asia/Kolkata");
     const OnlineOrder order = read(fullOrder);
     EXPECT_EQ(online_order::dateText(order), "2024-03-05");
+    EXPECT_EQ(online_order::dateText(read(R"({"createdAt":"2024-03-05T19:00:00.000Z"})")), "2024-03-06");
     EXPECT_EQ(online_order::dateText(read(R"({"createdAt":"2024"})")), "2024");
     EXPECT_EQ(online_order::dateText(OnlineOrder{}), "");
     EXPECT_EQ(online_order::status(order), "pending");

@@ -1,5 +1,6 @@
 #include "conventions/number_text.h"
 #include "models/order_report_rows.h"
+#include "support/core/pinned_time_zone.h"
 #include "support/core/sheet_rows.h"
 
 #include <gtest/gtest.h>
@@ -79,12 +80,27 @@ TEST(OrderReportColumns, AnOrderWithoutAReadableTimestampHasEmptyDateAndTime)
     EXPECT_EQ(columns.cell(2, totalColumn), "12");
 }
 
-TEST(OrderReportColumns, TimestampsWithAnOffsetShowTheirOwnClock)
+TEST(OrderReportColumns, TimestampsShowTheShopsClock)
 {
-    const ReportColumns columns
-        = columnsOf(R"([{"createdAt":"2024-05-01T23:45:00.000+05:30","orderItems":[{"price":5}]}])");
-    EXPECT_EQ(columns.cell(1, dateColumn), "01 May, 2024");
-    EXPECT_EQ(columns.cell(1, timeColumn), "11:45 PM");
+    struct Case {
+        const char* zone;
+        const char* createdAt;
+        const char* date;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"Asia/Kolkata", "2024-05-01T19:00:00.000Z", "02 May, 2024", "12:30 AM"}, // after midnight in India
+        {"Asia/Kolkata", "2024-05-01T23:45:00.000+05:30", "01 May, 2024", "11:45 PM"},
+        {"UTC", "2024-05-01T23:45:00.000+05:30", "01 May, 2024", "06:15 PM"},
+        {"America/New_York", "2024-05-01T02:00:00.000Z", "30 Apr, 2024", "10:00 PM"},
+    };
+    for (const Case& c : cases) {
+        const PinnedTimeZone zone(c.zone);
+        const ReportColumns columns = columnsOf(
+            QStringLiteral(R"([{"createdAt":"%1","orderItems":[{"price":5}]}])").arg(c.createdAt).toUtf8().constData());
+        EXPECT_EQ(columns.cell(1, dateColumn), c.date) << c.zone << " " << c.createdAt;
+        EXPECT_EQ(columns.cell(1, timeColumn), c.time) << c.zone << " " << c.createdAt;
+    }
 }
 
 TEST(SaleRows, WideLayoutCarriesTheColumnSumsWithoutAFilter)

@@ -1,6 +1,7 @@
 #include "models/expense_report_rows.h"
 #include "models/report_numbers.h"
 #include "models/stock_report_rows.h"
+#include "support/core/pinned_time_zone.h"
 #include "support/core/sheet_rows.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,18 @@ TEST(ReportNumbers, WholePartAndTruncation)
         qint64 truncated;
     };
     const std::vector<Case> cases{
-        {"84.75", 84, 84},     {"-3.9", -3, -3},         {"150", 150, 150},         {"150.0", 150, 150}, {"0.99", 0, 0},
-        {"", std::nullopt, 0}, {"N/A", std::nullopt, 0}, {"null", std::nullopt, 0}, {"31.5", 31, 31},
-        {"007", 7, 7},         {"-12", -12, -12},        {"+5", 5, 5},
+        {"84.75", 84, 84},
+        {"-3.9", -3, -3},
+        {"150", 150, 150},
+        {"150.0", 150, 150},
+        {"0.99", 0, 0},
+        {"", std::nullopt, 0},
+        {"N/A", std::nullopt, 0},
+        {"null", std::nullopt, 0},
+        {"31.5", 31, 31},
+        {"007", 7, 7},
+        {"-12", -12, -12},
+        {"+5", 5, 5},
         // past 15 digits the value is read as a double, as any other decimal text
         {"1234567890123456789", 1234567890123456789, 1234567890123456768},
     };
@@ -71,16 +81,17 @@ TEST(StockRows, TheExampleAndTheEmptyReport)
     EXPECT_EQ(rowsOf(showStockRow({})), (std::vector<QStringList>{{"", "0", "0", "0", "0"}}));
 }
 
-TEST(ExpenseRows, DateAndTimeAsWrittenMissingTextsNullAndTheSum)
+TEST(ExpenseRows, DateAndTimeOnTheShopsClockMissingTextsNullAndTheSum)
 {
+    const PinnedTimeZone india("Asia/Kolkata");
     const auto list = expenses(json::parse(R"([
         {"header":"Rent","amount":2500,"description":"May","modeOfPayment":"Cash","createdAt":"2024-05-01T18:05:00.000Z"},
         {"header":"Tea","amount":40,"createdAt":"2024-05-02T09:30:00.000+05:30"},
         {"header":"Bus","createdAt":"2024-05-03T00:00:00.000Z"}])"));
     const std::vector<QStringList> rows{
-        {"01 May, 2024", "06:05 PM", "Rent", "May", "Cash", "2500"},
+        {"01 May, 2024", "11:35 PM", "Rent", "May", "Cash", "2500"},
         {"02 May, 2024", "09:30 AM", "Tea", "null", "null", "40"},
-        {"03 May, 2024", "12:00 AM", "Bus", "null", "null", "null"},
+        {"03 May, 2024", "05:30 AM", "Bus", "null", "null", "null"},
     };
     const ReportSheet shown = showExpenseRow(list);
     EXPECT_EQ(shown.titles(), QStringList({"Date", "Time", "Header", "Description", "M.O.P", "Amount"}));
