@@ -40,6 +40,9 @@ QFont fontOf(const QString& family, int points, bool bold)
     font.setPixelSize(int(points * unitsPerPoint));
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setHintingPreference(QFont::PreferNoHinting);
+    // No ligature glyphs: "ff" in "Coffee" stays two letters in the text layer (search, copy, read aloud).
+    // Scripts that need shaping are still shaped.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

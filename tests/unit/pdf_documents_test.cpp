@@ -279,6 +279,42 @@ TEST_F(PdfDocuments, AwkwardNamesAndEmptyBillsStayReadable)
         EXPECT_TRUE(made(job, "Invoice.pdf").text.contains("Thank"));
 }
 
+TEST_F(PdfDocuments, WordsWithFfFiFlReadBackAsTheirLetters)
+{
+    const QStringList words{"Coffee", "Waffle", "Fish", "fillet", "Souffle", "Baffle"};
+    const OrderInputRef bill = billOf(
+        {billLine("Coffee Waffle", 1, 30.0), billLine("Fish fillet", 1, 20.0), billLine("Souffle Baffle", 1, 5.0)});
+    const std::vector<json> entries{{{"name", "Coffee Waffle"}, {"qty", 1}},
+                                    {{"name", "Fish fillet"}, {"qty", 1}},
+                                    {{"name", "Souffle Baffle"}, {"qty", 1}}};
+    // One at a time: each is read back as the file opened last.
+    const std::pair<std::function<QFuture<DocumentResult>()>, QString> jobs[] = {
+        {[&] { return a4(*bill, "55.00", "0.00"); }, "Invoice.pdf"},
+        {[&] {
+             return PdfUI::generate80mmPdf(printedAt, "0.00", "05012024134512", *bill, "55.00", "55.0", sellerShop());
+         },
+         "Invoice.pdf"},
+        {[&] {
+             return PdfUI::generate57mmPdf(printedAt, "0.00", "05012024134512", *bill, "55.00", "55.0", sellerShop());
+         },
+         "Invoice.pdf"},
+        {[&] {
+             return PdfKotUI::generate80mmKot(printedAt, {"Item", "Qty"}, entries, "7");
+         },
+         "KOT.pdf"},
+        {[&] {
+             return PdfKotUI::generate57mmKot(printedAt, {"Item", "Qty"}, entries, "7");
+         },
+         "KOT.pdf"},
+    };
+    for (const auto& [job, fileName] : jobs) {
+        const PdfReading reading = made(job(), fileName);
+        EXPECT_TRUE(inOrder(reading.text, words)) << reading.text.toStdString();
+        for (const QChar ligature : {QChar(0xFB00), QChar(0xFB01), QChar(0xFB02), QChar(0xFB03), QChar(0xFB04)})
+            EXPECT_FALSE(reading.text.contains(ligature)) << fileName.toStdString() << reading.text.toStdString();
+    }
+}
+
 TEST_F(PdfDocuments, SharedDocumentsWaitForTheInvoiceNumberAndTheBusinessName)
 {
     User unnamed = sellerShop();
