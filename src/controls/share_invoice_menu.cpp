@@ -46,7 +46,7 @@ void ShareInvoiceMenu::_openDocuments()
     auto* dialog = new InvoiceDocumentsDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &InvoiceDocumentsDialog::chosen, this, [this](InvoiceDocument document) {
-        makeInvoiceDocument(document, m_seller, m_request, QDateTime::currentDateTime());
+        makeInvoiceDocument(document, m_seller, m_request.withLatestNumber(), QDateTime::currentDateTime());
     });
     dialog->open();
 }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -30,6 +31,20 @@ struct InvoiceShareRequest {
     QString subTotal;
     QString taxGst;
     QString grandTotal;
+    // The screen's number as it is now (it may come after the menu opened); empty when unknown.
+    std::function<QString()> latestInvoiceNumber;
+
+    // This request with the latest invoice number, when one is known by now.
+    InvoiceShareRequest withLatestNumber() const
+    {
+        InvoiceShareRequest latest = *this;
+        if (latestInvoiceNumber) {
+            const QString number = latestInvoiceNumber();
+            if (!number.isEmpty())
+                latest.invoiceNumber = number;
+        }
+        return latest;
+    }
 };
 
 // What the till asks of the printed documents and the share menu. Both return at once; the

@@ -158,6 +158,25 @@ TEST_F(ShareInvoice, DocumentsDialogMakesEachDocumentAndClosesAtOnce)
     }
 }
 
+TEST_F(ShareInvoice, ANumberThatArrivesAfterTheMenuOpenedIsPrinted)
+{
+    QString screenNumber; // the checkout's number, still unknown when the menu opens
+    request.invoiceNumber.clear();
+    request.latestInvoiceNumber = [&screenNumber] { return screenNumber; };
+    QDialog* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    screenNumber = "17122026101500";
+    qsizetype made = 0;
+    for (const QString& choice : {QStringLiteral("58mm"), QStringLiteral("A4")}) {
+        QDialog* dialog = openFrom(menu, "Open pdf", "invoiceDocumentsDialog");
+        ASSERT_NE(dialog, nullptr);
+        press(dialog, choice);
+        const PdfReading reading = nextDocument(++made);
+        EXPECT_TRUE(inOrder(reading.text, {"17122026101500", "Paneer"}))
+            << choice.toStdString() << reading.text.toStdString();
+    }
+}
+
 TEST_F(ShareInvoice, NoMenuWhenTheSellerCannotBeFetched)
 {
     server.answer("/api/v1/me", {500, R"({"message":"down"})"});
