@@ -47,7 +47,7 @@ QList<FigureRow> BillCard::rowsOf(const OrderInput& bill, OrderType kind)
     const BillTotals totals = billTotals(bill.orderItems ? *bill.orderItems : std::vector<OrderItemInput>{}, kind);
     QList<FigureRow> rows;
     const QString table = bill.tableNo.value_or(QStringLiteral("-1"));
-    if (table != QLatin1String("-1"))
+    if (kind == OrderType::sale && table != QLatin1String("-1"))
         rows.append({.label = QStringLiteral("Table No"), .value = table, .bold = true});
     rows.append({.label = QStringLiteral("Sub Total"), .value = QStringLiteral("₹ ") + totals.subTotalText()});
     rows.append({.label = QStringLiteral("Tax GST"), .value = QStringLiteral("₹ ") + totals.taxGstText()});

@@ -162,8 +162,12 @@ QCoro::Task<> BillingListScreen::_onSwipe(QString key)
 
 QCoro::Task<> BillingListScreen::_onLongPress(QString key, OrderInputRef bill)
 {
+    // A purchase has no kitchen: its bills offer no ticket.
+    QStringList choices{QStringLiteral("Edit")};
+    if (m_kind == OrderType::sale)
+        choices << QStringLiteral("KOT");
     ChoiceDialogOptions actions{.objectName = QStringLiteral("billActionsDialog"),
-                                .choices = {QStringLiteral("Edit"), QStringLiteral("KOT")},
+                                .choices = choices,
                                 .choiceStyle = {.size = 19, .weight = 700},
                                 .choicesFlow = Qt::Vertical};
     const QString choice = co_await choose(this, std::move(actions));

@@ -368,6 +368,22 @@ TEST_F(TillScreensTest, TheKitchenTicketPrintsTheUnprintedEntriesOnceWithTheTabl
     EXPECT_EQ(list->cards()[0]->accessibleName().left(10), "Table No ,") << "an empty table number is still a row";
 }
 
+TEST_F(TillScreensTest, APurchaseBillOffersNoKitchenTicketAndShowsNoTable)
+{
+    billing.addPurchaseBill(saleBill("P1", "-1", {{.quantity = 2, .product = product("r", "Rice", 50)}}), "P1");
+    billing.purchaseBilling().value("P1")->tableNo = "4"; // as a ticket printed before left it
+    auto* list = openBillingList(OrderType::purchase);
+    ASSERT_EQ(list->cards().size(), 1u);
+    EXPECT_FALSE(list->cards()[0]->accessibleName().contains("Table No"));
+
+    rightClick(list->cards()[0]);
+    ChoiceDialog* menu = shownDialog("billActionsDialog");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(findByAccessibleName<QPushButton>("Edit", menu), nullptr);
+    EXPECT_EQ(findByAccessibleName<QPushButton>("KOT", menu), nullptr);
+    menu->reject();
+}
+
 TEST_F(TillScreensTest, AHeldPressOffersEditWhichReopensTheEntryScreenWithTheParkedLines)
 {
     billing.addSalesBill(saleBill("K1", "-1", {{.quantity = 2, .product = product("t", "Tea", 9)}}), "K1");
