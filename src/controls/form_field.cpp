@@ -57,6 +57,11 @@ void FormField::setBox(QWidget* box)
     m_layout->insertWidget(m_layout->indexOf(m_error), box);
 }
 
+void FormField::addUnderBox(QWidget* widget)
+{
+    m_layout->insertWidget(m_layout->indexOf(m_error), widget);
+}
+
 bool FormField::validate()
 {
     const std::optional<QString> message = check();

@@ -27,6 +27,8 @@ protected:
     FormField(const QString& label, QWidget* parent);
     // Places the control's box between the label and the message line.
     void setBox(QWidget* box);
+    // Places `widget` right under the box, above the message line.
+    void addUnderBox(QWidget* widget);
     // Sets a style state of the box ("invalid", "empty", "locked"), drawn by the box's style sheet.
     void setBoxState(const char* name, bool on);
     // The validator's verdict on the current value.

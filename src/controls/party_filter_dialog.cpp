@@ -2,6 +2,7 @@
 
 #include "app/owned_task.h"
 #include "controls/custom_icons.h"
+#include "controls/suggestion_keys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,9 +12,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-PartyFilterDialog::PartyFilterDialog(const QString& fieldText, Suggestions suggestions, QWidget* parent)
+PartyFilterDialog::PartyFilterDialog(const QString& fieldText, Suggestions suggestions, AddParty addParty,
+                                     QWidget* parent)
     : QDialog(parent)
     , m_suggestions(std::move(suggestions))
+    , m_addParty(std::move(addParty))
     , m_field(new QLineEdit(fieldText))
     , m_list(new QListWidget)
 {
@@ -57,15 +60,13 @@ PartyFilterDialog::PartyFilterDialog(const QString& fieldText, Suggestions sugge
 
     connect(cancel, &QPushButton::clicked, this, [this] { done(cancelled); });
     connect(clear, &QPushButton::clicked, this, [this] { done(cleared); });
-    connect(add, &QToolButton::clicked, this, [this] { done(addParty); });
+    connect(add, &QToolButton::clicked, this, [this] { tasks::runFor(this, _addParty()); });
     connect(m_field, &QLineEdit::textEdited, this, &PartyFilterDialog::_suggest);
-    const auto choose = [this](QListWidgetItem* item) {
-        m_chosen = item->text();
+    SuggestionKeys::steer(m_field, m_list, [this](int row) {
+        m_chosen = m_list->item(row)->text();
         m_field->setText(m_chosen);
         done(chosen);
-    };
-    connect(m_list, &QListWidget::itemClicked, this, choose);
-    connect(m_list, &QListWidget::itemActivated, this, choose);
+    });
     m_field->setFocus();
     if (!fieldText.isEmpty())
         _suggest(fieldText);
@@ -89,4 +90,14 @@ void PartyFilterDialog::_suggest(const QString& text)
             m_list->addItem(item);
         }
     });
+}
+
+QCoro::Task<> PartyFilterDialog::_addParty()
+{
+    hide(); // out of the editor's way; hiding does not finish the dialog
+    co_await tasks::whileAlive(this, m_addParty());
+    show();
+    m_field->setFocus();
+    if (!m_field->text().isEmpty())
+        _suggest(m_field->text());
 }

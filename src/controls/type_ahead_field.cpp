@@ -2,11 +2,11 @@
 
 #include "app/owned_task.h"
 #include "controls/line_box.h"
+#include "controls/suggestion_keys.h"
 
-#include <QAbstractItemView>
-#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QStandardItemModel>
 #include <QToolButton>
 
@@ -15,7 +15,7 @@ TypeAheadField::TypeAheadField(TypeAheadFieldOptions options, QWidget* parent)
     , m_options(std::move(options))
     , m_box(nullptr)
     , m_model(new QStandardItemModel(this))
-    , m_completer(new QCompleter(m_model, this))
+    , m_list(new QListView)
 {
     setMaximumWidth(400);
     auto* box = new QWidget;
@@ -36,11 +36,13 @@ TypeAheadField::TypeAheadField(TypeAheadFieldOptions options, QWidget* parent)
     setBox(box);
     setFocusProxy(m_box);
 
-    m_completer->setWidget(m_box);
-    m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    m_completer->popup()->setAccessibleName(m_options.hintText);
-    connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
-            [this](const QModelIndex& index) { _pick(index.row()); });
+    m_list->setModel(m_model);
+    m_list->setAccessibleName(m_options.hintText + QStringLiteral(" suggestions"));
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setMaximumHeight(180);
+    m_list->hide();
+    addUnderBox(m_list);
+    SuggestionKeys::steer(m_box, m_list, [this](int row) { _pick(row); });
     connect(m_box, &QLineEdit::textEdited, this, &TypeAheadField::_onEdited);
 }
 
@@ -83,10 +85,7 @@ void TypeAheadField::_show(std::vector<Suggestion> suggestions)
         item->setAccessibleText(suggestion.text);
         m_model->appendRow(item);
     }
-    if (m_suggestions.empty())
-        m_completer->popup()->hide();
-    else if (m_box->hasFocus() || isVisible())
-        m_completer->complete();
+    m_list->setVisible(!m_suggestions.empty());
 }
 
 void TypeAheadField::_pick(int row)

@@ -7,8 +7,8 @@
 #include <qcoro/qcorotask.h>
 #include <vector>
 
-class QCompleter;
 class QLineEdit;
+class QListView;
 class QStandardItemModel;
 class QToolButton;
 
@@ -29,8 +29,9 @@ struct TypeAheadFieldOptions {
     Validator<QString> validator; // none: always valid
 };
 
-// A 400-wide text field that lists suggestions for the typed text under itself. Only the answer for
-// the latest text is shown; picking one (click, or arrows and Enter) puts its words in the field.
+// A 400-wide text field that lists suggestions for the typed text right under itself, in its own
+// window (seen by screen readers). Only the answer for the latest text is shown; picking one (click,
+// or Down/Up and Enter) puts its words in the field.
 class TypeAheadField : public FormField {
     Q_OBJECT
 public:
@@ -39,7 +40,8 @@ public:
     QString text() const;
     // The suggestions on show, in order.
     QStringList suggestionTexts() const;
-    QCompleter* completer() const { return m_completer; }
+    // The list of suggestions, shown while there are any.
+    QListView* suggestionList() const { return m_list; }
 
 protected:
     std::optional<QString> check() const override;
@@ -52,7 +54,7 @@ private:
     TypeAheadFieldOptions m_options;
     QLineEdit* m_box;
     QStandardItemModel* m_model;
-    QCompleter* m_completer;
+    QListView* m_list;
     std::vector<Suggestion> m_suggestions;
     int m_asked = 0; // the number of the latest text asked about
 };

@@ -1,7 +1,5 @@
 #include "pages/report_table.h"
 
-#include "models/gst_calculation.h"
-
 #include "app/navigator.h"
 #include "app/owned_task.h"
 #include "app/theme.h"
@@ -22,6 +20,7 @@
 #include "services/global_services.h"
 #include "services/locator.h"
 #include "services/party_service.h"
+#include "services/party_suggestions.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -212,7 +211,8 @@ void ReportTable::_setExporting(bool exporting, int rows)
 QCoro::Task<> ReportTable::_showDialog()
 {
     auto* dialog = new PartyFilterDialog(
-        m_partyField, [this](QString text) { return _searchParties(std::move(text)); }, this);
+        m_partyField, [this](QString text) { return _searchParties(std::move(text)); },
+        [this] { return _addSupplier(); }, this);
     const int outcome = co_await tasks::whileAlive(this, runDialog(dialog));
     m_partyField = dialog->fieldText();
     const QString chosen = dialog->chosenName();
@@ -226,22 +226,23 @@ QCoro::Task<> ReportTable::_showDialog()
         m_partyFilter.clear();
         _draw();
         break;
-    case PartyFilterDialog::addParty:
-        if (Navigator* stack = navigator())
-            stack->push(
-                QStringLiteral("/create_party"),
-                CreatePartyArguments{
-                    .id = {}, .name = {}, .phoneNumber = {}, .address = {}, .type = QStringLiteral("supplier")});
-        break;
     default:
         break;
     }
 }
 
+QCoro::Task<> ReportTable::_addSupplier()
+{
+    if (Navigator* stack = navigator())
+        co_await stack->push(
+            QStringLiteral("/create_party"),
+            CreatePartyArguments{
+                .id = {}, .name = {}, .phoneNumber = {}, .address = {}, .type = QStringLiteral("supplier")});
+}
+
 QCoro::Task<std::vector<Party>> ReportTable::_searchParties(QString text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || gst::isWholeNumberText(trimmed))
+    if (!searchesParties(text))
         co_return {};
     try {
         PartyService service;

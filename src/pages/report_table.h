@@ -43,6 +43,8 @@ private:
     void _draw();
     void _share();
     QCoro::Task<> _showDialog();
+    // The party editor for a new supplier; completes when it closes.
+    QCoro::Task<> _addSupplier();
     // Every party of the report's kind for a text that is not empty and not a whole number; none on any error.
     QCoro::Task<std::vector<Party>> _searchParties(QString text);
     QCoro::Task<> _export(ReportSheet sheet, QString fileName);

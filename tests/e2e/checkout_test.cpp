@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ protected:
         auto* box = findByAccessibleName<QLineEdit>("Party", page());
         box->setFocus();
         QTest::keyClicks(box, typed);
-        QAbstractItemView* list = page()->findChild<TypeAheadField*>()->completer()->popup();
+        QAbstractItemView* list = page()->findChild<TypeAheadField*>()->suggestionList();
         ASSERT_TRUE(TestWindow::waitUntil([&] { return list->isVisible() && list->model()->rowCount() > 0; }));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     }

@@ -13,12 +13,13 @@
 #include "support/core/manual_network_time.h"
 #include "support/core/platform_recorders.h"
 #include "support/core/test_bills.h"
+#include "support/ui/accessible_tree.h"
 #include "support/ui/find_widget.h"
 #include "support/ui/scripted_screen_test.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QCompleter>
+#include <QListView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,7 +197,7 @@ TEST_F(CheckoutPageTest, TypingSearchesPartiesOfTheBillsKindAndPickingOneSetsThe
             << server.receivedTargets().last().toStdString();
         EXPECT_FALSE(parked->party) << "only picking sets the party";
 
-        QAbstractItemView* list = field->completer()->popup();
+        QAbstractItemView* list = field->suggestionList();
         ASSERT_TRUE(TestWindow::waitUntil([&] { return list->isVisible(); }));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
         ASSERT_TRUE(parked->party);
@@ -207,6 +208,37 @@ TEST_F(CheckoutPageTest, TypingSearchesPartiesOfTheBillsKindAndPickingOneSetsThe
         EXPECT_EQ(parked->party->id, "64f0c0ffee0000000000000a") << "editing the text keeps the party";
         window.navigator.pop();
     }
+}
+
+TEST_F(CheckoutPageTest, TheSuggestionsAreInTheAccessibilityTreeAndDownThenEnterPicksTheHighlightedOne)
+{
+    server.answer("/api/v1/party/search", {.body = R"({"allParty":[
+                      {"_id":"64f0c0ffee0000000000000a","name":"Asha Traders","createdAt":"2024-01-05T10:00:00.000Z"},
+                      {"_id":"64f0c0ffee0000000000000b","name":"Asha Stores","createdAt":"2024-01-05T10:00:00.000Z"}]})"});
+    open(twoLineBill(), OrderType::sale);
+    box("Party")->setFocus();
+    QTest::keyClicks(box("Party"), "As");
+    auto* field = page()->findChild<TypeAheadField*>();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return field->suggestionTexts().size() == 2; }));
+    ASSERT_TRUE(TestWindow::waitUntil([&] {
+        return accessibleListEntries("Party suggestions").first.contains("Asha Stores");
+    })) << accessibleListEntries("Party suggestions").first.join(", ").toStdString();
+    EXPECT_EQ(accessibleListEntries("Party suggestions"),
+              std::pair(QStringList({"Asha Traders", "Asha Stores"}), QString()));
+
+    QTest::keyClick(box("Party"), Qt::Key_Down);
+    QTest::keyClick(box("Party"), Qt::Key_Down);
+    EXPECT_EQ(accessibleListEntries("Party suggestions").second, "Asha Stores")
+        << "what Enter would pick reads as selected";
+    QTest::keyClick(box("Party"), Qt::Key_Up);
+    EXPECT_EQ(accessibleListEntries("Party suggestions").second, "Asha Traders");
+    EXPECT_TRUE(box("Party")->hasFocus()) << "the keyboard stays in the field";
+
+    QTest::keyClick(box("Party"), Qt::Key_Return);
+    ASSERT_TRUE(parked->party);
+    EXPECT_EQ(parked->party->id, "64f0c0ffee0000000000000a");
+    EXPECT_EQ(box("Party")->text(), "Asha Traders");
+    EXPECT_TRUE(accessibleListEntries("Party suggestions").first.isEmpty()) << "the list goes once one is picked";
 }
 
 TEST_F(CheckoutPageTest, AnAnswerForTextTypedEarlierNeverReplacesTheSuggestionsForTheLatestText)

@@ -7,6 +7,7 @@
 #include "support/core/recording_file_share.h"
 #include "support/core/sheet_rows.h"
 #include "support/core/workbook_reader.h"
+#include "support/ui/accessible_tree.h"
 #include "support/ui/find_widget.h"
 #include "support/ui/pin_dialog_driver.h"
 #include "support/ui/scripted_screen_test.h"
@@ -316,6 +317,34 @@ TEST_F(ReportScreensTest, APurchaseFilterSuggestsSuppliersAndTheAddIconOpensTheS
     EXPECT_EQ(server.receivedTargets(), QStringList{"/api/v1/party/purchase/credit"});
     pressInDialog("Add party");
     ASSERT_TRUE(TestWindow::waitUntil([&] { return window.routes().last() == "/create_party"; }));
+    EXPECT_EQ(filterDialog(), nullptr) << "out of the editor's way";
+
+    // The editor closes: back to the filter with what was typed.
+    QTest::mouseClick(findByAccessibleName<QAbstractButton>("Back", window.navigator.top()), Qt::LeftButton);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return filterDialog() != nullptr; }));
+    EXPECT_EQ(window.routes().last(), "/table_page");
+    EXPECT_EQ(findByAccessibleName<QLineEdit>("Party", filterDialog())->text(), "R");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return suggestions().size() == 2; }));
+    pressInDialog("Cancel");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return filterDialog() == nullptr; }));
+}
+
+TEST_F(ReportScreensTest, TextOfOnlySpacesSuggestsEveryPartyAndDownThenEnterChoosesTheHighlightedOne)
+{
+    server.answer("/api/v1/party/sale/credit", {200, partyList});
+    openTable(ordersArg(twoParties));
+    press("Filter");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return filterDialog() != nullptr; }));
+    typeParty("  ");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return suggestions() == QStringList({"Ram", "Sita"}); }));
+
+    auto* field = findByAccessibleName<QLineEdit>("Party", filterDialog());
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(accessibleListEntries("Parties"), std::pair(QStringList({"Ram", "Sita"}), QString("Ram")));
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(accessibleListEntries("Parties").second, "Sita");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return filterDialog() == nullptr && table()->partyFilter() == "Sita"; }));
 }
 
 TEST_F(ReportScreensTest, SaleExportWritesEveryRowWhateverTheFilterAndReplacesTheFile)
