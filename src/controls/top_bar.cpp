@@ -59,6 +59,45 @@ void TopBar::setTitleSizeFromWindowHeight(int divisor)
     _fitTitle();
 }
 
+void TopBar::centreTitle()
+{
+    m_titleCentred = true;
+    m_layout->removeWidget(m_title); // placed by hand; it stays a child of the bar
+    m_layout->insertStretch(1, 1);
+    m_title->setAlignment(Qt::AlignCenter);
+    _placeCentredTitle();
+}
+
+void TopBar::_placeCentredTitle()
+{
+    if (!m_titleCentred)
+        return;
+    // The room between the ends, mirrored so that the middle of the title is the middle of the bar.
+    int left = 0;
+    int right = width();
+    for (int index = 0; index < m_layout->count(); ++index) {
+        QWidget* item = m_layout->itemAt(index)->widget();
+        if (!item || item->isHidden())
+            continue;
+        const QRect area = item->geometry();
+        if (area.center().x() < width() / 2)
+            left = std::max(left, area.right() + 1);
+        else
+            right = std::min(right, area.left());
+    }
+    const int halfRoom = std::max(0, std::min(width() / 2 - left, right - width() / 2));
+    m_title->setGeometry(width() / 2 - halfRoom, 0, 2 * halfRoom, height());
+}
+
+bool TopBar::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The layout has placed the ends by now (it sees these events first).
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        _placeCentredTitle();
+    return handled;
+}
+
 void TopBar::_fitTitle()
 {
     if (m_titleHeightDivisor <= 0)

@@ -20,9 +20,12 @@ public:
     // Draws the title in bold "GilroyBold" at the window's height divided by `divisor`, following the
     // window's size, and never smaller than the other titles.
     void setTitleSizeFromWindowHeight(int divisor);
+    // Centres the title on the whole bar, whatever stands at its ends.
+    void centreTitle();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -31,6 +34,8 @@ private:
     QLabel* m_title;
     bool m_hasLeading = false;
     int m_titleHeightDivisor = 0;
+    bool m_titleCentred = false;
 
     void _fitTitle();
+    void _placeCentredTitle();
 };

@@ -56,6 +56,7 @@ OnlineOrderList::OnlineOrderList(QWidget* parent)
     setAutoFillBackground(true);
     auto* bar = new TopBar(QStringLiteral("Order Lists"));
     bar->setTitleSizeFromWindowHeight(40);
+    bar->centreTitle();
     auto* refresh = new QToolButton(bar);
     refresh->setText(QStringLiteral("Refresh"));
     refresh->setAccessibleName(QStringLiteral("Refresh"));

@@ -2,6 +2,7 @@
 #include "support/ui/online_order_driver.h"
 #include "support/ui/scripted_screen_test.h"
 
+#include <QLabel>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -51,7 +52,13 @@ TEST_F(OnlineOrderScreen, ShowsNewestFirstTwoToARowWithLinePricesAndTotals)
 {
     open();
     ASSERT_TRUE(shows({"#o3", "#o2", "#o1"}));
-    EXPECT_EQ(page()->findChild<TopBar*>()->title(), "Order Lists");
+    const TopBar* bar = page()->findChild<TopBar*>();
+    EXPECT_EQ(bar->title(), "Order Lists");
+    const QLabel* title = findByAccessibleName<QLabel>("Order Lists", bar);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+    EXPECT_NEAR(title->geometry().center().x(), bar->width() / 2, 1) << "the middle of the bar, not of the room left";
+    EXPECT_GE(title->width(), title->sizeHint().width());
     EXPECT_EQ(OnlineOrderDriver::textsOf(page()->grid()->cards().at(0)),
               QStringList({"#o3", "2024-03-09", "Milk", "qty: 2", "Price: ₹100", "Bread", "qty: 1", "Price: ₹30",
                            "Total price: ₹130"}));
