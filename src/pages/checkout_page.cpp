@@ -28,6 +28,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
@@ -315,15 +316,17 @@ void CheckoutPage::changeEvent(QEvent* event)
 void CheckoutPage::_onTapShare()
 {
     const BillTotals totals = totalsOf(m_args);
-    locator.get<TillDocuments>().shareInvoice(this,
-                                              InvoiceShareRequest{
-                                                  .bill = m_args.orderInput,
-                                                  .orderType = m_args.orderType,
-                                                  .invoiceNumber = invoiceNumber(),
-                                                  .subTotal = totals.subTotalText(),
-                                                  .taxGst = totals.taxGstText(),
-                                                  .grandTotal = totals.grandTotalText(),
-                                              });
+    locator.get<TillDocuments>().shareInvoice(
+        this,
+        InvoiceShareRequest{
+            .bill = m_args.orderInput,
+            .orderType = m_args.orderType,
+            .invoiceNumber = invoiceNumber(),
+            .subTotal = totals.subTotalText(),
+            .taxGst = totals.taxGstText(),
+            .grandTotal = totals.grandTotalText(),
+            .latestInvoiceNumber = [page = QPointer(this)] { return page ? page->invoiceNumber() : QString(); },
+        });
 }
 
 void CheckoutPage::_onTapSave()
