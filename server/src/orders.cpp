@@ -5,6 +5,7 @@
 #include "db.h"
 #include "json_text.h"
 #include "records.h"
+#include "request_keys.h"
 #include "secrets.h"
 #include "store.h"
 
@@ -161,7 +162,8 @@ qint64 orderTotal(const std::vector<OrderLineIn>& lines)
 
 HttpResponse newOrder(Ctx& ctx, const QString& kind)
 {
-    const OrderIn order = readOrder(ctx.body(), kind);
+    OrderIn order = readOrder(ctx.body(), kind);
+    order.requestKey = requestKey(ctx.req);
     const PlacedOrder placed = placeOrder(ctx.shop(), order, nowMs());
     return orderReply(placed.created ? 201 : 200, ctx.shop(), placed.id, ctx.baseUrl,
                       placed.created ? QStringLiteral("Order was created successfully")
@@ -259,17 +261,17 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
         try {
             WriteTx tx;
             Db& db = tx.db();
-            enum Existing { Id, RequestHash }; // the columns of the SELECT just below
-            const auto existing
-                = db.row(QStringLiteral(
-                             "SELECT id, request_hash FROM orders WHERE shop_id = ? AND kind = ? AND invoice_num = ?"),
-                         {shop.id, order.kind, order.invoiceNum});
+            enum Existing { Id, RequestHash, RequestKey }; // the columns of the SELECT just below
+            const auto existing = db.row(QStringLiteral("SELECT id, request_hash, request_key FROM orders"
+                                                        " WHERE shop_id = ? AND kind = ? AND invoice_num = ?"),
+                                         {shop.id, order.kind, order.invoiceNum});
             if (existing) {
                 tx.commit();
                 if (existing->value(RequestHash).toString() != digest)
                     fail(409,
                          QStringLiteral("Invoice number %1 belongs to another %2 order")
-                             .arg(order.invoiceNum, order.kind));
+                             .arg(order.invoiceNum, order.kind),
+                         {{"requestKey", jtextOrNull(existing->value(RequestKey))}});
                 return {existing->value(Id).toString(), false};
             }
             if (order.party)
@@ -287,12 +289,12 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
             const QString id = newId();
             db.exec(
                 QStringLiteral(
-                    "INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, invoice_num, request_hash, total,"
-                    " reciver_name, business_name, business_address, gst, created_ms, updated_ms)"
-                    " VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {id, shop.id, order.kind, order.mode, nullable(order.party), order.invoiceNum, digest, total,
-                 nullable(order.reciverName), nullable(order.businessName), nullable(order.businessAddress),
-                 nullable(order.gst), atMs, atMs});
+                    "INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, invoice_num, request_hash,"
+                    " request_key, total, reciver_name, business_name, business_address, gst, created_ms, updated_ms)"
+                    " VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {id, shop.id, order.kind, order.mode, nullable(order.party), order.invoiceNum, digest,
+                 nullable(order.requestKey), total, nullable(order.reciverName), nullable(order.businessName),
+                 nullable(order.businessAddress), nullable(order.gst), atMs, atMs});
             int lineNo = 0;
             for (const OrderLineIn& line : order.lines)
                 db.exec(

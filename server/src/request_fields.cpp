@@ -16,18 +16,13 @@ constexpr int kMaxDepth = 32;
 constexpr int kMaxKeysPerObject = 100;
 } // namespace
 
-json Ctx::body() const
+json parseJson(const QByteArray& text)
 {
-    const QByteArray type = req.header("content-type").toLower();
-    if (!type.isEmpty() && !type.startsWith("application/json"))
-        fail(415, QStringLiteral("Send the body as application/json"));
-    if (req.body.trimmed().isEmpty())
-        fail(400, QStringLiteral("The request needs a JSON body"));
     json parsed;
     std::vector<int> keysSoFar; // of each object being read, innermost last
     try {
         // Deep nesting and crowded objects are refused while parsing, before they cost anything.
-        parsed = json::parse(req.body.constData(), req.body.constData() + req.body.size(),
+        parsed = json::parse(text.constData(), text.constData() + text.size(),
                              [&keysSoFar](int depth, json::parse_event_t event, json&) {
                                  if (depth > kMaxDepth)
                                      throw TooDeep{};
@@ -46,6 +41,17 @@ json Ctx::body() const
     } catch (const json::exception&) {
         fail(400, QStringLiteral("The body is not valid JSON"));
     }
+    return parsed;
+}
+
+json Ctx::body() const
+{
+    const QByteArray type = req.header("content-type").toLower();
+    if (!type.isEmpty() && !type.startsWith("application/json"))
+        fail(415, QStringLiteral("Send the body as application/json"));
+    if (req.body.trimmed().isEmpty())
+        fail(400, QStringLiteral("The request needs a JSON body"));
+    const json parsed = parseJson(req.body);
     if (!parsed.is_object())
         fail(400, QStringLiteral("The JSON body must be an object"));
     return parsed;

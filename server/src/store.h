@@ -48,11 +48,14 @@ struct OrderIn {
     QString invoiceNum;
     std::optional<QString> reciverName, businessName, businessAddress, gst;
     std::vector<OrderLineIn> lines;
+    std::optional<QString> requestKey; // the Idempotency-Key of the request that sends it
 };
 struct PlacedOrder {
     QString id;
     bool created; // false: the same order had been stored before (a retry)
 };
+// 409 when another order of the shop and kind holds the invoice number, naming the request key
+// that order was stored under ("requestKey", null when none).
 PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs);
 QString addCreditEntry(const Shop& shop, const QString& kind, const QString& partyId, const QString& mode,
                        qint64 amount, qint64 atMs);

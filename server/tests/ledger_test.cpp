@@ -251,6 +251,56 @@ TEST_F(LedgerTest, ARetriedOrderIsStoredOnceAndAReusedNumberIsAConflict)
     EXPECT_EQ(shop.post("/purchaseOrder/new", purchase(tea, 1, 40.0, "Cash", nullptr, "15052024120000")).status, 201);
 }
 
+// A number held by another order is refused naming the request key that order was stored under
+// (null when it came without one), so a till can tell its own earlier send from another till's
+// sale. Numbers and keys are per shop: another shop may use the number and never sees the key.
+TEST_F(LedgerTest, AReusedNumberIsRefusedNamingTheRequestKeyOfTheOrderHoldingIt)
+{
+    const json tea = shop.product(QStringLiteral("Tea"), 50, 100);
+    auto send = [](const Client& client, const QByteArray& path, const json& body, const QByteArray& key) {
+        Client::Headers headers;
+        if (!key.isEmpty())
+            headers.append({"Idempotency-Key", key});
+        return client.send("POST", path, body.dump().c_str(), "application/json", headers);
+    };
+    struct Case {
+        const char* what;
+        QByteArray path;
+        json first, other;
+        QByteArray key; // of the first
+        json named;
+    };
+    const std::vector<Case> cases{
+        {"sale stored under a key", "/salesOrder/new", sale(tea, 1, 50.0, "Cash", nullptr, "N-1"),
+         sale(tea, 2, 50.0, "Cash", nullptr, "N-1"), "till-1-first", "till-1-first"},
+        {"sale stored without a key", "/salesOrder/new", sale(tea, 1, 50.0, "Cash", nullptr, "N-2"),
+         sale(tea, 1, 55.0, "Cash", nullptr, "N-2"), "", nullptr},
+        {"purchase stored under a key", "/purchaseOrder/new", purchase(tea, 5, 40.0, "Cash", nullptr, "N-1"),
+         purchase(tea, 6, 40.0, "Cash", nullptr, "N-1"), "till-2-first", "till-2-first"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(send(shop, c.path, c.first, c.key).status, 201) << c.what;
+        const qint64 stockBefore = stock(tea);
+        const Reply refused = send(shop, c.path, c.other, "till-3-" + uniqueSuffix());
+        EXPECT_EQ(refused.status, 409) << c.what;
+        const std::string kind = c.path.startsWith("/sales") ? "sale" : "purchase";
+        EXPECT_EQ(refused.data,
+                  json({{"message", "Invoice number " + c.first["invoiceNum"].get<std::string>()
+                                        + " belongs to another " + kind + " order"},
+                        {"requestKey", c.named}}))
+            << c.what;
+        EXPECT_EQ(stock(tea), stockBefore) << c.what;
+    }
+
+    const Client other = server.newShop(QStringLiteral("Other"));
+    const json cake = other.product(QStringLiteral("Cake"), 20, 10);
+    const Reply stored = send(other, "/salesOrder/new", sale(cake, 1, 20.0, "Cash", nullptr, "N-1"), "other-first");
+    ASSERT_EQ(stored.status, 201) << stored.body.constData();
+    const Reply refused = send(other, "/salesOrder/new", sale(cake, 2, 20.0, "Cash", nullptr, "N-1"), "other-second");
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_EQ(refused.data["requestKey"], "other-first");
+}
+
 TEST_F(LedgerTest, RefusedOrdersStoreNothing)
 {
     const json tea = shop.product(QStringLiteral("Tea"), 50, 10);
