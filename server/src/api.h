@@ -85,6 +85,9 @@ std::optional<qint64> integer(const json& object, const char* key, qint64 min, q
 qint64 requiredInteger(const json& object, const char* key, qint64 min, qint64 max);
 // A number given as a JSON number or as a numeric text.
 std::optional<double> number(const json& object, const char* key, double min, double max);
+// An amount of money in rupees with at most two decimals, given as a JSON number or a numeric
+// text, as paise from minPaise to maxPaise.
+std::optional<qint64> amount(const json& object, const char* key, qint64 minPaise, qint64 maxPaise);
 // The text form of a string or number (tax figures) from min to max, at most maxLength characters.
 std::optional<QString> numericText(const json& object, const char* key, double min, double max, int maxLength = 32);
 } // namespace in

@@ -154,6 +154,10 @@ const Step kSteps[] = {
     // of its request's body (none on the replies kept before).
     {5, "ALTER TABLE orders ADD COLUMN request_key TEXT"},
     {5, "ALTER TABLE request_keys ADD COLUMN body_digest TEXT"},
+    // Version 6: money in paise, where whole rupees were kept (online orders keep whole rupees).
+    {6, "UPDATE order_lines SET price = price * 100"},
+    {6, "UPDATE orders SET total = total * 100"},
+    {6, "UPDATE parties SET balance = balance * 100"},
 };
 constexpr int kSchemaVersion = std::end(kSteps)[-1].version;
 

@@ -4,6 +4,7 @@
 #include "bounds.h"
 #include "db.h"
 #include "json_text.h"
+#include "money.h"
 #include "records.h"
 #include "request_keys.h"
 #include "secrets.h"
@@ -11,7 +12,6 @@
 
 #include <QRegularExpression>
 #include <QSet>
-#include <cmath>
 
 namespace kestrova {
 
@@ -49,7 +49,7 @@ void moveBalance(Db& db, const std::optional<QString>& partyId, qint64 delta, qi
         return;
     if (db.exec(QStringLiteral("UPDATE parties SET balance = balance + ?, v = v + 1, updated_ms = ?"
                                " WHERE id = ? AND balance + ? BETWEEN ? AND ?"),
-                {delta, now, *partyId, delta, -kMaxBalance, kMaxBalance})
+                {delta, now, *partyId, delta, -kMaxBalancePaise, kMaxBalancePaise})
         != 1)
         fail(400,
              QStringLiteral("The party's balance would pass %1 rupees either way; nothing was saved").arg(kMaxBalance));
@@ -149,15 +149,14 @@ QString orderDigest(const OrderIn& order)
     return digestHex(QByteArray::fromStdString(all.dump()));
 }
 
-// Order totals and line prices are whole rupees: the total is the exact sum of quantity × price,
-// rounded half away from zero; one above the largest amount is refused.
+// The total in paise: the sum of quantity × line price; one above the largest amount is refused.
 qint64 orderTotal(const std::vector<OrderLineIn>& lines)
 {
     PaiseSum sum;
     for (const OrderLineIn& line : lines)
-        if (!sum.add(line.quantity, line.price, kMaxAmount * 100 + 49))
+        if (!sum.add(line.quantity, paiseOf(line.price), kMaxAmountPaise))
             fail(400, QStringLiteral("The order's total would pass %1 rupees").arg(kMaxAmount));
-    return sum.rupees();
+    return sum.paise();
 }
 
 HttpResponse newOrder(Ctx& ctx, const QString& kind)
@@ -192,9 +191,9 @@ HttpResponse newEntry(Ctx& ctx, const QString& kind)
     const QString mode = in::requiredText(body, "modeOfPayment", 20);
     if (mode != QLatin1String("Settle") && mode != QLatin1String("Credit"))
         fail(400, QStringLiteral("modeOfPayment must be Settle or Credit"));
-    auto amount = in::integer(body, "amount", 1, kMaxAmount);
+    auto amount = in::amount(body, "amount", 1, kMaxAmountPaise);
     if (!amount)
-        amount = in::integer(body, "total", 1, kMaxAmount);
+        amount = in::amount(body, "total", 1, kMaxAmountPaise);
     if (!amount)
         fail(400, QStringLiteral("amount is required"));
     const QString id = addCreditEntry(ctx.shop(), kind, partyId, mode, *amount, nowMs());
@@ -225,13 +224,15 @@ StoredOrder storedOrder(Db& db, const Shop& shop, const QString& id, const QStri
 HttpResponse correctOrder(Ctx& ctx, const QString& kind)
 {
     const QString id = ctx.id(0, QStringLiteral("Order"));
-    const qint64 total = in::requiredInteger(ctx.body(), "total", 0, kMaxAmount);
+    const auto total = in::amount(ctx.body(), "total", 0, kMaxAmountPaise);
+    if (!total)
+        fail(400, QStringLiteral("total is required"));
     const qint64 now = nowMs();
     WriteTx tx;
     Db& db = tx.db();
     const StoredOrder stored = storedOrder(db, ctx.shop(), id, kind);
-    db.exec(QStringLiteral("UPDATE orders SET total = ?, v = v + 1, updated_ms = ? WHERE id = ?"), {total, now, id});
-    moveBalance(db, stored.party, balanceEffect(stored.mode, total) - balanceEffect(stored.mode, stored.total), now);
+    db.exec(QStringLiteral("UPDATE orders SET total = ?, v = v + 1, updated_ms = ? WHERE id = ?"), {*total, now, id});
+    moveBalance(db, stored.party, balanceEffect(stored.mode, *total) - balanceEffect(stored.mode, stored.total), now);
     tx.commit();
     return orderReply(200, ctx.shop(), id, ctx.baseUrl);
 }
@@ -301,7 +302,7 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
                     QStringLiteral(
                         "INSERT INTO order_lines (order_id, line_no, product_id, price, quantity, sale_cgst, sale_sgst,"
                         " base_selling_price, sale_igst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {id, lineNo++, line.product, qlonglong(std::llround(line.price)), line.quantity,
+                    {id, lineNo++, line.product, paiseOf(line.price), line.quantity,
                      nullable(line.saleCGST), nullable(line.saleSGST), nullable(line.baseSellingPrice),
                      nullable(line.saleIGST)});
             moveStock(db, id, order.kind == QLatin1String("sale") ? -1 : 1, atMs);
@@ -317,7 +318,7 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
 }
 
 QString addCreditEntry(const Shop& shop, const QString& kind, const QString& partyId, const QString& mode,
-                       qint64 amount, qint64 atMs)
+                       qint64 amountPaise, qint64 atMs)
 {
     WriteTx tx;
     Db& db = tx.db();
@@ -329,8 +330,8 @@ QString addCreditEntry(const Shop& shop, const QString& kind, const QString& par
     db.exec(
         QStringLiteral("INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, total, created_ms, updated_ms)"
                        " VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-        {id, shop.id, kind, mode, partyId, amount, atMs, atMs});
-    moveBalance(db, partyId, balanceEffect(mode, amount), atMs);
+        {id, shop.id, kind, mode, partyId, amountPaise, atMs, atMs});
+    moveBalance(db, partyId, balanceEffect(mode, amountPaise), atMs);
     tx.commit();
     return id;
 }

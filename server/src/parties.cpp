@@ -1,6 +1,7 @@
 // Customers and suppliers with their running balances.
 #include "api.h"
 #include "db.h"
+#include "money.h"
 #include "records.h"
 #include "store.h"
 
@@ -22,7 +23,7 @@ json partyJson(const Row& row, int offset)
     party["phoneNumber"] = jtextOrNull(column[C::Phone]);
     party["address"] = jtextOrNull(column[C::Address]);
     party["type"] = jtext(column[C::Type].toString());
-    party["balance"] = column[C::Balance].toLongLong();
+    party["balance"] = amountJson(column[C::Balance].toLongLong());
     party["createdAt"] = jtext(isoTime(column[C::CreatedMs].toLongLong()));
     party["updatedAt"] = jtext(isoTime(column[C::UpdatedMs].toLongLong()));
     party["__v"] = column[C::Version].toLongLong();

@@ -1,7 +1,9 @@
 // The JSON body of a request and its typed fields, each refusal a 400 naming the field.
 #include "api.h"
+#include "money.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace kestrova {
@@ -173,6 +175,26 @@ std::optional<double> number(const json& object, const char* key, double min, do
     }
     requireWithin(key, decimal, min, max);
     return decimal;
+}
+
+std::optional<qint64> amount(const json& object, const char* key, qint64 minPaise, qint64 maxPaise)
+{
+    const auto rupees = number(object, key, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    if (!rupees)
+        return std::nullopt;
+    const auto outside = [&] {
+        fail(400, QStringLiteral("%1 must be between %2 and %3")
+                      .arg(label(key), QString::fromStdString(amountText(minPaise)),
+                           QString::fromStdString(amountText(maxPaise))));
+    };
+    if (*rupees < double(minPaise) / kPaisePerRupee || *rupees > double(maxPaise) / kPaisePerRupee)
+        outside();
+    const auto paise = exactPaise(*rupees);
+    if (!paise)
+        fail(400, QStringLiteral("%1 must be an amount in rupees with at most two decimals").arg(label(key)));
+    if (*paise < minPaise || *paise > maxPaise)
+        outside();
+    return paise;
 }
 
 std::optional<QString> numericText(const json& object, const char* key, double min, double max, int maxLength)

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -399,6 +400,68 @@ TEST_F(LedgerTest, TotalsAreExactAndBalancesAndStockStopAtTheirBounds)
     EXPECT_NE(pastStock.message().find("stock"), std::string::npos) << pastStock.message();
     EXPECT_EQ(stock(grain), 10'000'000'000LL);
     EXPECT_EQ(reportSize("purchase"), 19u);
+}
+
+// Amounts are exact to the paisa: each line price becomes paise once, the total is the sum of the
+// lines, and the balance, the reports and the credit history carry the same amounts, whole
+// rupees as integers and the rest with their decimals.
+TEST_F(LedgerTest, PaiseAreKeptFromLinePricesToTotalsBalancesReportsAndHistories)
+{
+    const json tea = shop.product(QStringLiteral("Tea"), 10.5, 1000);
+    const json anita = shop.party(QStringLiteral("Anita"), "customer");
+    struct Case {
+        const char* invoice;
+        qint64 quantity;
+        double price;
+        const char *priceText, *totalText;
+    };
+    const Case cases[] = {
+        {"P-1", 3, 10.50, "10.5", "31.5"}, {"P-2", 2, 1.25, "1.25", "2.5"}, {"P-3", 1, 0.30, "0.3", "0.3"},
+        {"P-4", 3, 0.125, "0.13", "0.39"}, {"P-5", 2, 1.005, "1", "2"},     {"P-6", 4, 118.0, "118", "472"},
+    };
+    std::map<std::string, const Case*> byInvoice;
+    for (const Case& c : cases) {
+        byInvoice[c.invoice] = &c;
+        const Reply r = shop.post("/salesOrder/new", sale(tea, c.quantity, c.price, "Cash", nullptr, c.invoice));
+        ASSERT_EQ(r.status, 201) << c.invoice << ": " << r.body.constData();
+        EXPECT_TRUE(r.body.contains(QByteArray("\"price\":") + c.priceText + ",")) << r.body.constData();
+        EXPECT_TRUE(r.body.contains(QByteArray("\"total\":") + c.totalText + ",")) << r.body.constData();
+    }
+    const Reply report = shop.get("/report?type=sale");
+    ASSERT_EQ(report.data["sales"].size(), std::size(cases));
+    for (const json& order : report.data["sales"]) {
+        const Case& c = *byInvoice.at(order["invoiceNum"]);
+        EXPECT_EQ(order["orderItems"][0]["price"].dump(), c.priceText) << c.invoice;
+        EXPECT_EQ(order["total"].dump(), c.totalText) << c.invoice;
+    }
+
+    // A credit sale moves the balance by its exact total; amounts of entries and corrections
+    // take two decimals and refuse more.
+    const QByteArray history = "/sales/credit-history/" + id(anita);
+    const Reply credit = shop.post("/salesOrder/new", sale(tea, 3, 10.5, "Credit", anita, "P-7"));
+    ASSERT_EQ(credit.status, 201);
+    auto balanceText = [&] { return shop.get("/party/sale/credit/" + id(anita)).data["data"]["balance"].dump(); };
+    EXPECT_EQ(balanceText(), "31.5");
+    ASSERT_EQ(shop.post(history, {{"modeOfPayment", "Settle"}, {"amount", 10.25}}).status, 201);
+    EXPECT_EQ(balanceText(), "21.25");
+    ASSERT_EQ(shop.post(history, {{"modeOfPayment", "Settle"}, {"amount", "21.2"}}).status, 201);
+    EXPECT_EQ(balanceText(), "0.05");
+    ASSERT_EQ(shop.put("/upd/salesOrder/" + id(credit.data["order"]), {{"total", 31.45}}).status, 200);
+    EXPECT_EQ(balanceText(), "0");
+    for (const json& amount : {json(10.255), json("5.001"), json(0.125)}) {
+        const Reply refused = shop.post(history, {{"modeOfPayment", "Credit"}, {"amount", amount}});
+        EXPECT_EQ(refused.status, 400) << amount;
+        EXPECT_EQ(refused.message(), "amount must be an amount in rupees with at most two decimals") << amount;
+        EXPECT_EQ(shop.put("/upd/salesOrder/" + id(credit.data["order"]), {{"total", amount}}).status, 400) << amount;
+    }
+    EXPECT_EQ(shop.post(history, {{"modeOfPayment", "Credit"}, {"amount", 0}}).status, 400);
+    EXPECT_EQ(balanceText(), "0");
+    const Reply entries = shop.get(history);
+    ASSERT_EQ(entries.data["data"].size(), 3u);
+    EXPECT_EQ(entries.data["data"][0]["total"].dump(), "31.45");
+    EXPECT_EQ(entries.data["data"][0]["orderItems"][0]["price"].dump(), "10.5");
+    EXPECT_EQ(entries.data["data"][1]["total"].dump(), "10.25");
+    EXPECT_EQ(entries.data["data"][2]["total"].dump(), "21.2");
 }
 
 TEST_F(LedgerTest, ReportsKeepToTheirDateRange)

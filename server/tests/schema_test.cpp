@@ -55,19 +55,34 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
                     {"invoiceNum", "OLD-1"}};
     };
     ASSERT_EQ(keyed("/salesOrder/new", sale(1), "sale-before").status, 201);
+    const json anita = shop.party(QStringLiteral("Anita"), "customer");
+    json onCredit = sale(3);
+    onCredit["invoiceNum"] = "OLD-2";
+    onCredit["modeOfPayment"] = "Credit";
+    onCredit["party"] = anita["_id"];
+    ASSERT_EQ(shop.post("/salesOrder/new", onCredit).status, 201);
+    const QByteArray balancePath = "/party/sale/credit/" + QByteArray::fromStdString(anita["_id"]);
+    const Reply salesBefore = shop.get("/report?type=sale"), balanceBefore = shop.get(balancePath);
     server.stop();
 
     // Version 3: products_shop in place of products_page; orders and kept replies without the
-    // request key and body digest of version 5.
+    // request key and body digest of version 5; money in whole rupees, as before version 6.
     runOn(server.sqlitePath(),
           {"DROP INDEX products_page", "CREATE INDEX products_shop ON products(shop_id, deleted, seq)",
            "ALTER TABLE orders DROP COLUMN request_key", "ALTER TABLE request_keys DROP COLUMN body_digest",
-           "UPDATE schema_version SET version = 3"});
+           "UPDATE order_lines SET price = price / 100", "UPDATE orders SET total = total / 100",
+           "UPDATE parties SET balance = balance / 100", "UPDATE schema_version SET version = 3"});
+    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT total FROM orders WHERE invoice_num = 'OLD-2'"}),
+              QStringList{QStringLiteral("30")});
     EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}), QStringList{QStringLiteral("products_shop")});
 
     server.start();
     const Client again(server.port(), shop.token());
     EXPECT_EQ(again.get("/inventory/me?page=1&limit=20").data["inventories"][0]["_id"], tea["_id"]);
+    // Whole rupees read back byte for byte as before.
+    EXPECT_EQ(again.get("/report?type=sale").body, salesBefore.body);
+    EXPECT_EQ(again.get(balancePath).body, balanceBefore.body);
+    EXPECT_EQ(again.get(balancePath).data["data"]["balance"], 30);
     // A reply kept without a body digest answers its key whatever the body.
     json otherRent = rent;
     otherRent["amount"] = "1";
@@ -82,7 +97,7 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
     server.stop();
 
     EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}), QStringList{QStringLiteral("products_page")});
-    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT version FROM schema_version"}), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT version FROM schema_version"}), QStringList{QStringLiteral("6")});
 }
 
 } // namespace
