@@ -2,6 +2,7 @@
 #include "harness.h"
 
 #include <QDateTime>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -135,6 +136,50 @@ TEST_F(LedgerTest, PartiesAreCreatedListedSearchedChangedAndDeleted)
     EXPECT_EQ(shop.get("/party/sale/credit").data["data"].size(), 1u);
     EXPECT_EQ(shop.get("/party/sale/credit/" + id(anita)).status, 404);
     EXPECT_EQ(shop.post("/party/new", {{"name", "X"}, {"type", "vendor"}}).status, 400);
+}
+
+// A party who owes or is owed money stays until the balance is settled, with its amount named.
+TEST_F(LedgerTest, APartyWithABalanceIsNotDeletedUntilItIsSettled)
+{
+    const json tea = shop.product(QStringLiteral("Tea"), 10.5, 100);
+    struct Case {
+        const char* name;
+        std::function<void(const json& party)> owe; // brings the balance away from 0
+        const char* shown;
+        json settle; // the entry that brings it back to 0
+    };
+    const QByteArray entries = "/sales/credit-history/";
+    const std::vector<Case> cases{
+        {"Owes whole rupees",
+         [&](const json& party) {
+             ASSERT_EQ(shop.post(entries + id(party), {{"modeOfPayment", "Credit"}, {"amount", 150}}).status, 201);
+         },
+         "₹ 150", {{"modeOfPayment", "Settle"}, {"amount", 150}}},
+        {"Owes paise",
+         [&](const json& party) {
+             ASSERT_EQ(shop.post("/salesOrder/new", sale(tea, 3, 10.5, "Credit", party, "D-1")).status, 201);
+         },
+         "₹ 31.5", {{"modeOfPayment", "Settle"}, {"amount", 31.5}}},
+        {"Paid in advance",
+         [&](const json& party) {
+             ASSERT_EQ(shop.post(entries + id(party), {{"modeOfPayment", "Settle"}, {"amount", 0.05}}).status, 201);
+         },
+         "₹ -0.05", {{"modeOfPayment", "Credit"}, {"amount", 0.05}}},
+    };
+    for (const Case& c : cases) {
+        const json party = shop.party(QString::fromUtf8(c.name), "customer");
+        c.owe(party);
+        const Reply refused = shop.del("/del/party/" + id(party));
+        EXPECT_EQ(refused.status, 409) << c.name;
+        EXPECT_EQ(refused.data, json({{"message", std::string("This party still has a balance of ") + c.shown
+                                                      + ": settle it first"}}))
+            << c.name;
+        EXPECT_EQ(shop.get("/party/sale/credit/" + id(party)).status, 200) << c.name;
+
+        ASSERT_EQ(shop.post(entries + id(party), c.settle).status, 201) << c.name;
+        EXPECT_EQ(shop.del("/del/party/" + id(party)).status, 200) << c.name;
+        EXPECT_EQ(shop.get("/party/sale/credit/" + id(party)).status, 404) << c.name;
+    }
 }
 
 TEST_F(LedgerTest, ASaleLowersStockAPurchaseRaisesItAndBothReadBackAsOrders)
