@@ -158,6 +158,11 @@ const Step kSteps[] = {
     {6, "UPDATE order_lines SET price = price * 100"},
     {6, "UPDATE orders SET total = total * 100"},
     {6, "UPDATE parties SET balance = balance * 100"},
+    // Version 7: the revision (v) at which a product's stock last changed and at which its other
+    // fields did; for the products before it, their revision then.
+    {7, "ALTER TABLE products ADD COLUMN stock_v BIGINT NOT NULL DEFAULT 0"},
+    {7, "ALTER TABLE products ADD COLUMN fields_v BIGINT NOT NULL DEFAULT 0"},
+    {7, "UPDATE products SET stock_v = v, fields_v = v"},
 };
 constexpr int kSchemaVersion = std::end(kSteps)[-1].version;
 

@@ -65,8 +65,8 @@ void moveStock(Db& db, const QString& orderId, qint64 sign, qint64 now)
                                 " GROUP BY product_id ORDER BY product_id"),
                  {orderId})) {
         const qint64 delta = sign * moved[Quantity].toLongLong();
-        if (db.exec(QStringLiteral("UPDATE products SET quantity = COALESCE(quantity, 0) + ?, v = v + 1, updated_ms = ?"
-                                   " WHERE id = ? AND COALESCE(quantity, 0) + ? BETWEEN ? AND ?"),
+        if (db.exec(QStringLiteral("UPDATE products SET quantity = COALESCE(quantity, 0) + ?, v = v + 1, stock_v = v + 1,"
+                                   " updated_ms = ? WHERE id = ? AND COALESCE(quantity, 0) + ? BETWEEN ? AND ?"),
                     {delta, now, moved[ProductId], delta, -kMaxStock, kMaxStock})
             != 1)
             fail(400,

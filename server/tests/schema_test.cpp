@@ -66,12 +66,14 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
     server.stop();
 
     // Version 3: products_shop in place of products_page; orders and kept replies without the
-    // request key and body digest of version 5; money in whole rupees, as before version 6.
+    // request key and body digest of version 5; money in whole rupees, as before version 6;
+    // products without the revisions of their stock and other fields of version 7.
     runOn(server.sqlitePath(),
           {"DROP INDEX products_page", "CREATE INDEX products_shop ON products(shop_id, deleted, seq)",
            "ALTER TABLE orders DROP COLUMN request_key", "ALTER TABLE request_keys DROP COLUMN body_digest",
            "UPDATE order_lines SET price = price / 100", "UPDATE orders SET total = total / 100",
-           "UPDATE parties SET balance = balance / 100", "UPDATE schema_version SET version = 3"});
+           "UPDATE parties SET balance = balance / 100", "ALTER TABLE products DROP COLUMN stock_v",
+           "ALTER TABLE products DROP COLUMN fields_v", "UPDATE schema_version SET version = 3"});
     EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT total FROM orders WHERE invoice_num = 'OLD-2'"}),
               QStringList{QStringLiteral("30")});
     EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}), QStringList{QStringLiteral("products_shop")});
@@ -83,6 +85,20 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
     EXPECT_EQ(again.get("/report?type=sale").body, salesBefore.body);
     EXPECT_EQ(again.get(balancePath).body, balanceBefore.body);
     EXPECT_EQ(again.get(balancePath).data["data"]["balance"], 30);
+    // A product of the earlier schema counts as changed at its revision then: a stock figure from
+    // a form read before is refused, one from a form read at it applies.
+    const QByteArray teaPath = "/update/inventory/" + QByteArray::fromStdString(tea["_id"]);
+    auto correct = [&](const json& readAt) {
+        return again.form("PUT", teaPath,
+                          {{"name", "Tea", {}},
+                           {"sellingPrice", "10", {}},
+                           {"purchasePrice", "8", {}},
+                           {"quantity", "40", {}},
+                           {"__v", QByteArray::fromStdString(readAt.dump()), {}}});
+    };
+    EXPECT_EQ(correct(tea["__v"]).status, 409);
+    EXPECT_EQ(correct(again.get("/inventory/" + QByteArray::fromStdString(tea["_id"])).data["inventory"]["__v"]).status,
+              200);
     // A reply kept without a body digest answers its key whatever the body.
     json otherRent = rent;
     otherRent["amount"] = "1";
@@ -97,7 +113,7 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
     server.stop();
 
     EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}), QStringList{QStringLiteral("products_page")});
-    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT version FROM schema_version"}), QStringList{QStringLiteral("6")});
+    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT version FROM schema_version"}), QStringList{QStringLiteral("7")});
 }
 
 } // namespace
