@@ -149,7 +149,7 @@ struct Step {
     int version;
     const char* statement;
 };
-const Step kSteps[] = {
+constexpr Step kSteps[] = {
     // Version 5: an order keeps the request key it was stored under; a kept reply, the digest
     // of its request's body (none on the replies kept before).
     {5, "ALTER TABLE orders ADD COLUMN request_key TEXT"},

@@ -65,9 +65,10 @@ void moveStock(Db& db, const QString& orderId, qint64 sign, qint64 now)
                                 " GROUP BY product_id ORDER BY product_id"),
                  {orderId})) {
         const qint64 delta = sign * moved[Quantity].toLongLong();
-        if (db.exec(QStringLiteral("UPDATE products SET quantity = COALESCE(quantity, 0) + ?, v = v + 1, stock_v = v + 1,"
-                                   " updated_ms = ? WHERE id = ? AND COALESCE(quantity, 0) + ? BETWEEN ? AND ?"),
-                    {delta, now, moved[ProductId], delta, -kMaxStock, kMaxStock})
+        if (db.exec(
+                QStringLiteral("UPDATE products SET quantity = COALESCE(quantity, 0) + ?, v = v + 1, stock_v = v + 1,"
+                               " updated_ms = ? WHERE id = ? AND COALESCE(quantity, 0) + ? BETWEEN ? AND ?"),
+                {delta, now, moved[ProductId], delta, -kMaxStock, kMaxStock})
             != 1)
             fail(400,
                  QStringLiteral("The stock of product %1 would pass %2 either way; nothing was saved")
@@ -302,9 +303,8 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
                     QStringLiteral(
                         "INSERT INTO order_lines (order_id, line_no, product_id, price, quantity, sale_cgst, sale_sgst,"
                         " base_selling_price, sale_igst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {id, lineNo++, line.product, paiseOf(line.price), line.quantity,
-                     nullable(line.saleCGST), nullable(line.saleSGST), nullable(line.baseSellingPrice),
-                     nullable(line.saleIGST)});
+                    {id, lineNo++, line.product, paiseOf(line.price), line.quantity, nullable(line.saleCGST),
+                     nullable(line.saleSGST), nullable(line.baseSellingPrice), nullable(line.saleIGST)});
             moveStock(db, id, order.kind == QLatin1String("sale") ? -1 : 1, atMs);
             moveBalance(db, order.party, balanceEffect(order.mode, total), atMs);
             tx.commit();

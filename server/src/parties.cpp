@@ -137,13 +137,14 @@ HttpResponse deleteParty(Ctx& ctx)
                                     "shop_id = ? AND deleted = 0 AND balance = 0"),
                      {nowMs(), id, ctx.shop().id})
         != 1) {
-        const auto party = tx.db().row(
-            QStringLiteral("SELECT balance FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"),
-            {id, ctx.shop().id});
+        const auto party
+            = tx.db().row(QStringLiteral("SELECT balance FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"),
+                          {id, ctx.shop().id});
         if (!party)
             fail(404, QStringLiteral("Party not found"));
-        fail(409, QStringLiteral("This party still has a balance of ₹ %1: settle it first")
-                      .arg(QString::fromStdString(amountText(party->value(0).toLongLong())))); // the one column
+        fail(409,
+             QStringLiteral("This party still has a balance of ₹ %1: settle it first")
+                 .arg(QString::fromStdString(amountText(party->value(0).toLongLong())))); // the one column
     }
     tx.commit();
     return reply(200, json{{"success", true}, {"message", "Party deleted"}});

@@ -65,12 +65,11 @@ QString editProduct(Db& db, const QString& shopId, const QString& id, const Prod
     enum Column { Image, Quantity, StockVersion, FieldsVersion, FirstEdited }; // the columns of the SELECT just below
     // On PostgreSQL the row stays locked until the edit commits: no sale moves the stock in between
     // (SQLite has one writer at a time).
-    const auto current
-        = db.row(QStringLiteral("SELECT image, quantity, stock_v, fields_v, %1 FROM products"
-                                " WHERE id = ? AND shop_id = ? AND deleted = 0%2")
-                     .arg(edited.join(QStringLiteral(", ")),
-                          Db::engine() == Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString()),
-                 {id, shopId});
+    const auto current = db.row(QStringLiteral("SELECT image, quantity, stock_v, fields_v, %1 FROM products"
+                                               " WHERE id = ? AND shop_id = ? AND deleted = 0%2")
+                                    .arg(edited.join(QStringLiteral(", ")),
+                                         Db::engine() == Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString()),
+                                {id, shopId});
     if (!current)
         fail(404, QStringLiteral("Product not found"));
 

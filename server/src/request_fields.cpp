@@ -183,9 +183,10 @@ std::optional<qint64> amount(const json& object, const char* key, qint64 minPais
     if (!rupees)
         return std::nullopt;
     const auto outside = [&] {
-        fail(400, QStringLiteral("%1 must be between %2 and %3")
-                      .arg(label(key), QString::fromStdString(amountText(minPaise)),
-                           QString::fromStdString(amountText(maxPaise))));
+        fail(400,
+             QStringLiteral("%1 must be between %2 and %3")
+                 .arg(label(key), QString::fromStdString(amountText(minPaise)),
+                      QString::fromStdString(amountText(maxPaise))));
     };
     if (*rupees < double(minPaise) / kPaisePerRupee || *rupees > double(maxPaise) / kPaisePerRupee)
         outside();

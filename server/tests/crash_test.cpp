@@ -123,8 +123,9 @@ TEST(CrashTest, KillingTheServerMidLoadLeavesAConsistentDatabase)
         const Reply now = after.get("/inventory/" + QByteArray::fromStdString(p["_id"]));
         EXPECT_EQ(now.data["inventory"]["quantity"].get<qint64>(), initialStock - sold[p["_id"]]) << p["name"];
     }
-    EXPECT_EQ(paise(after.get("/party/sale/credit/" + QByteArray::fromStdString(customer["_id"])).data["data"]["balance"]),
-              credit);
+    EXPECT_EQ(
+        paise(after.get("/party/sale/credit/" + QByteArray::fromStdString(customer["_id"])).data["data"]["balance"]),
+        credit);
 }
 
 } // namespace

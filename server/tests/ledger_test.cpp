@@ -154,25 +154,29 @@ TEST_F(LedgerTest, APartyWithABalanceIsNotDeletedUntilItIsSettled)
          [&](const json& party) {
              ASSERT_EQ(shop.post(entries + id(party), {{"modeOfPayment", "Credit"}, {"amount", 150}}).status, 201);
          },
-         "₹ 150", {{"modeOfPayment", "Settle"}, {"amount", 150}}},
+         "₹ 150",
+         {{"modeOfPayment", "Settle"}, {"amount", 150}}},
         {"Owes paise",
          [&](const json& party) {
              ASSERT_EQ(shop.post("/salesOrder/new", sale(tea, 3, 10.5, "Credit", party, "D-1")).status, 201);
          },
-         "₹ 31.5", {{"modeOfPayment", "Settle"}, {"amount", 31.5}}},
+         "₹ 31.5",
+         {{"modeOfPayment", "Settle"}, {"amount", 31.5}}},
         {"Paid in advance",
          [&](const json& party) {
              ASSERT_EQ(shop.post(entries + id(party), {{"modeOfPayment", "Settle"}, {"amount", 0.05}}).status, 201);
          },
-         "₹ -0.05", {{"modeOfPayment", "Credit"}, {"amount", 0.05}}},
+         "₹ -0.05",
+         {{"modeOfPayment", "Credit"}, {"amount", 0.05}}},
     };
     for (const Case& c : cases) {
         const json party = shop.party(QString::fromUtf8(c.name), "customer");
         c.owe(party);
         const Reply refused = shop.del("/del/party/" + id(party));
         EXPECT_EQ(refused.status, 409) << c.name;
-        EXPECT_EQ(refused.data, json({{"message", std::string("This party still has a balance of ") + c.shown
-                                                      + ": settle it first"}}))
+        EXPECT_EQ(
+            refused.data,
+            json({{"message", std::string("This party still has a balance of ") + c.shown + ": settle it first"}}))
             << c.name;
         EXPECT_EQ(shop.get("/party/sale/credit/" + id(party)).status, 200) << c.name;
 
@@ -331,8 +335,9 @@ TEST_F(LedgerTest, AReusedNumberIsRefusedNamingTheRequestKeyOfTheOrderHoldingIt)
         EXPECT_EQ(refused.status, 409) << c.what;
         const std::string kind = c.path.startsWith("/sales") ? "sale" : "purchase";
         EXPECT_EQ(refused.data,
-                  json({{"message", "Invoice number " + c.first["invoiceNum"].get<std::string>()
-                                        + " belongs to another " + kind + " order"},
+                  json({{"message",
+                         "Invoice number " + c.first["invoiceNum"].get<std::string>() + " belongs to another " + kind
+                             + " order"},
                         {"requestKey", c.named}}))
             << c.what;
         EXPECT_EQ(stock(tea), stockBefore) << c.what;
@@ -487,6 +492,7 @@ TEST_F(LedgerTest, PaiseAreKeptFromLinePricesToTotalsBalancesReportsAndHistories
     ASSERT_EQ(credit.status, 201);
     auto balanceText = [&] { return shop.get("/party/sale/credit/" + id(anita)).data["data"]["balance"].dump(); };
     EXPECT_EQ(balanceText(), "31.5");
+    EXPECT_EQ(shop.get(history).data["data"][0]["total"].dump(), "31.5");
     ASSERT_EQ(shop.post(history, {{"modeOfPayment", "Settle"}, {"amount", 10.25}}).status, 201);
     EXPECT_EQ(balanceText(), "21.25");
     ASSERT_EQ(shop.post(history, {{"modeOfPayment", "Settle"}, {"amount", "21.2"}}).status, 201);

@@ -11,10 +11,24 @@ namespace {
 TEST(Money, ARupeeFigureBecomesPaiseHalfAwayFromZeroOnItsExactBinaryValue)
 {
     const std::pair<double, qint64> cases[] = {
-        {0, 0},         {10.5, 1050},      {118.0, 11800},  {0.3, 30},    {94.4, 9440},
-        {0.29, 29},     {1.25, 125},       {0.125, 13},     {1.125, 113}, {-0.125, -13},
-        {1.005, 100},   {2.675, 267},      {0.005, 1},      {0.0049, 0},  {1.015, 101},
-        {999'999'999.99, 99'999'999'999}, {1e9, 100'000'000'000}, {0.1 + 0.2, 30},
+        {0, 0},
+        {10.5, 1050},
+        {118.0, 11800},
+        {0.3, 30},
+        {94.4, 9440},
+        {0.29, 29},
+        {1.25, 125},
+        {0.125, 13},
+        {1.125, 113},
+        {-0.125, -13},
+        {1.005, 100},
+        {2.675, 267},
+        {0.005, 1},
+        {0.0049, 0},
+        {1.015, 101},
+        {999'999'999.99, 99'999'999'999},
+        {1e9, 100'000'000'000},
+        {0.1 + 0.2, 30},
     };
     for (const auto& [rupees, paise] : cases)
         EXPECT_EQ(paiseOf(rupees), paise) << rupees;
@@ -23,9 +37,16 @@ TEST(Money, ARupeeFigureBecomesPaiseHalfAwayFromZeroOnItsExactBinaryValue)
 TEST(Money, OnlyAFigureOfAtMostTwoDecimalsIsAnExactAmount)
 {
     const std::pair<double, std::optional<qint64>> cases[] = {
-        {31.5, 3150},          {10.25, 1025},        {0.05, 5},   {0.01, 1},   {-31.5, -3150},
-        {1e12, 100'000'000'000'000}, {0.1 + 0.2, std::nullopt}, {10.255, std::nullopt},
-        {0.001, std::nullopt}, {0.125, std::nullopt},
+        {31.5, 3150},
+        {10.25, 1025},
+        {0.05, 5},
+        {0.01, 1},
+        {-31.5, -3150},
+        {1e12, 100'000'000'000'000},
+        {0.1 + 0.2, std::nullopt},
+        {10.255, std::nullopt},
+        {0.001, std::nullopt},
+        {0.125, std::nullopt},
     };
     for (const auto& [rupees, paise] : cases)
         EXPECT_EQ(exactPaise(rupees), paise) << rupees;
@@ -34,9 +55,17 @@ TEST(Money, OnlyAFigureOfAtMostTwoDecimalsIsAnExactAmount)
 TEST(Money, AnAmountIsWrittenWholeOrWithItsDecimalsAndTheJsonNumberReadsTheSame)
 {
     const std::pair<qint64, const char*> cases[] = {
-        {0, "0"},       {15000, "150"}, {3150, "31.5"},  {1025, "10.25"}, {5, "0.05"},
-        {50, "0.5"},    {-3150, "-31.5"}, {-5, "-0.05"}, {-100, "-1"},
-        {100'000'000'000'000, "1000000000000"}, {99'999'999'999'999, "999999999999.99"},
+        {0, "0"},
+        {15000, "150"},
+        {3150, "31.5"},
+        {1025, "10.25"},
+        {5, "0.05"},
+        {50, "0.5"},
+        {-3150, "-31.5"},
+        {-5, "-0.05"},
+        {-100, "-1"},
+        {100'000'000'000'000, "1000000000000"},
+        {99'999'999'999'999, "999999999999.99"},
         {999'999'999'999'999, "9999999999999.99"},
     };
     for (const auto& [paise, text] : cases) {

@@ -117,14 +117,14 @@ TEST_F(RequestKeyTest, AKeyRepeatedWithAnotherBodyIsRefusedAndTheSameBodySpelled
                          {{"Idempotency-Key", key}});
     };
     auto productForm = [&](const QByteArray& boundary, const QByteArray& picture, const QByteArray& key) {
-        return shop.send("POST", "/inventory/new",
-                         multipart({{"name", "Cake", {}}, {"sellingPrice", "20", {}}, {"image", picture, "cake.png"}},
-                                   boundary),
-                         "multipart/form-data; boundary=" + boundary, {{"Idempotency-Key", key}});
+        return shop.send(
+            "POST", "/inventory/new",
+            multipart({{"name", "Cake", {}}, {"sellingPrice", "20", {}}, {"image", picture, "cake.png"}}, boundary),
+            "multipart/form-data; boundary=" + boundary, {{"Idempotency-Key", key}});
     };
     struct Case {
         const char* what;
-        std::function<Reply(const QByteArray& key)> first, sameSpelledOtherwise, another;
+        std::function<Reply(const QByteArray&key)> first, sameSpelledOtherwise, another;
         std::function<json()> state; // what a run would change
     };
     const std::vector<Case> cases{

@@ -109,7 +109,8 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
     // An order stored before names no request key.
     const Reply refused = again.send("POST", "/salesOrder/new", sale(2).dump().c_str(), "application/json");
     EXPECT_EQ(refused.status, 409);
-    EXPECT_TRUE(refused.data.contains("requestKey") && refused.data["requestKey"].is_null()) << refused.body.constData();
+    EXPECT_TRUE(refused.data.contains("requestKey") && refused.data["requestKey"].is_null())
+        << refused.body.constData();
     server.stop();
 
     EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}), QStringList{QStringLiteral("products_page")});
