@@ -33,6 +33,7 @@ QCoro::Task<> ExpenseCubit::createExpense(ExpenseFormInput input)
         api::json form = input.toMap();
         form.erase("createdAt"); // the moment of pressing Save: a retry of the same form differs only there
         const api::ActionKey key = m_saveKey.keyFor(input.id.value_or(QString()), form);
+        input.createdAt = m_firstSave.under(key, input.createdAt);
         auto request = input.id ? service.updateExpense(input, key) : service.createExpense(input, key);
         api::requireSuccess(co_await std::move(request));
     } catch (const std::exception& failure) {

@@ -39,4 +39,5 @@ public:
 
 private:
     api::RetryKey m_saveKey;
+    api::FirstTry<decltype(ExpenseFormInput::createdAt)> m_firstSave;
 };

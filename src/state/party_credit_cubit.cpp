@@ -50,6 +50,7 @@ QCoro::Task<bool> SpecificPartyCubit::addEntry(OrderType kind, Party entry)
     bool stored = false;
     try {
         const api::ActionKey key = m_entryKey.keyFor(SpecificPartyService::entryPath(kind, partyId), retryForm(entry));
+        entry.createdAt = m_firstEntry.under(key, entry.createdAt);
         const api::Reply reply = co_await m_service.postEntry(kind, entry, key);
         stored = api::succeeded(reply);
         if (alive.expired())

@@ -68,4 +68,5 @@ private:
     std::vector<Order> m_purchaseOrders;
     std::optional<Party> m_partyDetails;
     api::RetryKey m_entryKey;
+    api::FirstTry<decltype(Party::createdAt)> m_firstEntry;
 };

@@ -39,4 +39,23 @@ private:
     QByteArray m_digest;
 };
 
+// A value of a request that changes with every try, such as the moment Save was pressed: a retry
+// under the same key says what the first try under it said, so the server sees the very same request.
+template <typename T>
+class FirstTry {
+public:
+    T under(const ActionKey& key, T value)
+    {
+        if (!m_key || !(*m_key == key)) {
+            m_key = key;
+            m_value = std::move(value);
+        }
+        return m_value;
+    }
+
+private:
+    std::optional<ActionKey> m_key;
+    T m_value{};
+};
+
 } // namespace api
