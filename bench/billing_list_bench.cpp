@@ -112,10 +112,10 @@ int main(int argc, char** argv)
     double sink = 0;
     measure("totals of 50 bills of 20 lines", [&] {
         for (const auto& [key, bill] : manyBills.salesBilling())
-            sink += billTotals(*bill->orderItems, OrderType::sale).totalgstPrice;
+            sink += billTotals(*bill->orderItems, OrderType::sale).totalgstPrice.paise();
     });
     measure("totals of a bill of 500 lines", [&] {
-        sink += billTotals(*bigBill.salesBilling().value("bill 0")->orderItems, OrderType::sale).totalgstPrice;
+        sink += billTotals(*bigBill.salesBilling().value("bill 0")->orderItems, OrderType::sale).totalgstPrice.paise();
     });
     measureList("billing list redraw, 50 bills of 20 lines", manyBills, kitchen);
     measureList("billing list redraw, a bill of 500 lines", bigBill, kitchen);

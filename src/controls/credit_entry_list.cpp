@@ -71,7 +71,7 @@ QVariant CreditEntryModel::data(const QModelIndex& index, int role) const
     const bool settlement = credit::isSettlement(entry);
     switch (role) {
     case Qt::DisplayRole:
-        return QString::number(entry.total);
+        return entry.total.text();
     case DateLineRole:
         return m_dateLines[sortedIndex(index.row())];
     case SettlementRole:
@@ -81,7 +81,7 @@ QVariant CreditEntryModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return int(settlement ? Qt::AlignLeft : Qt::AlignRight);
     case Qt::AccessibleTextRole:
-        return m_dateLines[sortedIndex(index.row())] + QChar(' ') + QString::number(entry.total);
+        return m_dateLines[sortedIndex(index.row())] + QChar(' ') + entry.total.text();
     default:
         return {};
     }

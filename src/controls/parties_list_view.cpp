@@ -63,11 +63,11 @@ QVariant PartyListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return party.name.value_or(QString());
     case BalanceTextRole:
-        return QString::number(balance.shown);
+        return balance.shown.text();
     case BalanceColourRole:
         return balance.advance ? theme::successGreen : theme::errorRed;
     case Qt::AccessibleTextRole:
-        return party.name.value_or(QString()) + QChar(' ') + QString::number(balance.shown);
+        return party.name.value_or(QString()) + QChar(' ') + balance.shown.text();
     default:
         return {};
     }

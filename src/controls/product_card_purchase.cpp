@@ -4,7 +4,6 @@
 #include "controls/card_face.h"
 #include "controls/card_gestures.h"
 #include "controls/outlined_glyph_button.h"
-#include "conventions/number_text.h"
 #include "models/bill_totals.h"
 #include "platform/network_image_cache.h"
 
@@ -17,9 +16,9 @@ constexpr int padding = 8;
 constexpr int pictureHeight = 120;
 constexpr int buttonSide = OutlinedGlyphButton::side;
 
-QString rupees(double amount)
+QString rupees(Money amount)
 {
-    return QStringLiteral("₹ ") + conventions::shortestDouble(amount);
+    return QStringLiteral("₹ ") + amount.decimalText();
 }
 
 const QImage& placeholder()

@@ -3,6 +3,7 @@
 #include "conventions/json_text.h"
 #include "conventions/number_text.h"
 #include "documents/document_error.h"
+#include "models/bill_totals.h"
 
 namespace documents {
 namespace {
@@ -93,6 +94,14 @@ double numberIn(const QString& text, const QString& what)
     return value;
 }
 
+Money amountIn(const QString& text, const QString& what)
+{
+    const std::optional<Money> amount = Money::fromRupees(numberIn(text, what));
+    if (!amount)
+        throw DocumentError(QStringLiteral("%1 \"%2\" is beyond any amount").arg(what, text));
+    return *amount;
+}
+
 InvoiceLineRow invoiceLineRow(const OrderItemInput& line, OrderType kind)
 {
     const Product& product = *line.product;
@@ -104,13 +113,12 @@ InvoiceLineRow invoiceLineRow(const OrderItemInput& line, OrderType kind)
         rate = numberIn(product.baseSellingPrice, QStringLiteral("baseSellingPrice"));
     else if (product.purchasePrice != 0)
         rate = numberIn(product.basePurchasePrice, QStringLiteral("basePurchasePrice"));
-    const double unitPrice = sale ? product.sellingPrice : product.purchasePrice;
     return {
         .name = (product.name.value_or(QStringLiteral("null")) + QString(30, QLatin1Char(' '))).left(30),
         .quantity = QString::number(line.quantity),
         .ratePerUnit = conventions::shortestDouble(rate),
         .gstPerUnit = product.hasGst() ? std::optional(sale ? product.saleIGST : product.purchaseIGST) : std::nullopt,
-        .amount = conventions::shortestDouble(line.quantity * unitPrice),
+        .amount = lineFigures(product, line.quantity, kind).itemTotal.decimalText(),
     };
 }
 
@@ -120,10 +128,9 @@ InvoiceTotals invoiceTotals(const QString& subTotal, const QString& gstTotal)
     if (!gstTotal.isEmpty())
         totals.gstTotal = gstTotal;
     if (!subTotal.isEmpty()) {
-        const double sum
-            = numberIn(subTotal, QStringLiteral("subtotal")) + numberIn(gstTotal, QStringLiteral("GST total"));
-        totals.subTotal = conventions::twoDecimals(numberIn(subTotal, QStringLiteral("subtotal")));
-        totals.netTotal = conventions::twoDecimals(sum);
+        const Money sub = amountIn(subTotal, QStringLiteral("subtotal"));
+        totals.subTotal = sub.twoDecimalsText();
+        totals.netTotal = (sub + amountIn(gstTotal, QStringLiteral("GST total"))).twoDecimalsText();
     }
     return totals;
 }

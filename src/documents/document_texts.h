@@ -1,5 +1,6 @@
 #pragma once
 #include "models/input/order_input.h"
+#include "models/money.h"
 #include "models/order_type.h"
 #include "models/user.h"
 #include "documents/till_documents.h"
@@ -35,6 +36,8 @@ QString invoiceClockText(const QString& invoiceNumber);
 
 // The number a text reads as (blanks around it allowed); DocumentError naming `what` otherwise.
 double numberIn(const QString& text, const QString& what);
+// numberIn taken to paise; DocumentError as there, and for a number beyond any amount.
+Money amountIn(const QString& text, const QString& what);
 
 // One line row of the A4 invoice.
 struct InvoiceLineRow {

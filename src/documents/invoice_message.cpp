@@ -3,6 +3,7 @@
 #include "conventions/date_text.h"
 #include "conventions/number_text.h"
 #include "documents/document_texts.h"
+#include "models/bill_totals.h"
 #include "models/gst_calculation.h"
 
 namespace documents {
@@ -35,7 +36,7 @@ QString itemBlock(const OrderItemInput& line)
     const auto [column, rest] = splitAt(product.name.value_or(QStringLiteral("null")), 4);
     QString block = lf + tabs(3) + column + tabs(2) + QLatin1Char(' ') + tabs(3) + QString::number(line.quantity)
         + tabs(6) + conventions::shortestDouble(product.sellingPrice) + tabs(7)
-        + conventions::shortestDouble(product.sellingPrice * line.quantity);
+        + lineFigures(product, line.quantity, OrderType::sale).itemTotal.decimalText();
     if (!rest.isEmpty())
         block += lf + tabs(3) + rest;
     return block;
@@ -46,8 +47,8 @@ QString itemBlock(const OrderItemInput& line)
 QString invoiceMessage(const User& seller, const std::optional<QString>& modeOfPayment, const QString& subTotal,
                        const QString& gstTotal, const std::vector<OrderItemInput>& lines, QDate today)
 {
-    const double grandTotal
-        = numberIn(subTotal, QStringLiteral("subtotal")) + numberIn(gstTotal, QStringLiteral("GST total")) - 0.0;
+    const Money grandTotal
+        = amountIn(subTotal, QStringLiteral("subtotal")) + amountIn(gstTotal, QStringLiteral("GST total"));
     const QString doubleRule = QString(24, QLatin1Char('='));
     const QString rule = lf + QString(36, QLatin1Char('-'));
     QString message = lf + doubleRule + lf + QString(23, QLatin1Char(' ')) + QStringLiteral("INVOICE") + lf + doubleRule
@@ -59,10 +60,10 @@ QString invoiceMessage(const User& seller, const std::optional<QString>& modeOfP
     for (const OrderItemInput& line : lines)
         message += itemBlock(line);
     message += rule + lf + QStringLiteral("Subtotal: ₹ ") + subTotal + lf + QStringLiteral("GST Charges: ₹ ") + gstTotal
-        + lf + QStringLiteral("Discount: ₹ 0.0") + lf + QStringLiteral("Grand Total: ₹ ")
-        + conventions::shortestDouble(grandTotal) + rule + lf + QString(14, QLatin1Char(' '))
-        + QStringLiteral("PAYMENT DETAILS") + rule + lf + QStringLiteral("Payment Method: ") + orNull(modeOfPayment)
-        + rule + lf + QStringLiteral("Thank you for your business!") + lf;
+        + lf + QStringLiteral("Discount: ₹ 0.0") + lf + QStringLiteral("Grand Total: ₹ ") + grandTotal.decimalText()
+        + rule + lf + QString(14, QLatin1Char(' ')) + QStringLiteral("PAYMENT DETAILS") + rule + lf
+        + QStringLiteral("Payment Method: ") + orNull(modeOfPayment) + rule + lf
+        + QStringLiteral("Thank you for your business!") + lf;
     return message;
 }
 

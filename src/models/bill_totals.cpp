@@ -2,8 +2,6 @@
 
 #include "conventions/number_text.h"
 
-using conventions::roundToTwoDecimals;
-
 namespace {
 
 double unitPrice(const Product& product, OrderType kind)
@@ -14,6 +12,12 @@ double unitPrice(const Product& product, OrderType kind)
 bool hasTax(const Product& product, OrderType kind)
 {
     return product.hasGst() && (kind == OrderType::sale || product.purchasePrice != 0);
+}
+
+// A figure of the bill in paise; one beyond any amount counts nothing.
+Money paiseOf(double rupees)
+{
+    return Money::fromRupees(rupees).value_or(Money());
 }
 
 } // namespace
@@ -33,38 +37,40 @@ double unitTax(const Product& product, OrderType kind)
 BillTotals billTotals(const std::vector<OrderItemInput>& lines, OrderType kind)
 {
     BillTotals totals;
+    double baseSum = 0;
     for (const OrderItemInput& line : lines) {
         if (!line.product)
             continue;
         const Product& product = *line.product;
-        totals.totalbasePrice += unitBasePrice(product, kind) * line.quantity;
-        totals.totalgstPrice = roundToTwoDecimals(totals.totalgstPrice + unitTax(product, kind) * line.quantity);
-        totals.totalPrice += line.quantity * unitPrice(product, kind);
+        baseSum += unitBasePrice(product, kind) * line.quantity;
+        totals.totalgstPrice = paiseOf(totals.totalgstPrice.paise() / 100.0 + unitTax(product, kind) * line.quantity);
+        totals.totalPrice += paiseOf(unitPrice(product, kind)) * line.quantity;
     }
+    totals.totalbasePrice = paiseOf(baseSum);
     return totals;
 }
 
 QString BillTotals::subTotalText() const
 {
-    return conventions::twoDecimals(totalbasePrice);
+    return totalbasePrice.twoDecimalsText();
 }
 
 QString BillTotals::taxGstText() const
 {
-    return conventions::twoDecimals(totalgstPrice);
+    return totalgstPrice.twoDecimalsText();
 }
 
 QString BillTotals::grandTotalText() const
 {
-    return conventions::shortestDouble(totalPrice);
+    return totalPrice.decimalText();
 }
 
 LineFigures lineFigures(const Product& product, int quantity, OrderType kind)
 {
-    const double price = unitPrice(product, kind);
+    const Money total = paiseOf(unitPrice(product, kind)) * quantity;
     if (!hasTax(product, kind))
-        return {.itemSubtotal = roundToTwoDecimals(price * quantity), .gst = 0, .itemTotal = price * quantity};
-    return {.itemSubtotal = roundToTwoDecimals(unitBasePrice(product, kind) * quantity),
-            .gst = roundToTwoDecimals(unitTax(product, kind) * quantity),
-            .itemTotal = price * quantity};
+        return {.itemSubtotal = total, .gst = Money(), .itemTotal = total};
+    return {.itemSubtotal = paiseOf(unitBasePrice(product, kind) * quantity),
+            .gst = paiseOf(unitTax(product, kind) * quantity),
+            .itemTotal = total};
 }

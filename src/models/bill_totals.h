@@ -1,5 +1,6 @@
 #pragma once
 #include "models/input/order_input.h"
+#include "models/money.h"
 #include "models/order_type.h"
 
 #include <QString>
@@ -8,24 +9,24 @@
 // The totals of a bill as the billing list and checkout show them, folded over the lines in order.
 // Sale bills read the selling side of each product, purchase bills the purchase side.
 struct BillTotals {
-    double totalbasePrice = 0; // Sub Total: base price × quantity, a plain sum
-    double totalgstPrice = 0; // Tax GST: IGST × quantity, the running sum rounded to two decimals after each line
-    double totalPrice = 0; // Grand Total: price including GST × quantity, a plain sum, never rounded
+    Money totalbasePrice; // Sub Total: base price × quantity, a plain sum taken to paise once, at the end
+    Money totalgstPrice; // Tax GST: IGST × quantity, the running sum taken to paise after each line
+    Money totalPrice; // Grand Total: quantity × the unit price in paise, what the server stores
 
     QString subTotalText() const; // two decimals: 200.00
     QString taxGstText() const; // two decimals: 36.00
-    QString grandTotalText() const; // shortest round-trip form: 236.0
+    QString grandTotalText() const; // always a fractional part: 236.0, 31.5
 };
 
 BillTotals billTotals(const std::vector<OrderItemInput>& lines, OrderType kind);
 
-// The figures of one line card: subtotal and GST rounded to two decimals, the total not rounded.
-// A line without GST (no rate; on a purchase also a purchase price of 0) has a GST of 0 and the
-// price including GST as its subtotal.
+// The figures of one line card: subtotal and GST taken to paise, the total quantity × the unit price in
+// paise. A line without GST (no rate; on a purchase also a purchase price of 0) has a GST of 0 and its
+// total as its subtotal.
 struct LineFigures {
-    double itemSubtotal = 0;
-    double gst = 0;
-    double itemTotal = 0;
+    Money itemSubtotal;
+    Money gst;
+    Money itemTotal;
 };
 
 LineFigures lineFigures(const Product& product, int quantity, OrderType kind);

@@ -1,5 +1,4 @@
 #include "models/credit_history.h"
-#include "models/gst_calculation.h"
 
 #include "conventions/date_text.h"
 #include "conventions/number_text.h"
@@ -64,9 +63,9 @@ bool isSettlement(const Order& entry)
     return entry.modeOfPayment == QLatin1String("Settle");
 }
 
-BalanceView balanceView(qint64 balance)
+BalanceView balanceView(Money balance)
 {
-    return balance < 0 ? BalanceView{-balance, true} : BalanceView{balance, false};
+    return balance < Money() ? BalanceView{-balance, true} : BalanceView{balance, false};
 }
 
 QString balanceTitle(const BalanceView& view)
@@ -74,16 +73,15 @@ QString balanceTitle(const BalanceView& view)
     return view.advance ? QStringLiteral("Balance Advance") : QStringLiteral("Balance Due");
 }
 
-AmountCheck checkAmount(const QString& text, qint64 least)
+AmountCheck checkAmount(const QString& text, Money least)
 {
-    if (!gst::isWholeNumberText(text.trimmed()))
+    if (!Money::isAmountText(text))
         return {};
-    const QString range = QStringLiteral("Enter an amount from ₹%1 to ₹%2")
-                              .arg(least)
-                              .arg(QLocale(QLocale::English, QLocale::India).toString(maxAmount));
-    bool fits = false;
-    const qint64 amount = text.trimmed().toLongLong(&fits);
-    if (!fits || amount < least || amount > maxAmount)
+    const QString range
+        = QStringLiteral("Enter an amount from ₹%1 to ₹%2")
+              .arg(least.text(), QLocale(QLocale::English, QLocale::India).toString(maxAmount.paise() / 100));
+    const std::optional<Money> amount = Money::fromText(text);
+    if (!amount || *amount < least || *amount > maxAmount)
         return {std::nullopt, range};
     return {amount, QString()};
 }

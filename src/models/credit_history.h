@@ -27,20 +27,21 @@ bool isSettlement(const Order& entry);
 // A balance as the screens show it: a negative balance is an advance shown without its sign,
 // zero or more is due and shown as it is.
 struct BalanceView {
-    qint64 shown;
+    Money shown;
     bool advance;
 };
-BalanceView balanceView(qint64 balance);
+BalanceView balanceView(Money balance);
 // "Balance Advance" or "Balance Due".
 QString balanceTitle(const BalanceView& view);
 
-// The whole rupees typed into an amount sheet, or why they cannot be sent.
+// The amount typed into an amount sheet, rupees with at most two decimals, or why it cannot be sent.
 struct AmountCheck {
-    std::optional<qint64> amount; // set when the text may be sent
-    QString problem; // empty for text that is not a whole number: the sheet just stays open
+    std::optional<Money> amount; // set when the text may be sent
+    QString problem; // empty for text that is no amount: the sheet just stays open
 };
-// A new entry needs at least 1 rupee, a correction at least 0; neither more than maxAmount.
-AmountCheck checkAmount(const QString& text, qint64 least);
-inline constexpr qint64 maxAmount = 10'000'000; // one crore rupees
+// A new entry needs at least a paisa, a correction at least 0; neither more than maxAmount.
+AmountCheck checkAmount(const QString& text, Money least);
+inline constexpr Money maxAmount = Money::ofRupees(10'000'000); // one crore rupees
+inline constexpr Money leastNewEntry = Money::ofPaise(1);
 
 } // namespace credit

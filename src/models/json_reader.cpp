@@ -82,6 +82,28 @@ double requireNumber(const json& map, const char* key)
     return *value;
 }
 
+std::optional<Money> optionalMoney(const json& map, const char* key)
+{
+    const json* value = present(map, key);
+    if (!value)
+        return std::nullopt;
+    std::optional<Money> amount;
+    if (value->is_number_unsigned()) {
+        const auto rupees = value->get<quint64>();
+        if (rupees <= quint64(Money::maxRupees))
+            amount = Money::ofRupees(qint64(rupees));
+    } else if (value->is_number_integer()) {
+        const auto rupees = value->get<qint64>();
+        if (rupees >= -Money::maxRupees && rupees <= Money::maxRupees)
+            amount = Money::ofRupees(rupees);
+    } else if (value->is_number_float()) {
+        amount = Money::fromRupees(value->get<double>());
+    }
+    if (!amount)
+        fail(key, "an amount of rupees");
+    return amount;
+}
+
 std::optional<bool> optionalBool(const json& map, const char* key)
 {
     const json* value = present(map, key);
@@ -119,6 +141,11 @@ void checkOptionalText(const json& map, const char* key)
 void checkOptionalInt(const json& map, const char* key)
 {
     optionalInt(map, key);
+}
+
+void checkOptionalMoney(const json& map, const char* key)
+{
+    optionalMoney(map, key);
 }
 
 } // namespace models

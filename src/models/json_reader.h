@@ -1,4 +1,6 @@
 #pragma once
+#include "models/money.h"
+
 #include <QDateTime>
 #include <QString>
 #include <nlohmann/json.hpp>
@@ -28,6 +30,9 @@ std::optional<qint64> optionalInt(const json& map, const char* key);
 // Any JSON number.
 double requireNumber(const json& map, const char* key);
 std::optional<double> optionalNumber(const json& map, const char* key);
+// An amount: an integer of whole rupees, or a number whose paise are taken by Money's one rounding
+// rule (31.5, 10.25); a ReadError for any other value and for amounts beyond Money's range.
+std::optional<Money> optionalMoney(const json& map, const char* key);
 std::optional<bool> optionalBool(const json& map, const char* key);
 // An ISO 8601 text.
 QDateTime requireDateTime(const json& map, const char* key);
@@ -35,6 +40,7 @@ std::optional<QDateTime> optionalDateTime(const json& map, const char* key);
 // Checks the type of a key that is not kept: absent, null or of the given kind.
 void checkOptionalText(const json& map, const char* key);
 void checkOptionalInt(const json& map, const char* key);
+void checkOptionalMoney(const json& map, const char* key);
 
 // Every element of a JSON array read with Record::fromMap, in order; the first broken element fails
 // the whole read.

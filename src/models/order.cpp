@@ -20,7 +20,7 @@ OrderItem OrderItem::fromMap(const json& map)
 {
     models::requireObject(map, "an order line");
     OrderItem item;
-    item.price = models::optionalInt(map, "price").value_or(0);
+    item.price = models::optionalMoney(map, "price").value_or(Money());
     item.quantity = models::optionalInt(map, "quantity").value_or(1);
     models::checkOptionalText(map, "image");
     if (const json* product = objectAt(map, "product"))
@@ -47,7 +47,7 @@ Order Order::fromMap(const json& map)
     if (const json* user = objectAt(map, "user"))
         order.user = User::fromMMap(*user);
     order.createdAt = models::optionalText(map, "createdAt").value_or(QString());
-    order.total = models::optionalInt(map, "total").value_or(0);
+    order.total = models::optionalMoney(map, "total").value_or(Money());
     return order;
 }
 

@@ -10,7 +10,7 @@
 
 // One line of an order as the web service returns it.
 struct OrderItem {
-    qint64 price = 0; // whole rupees per unit at the time of the order
+    Money price; // per unit at the time of the order
     qint64 quantity = 1;
     ProductRef product; // null unless "product" is an object
     QString saleCGST = QStringLiteral("null");
@@ -30,7 +30,7 @@ struct Order {
     std::optional<Party> party; // only when "party" is an object
     std::optional<User> user; // only when "user" is an object
     QString createdAt; // the ISO 8601 text as sent; empty when absent
-    qint64 total = 0; // whole rupees
+    Money total;
 
     // Throws models::ReadError on a wrong type or a missing "orderItems".
     static Order fromMap(const models::json& map);

@@ -51,13 +51,6 @@ const QString& purchaseFigure(const ProductRef& product, QString Product::*produ
     return text == null ? notAvailable : text;
 }
 
-void appendWhole(TextColumn& column, qint64 value)
-{
-    std::array<char, 24> digits{};
-    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    column.append(QLatin1String(digits.data(), end));
-}
-
 // The texts of one line's cells that are built from pieces, made in one reused buffer.
 class CellBuilder {
 public:
@@ -185,38 +178,38 @@ ReportColumns itemSPRows(const std::vector<Order>& orders, OrderType kind)
                 lists[cgstPerUnitColumn].append(saleFigures.figure(item.saleCGST, product, &Product::saleCGST));
                 lists[sgstPerUnitColumn].append(saleFigures.figure(item.saleSGST, product, &Product::saleSGST));
                 lists[gstPerUnitColumn].append(saleFigures.figure(item.saleIGST, product, &Product::saleIGST));
-                appendWhole(lists[mrpPerUnitColumn], item.price);
-                appendWhole(lists[totalColumn], item.quantity * item.price);
+                lists[mrpPerUnitColumn].append(item.price.text());
+                lists[totalColumn].append((item.price * item.quantity).text());
             } else {
-                const double purchasePrice = product ? product->purchasePrice : 0;
+                const std::optional<Money> purchasePrice
+                    = product ? Money::fromRupees(product->purchasePrice) : std::nullopt;
                 lists[amountPerUnitColumn].append(purchaseFigure(product, &Product::basePurchasePrice));
                 lists[cgstPerUnitColumn].append(purchaseFigure(product, &Product::purchaseCGST));
                 lists[sgstPerUnitColumn].append(purchaseFigure(product, &Product::purchaseSGST));
                 lists[gstPerUnitColumn].append(purchaseFigure(product, &Product::purchaseIGST));
-                lists[mrpPerUnitColumn].append(product ? conventions::shortestDouble(purchasePrice) : null);
-                lists[totalColumn].append(
-                    product ? conventions::shortestDouble(static_cast<double>(item.quantity) * purchasePrice)
-                            : QStringLiteral("0"));
+                lists[mrpPerUnitColumn].append(purchasePrice ? purchasePrice->decimalText() : null);
+                lists[totalColumn].append(purchasePrice ? (*purchasePrice * item.quantity).decimalText()
+                                                        : QStringLiteral("0"));
             }
             lastTime = time;
         }
     }
-    const qint64 grandTotal = total(lists[totalColumn]);
+    const Money grandTotal = total(lists[totalColumn]);
     for (int column = 0; column < reportColumnCount; ++column) {
         if (column == mrpPerUnitColumn)
             lists[column].append(QLatin1String("Total"));
         else if (column == totalColumn)
-            appendWhole(lists[column], grandTotal);
+            lists[column].append(grandTotal.text());
         else
             lists[column].append(QStringView());
     }
     return ReportColumns(std::move(lists), std::move(taxFileMode));
 }
 
-qint64 total(const TextColumn& totals)
+Money total(const TextColumn& totals)
 {
-    qint64 sum = 0;
+    Money sum;
     for (int entry = 0; entry < totals.size(); ++entry)
-        sum += report_numbers::truncated(totals.at(entry));
+        sum += report_numbers::amount(totals.at(entry)).value_or(Money());
     return sum;
 }

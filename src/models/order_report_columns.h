@@ -59,5 +59,5 @@ private:
 // clock, without conversion; an order without a readable timestamp has empty date and time cells.
 ReportColumns itemSPRows(const std::vector<Order>& orders, OrderType kind);
 
-// The sum of a Total list: an empty entry adds 0, any other its value truncated toward zero.
-qint64 total(const TextColumn& totals);
+// The sum of a Total list, exact to the paisa: an entry that is no number (empty, "null") adds nothing.
+Money total(const TextColumn& totals);

@@ -9,18 +9,30 @@ namespace {
 constexpr int firstSumColumn = amountPerUnitColumn;
 constexpr int lastSumColumn = mrpPerUnitColumn;
 
-// The whole parts of the shown rows' cells, per column; a cell that is no number adds nothing.
+// The sums of the shown rows' cells, per column: the amounts of MRP/Unit and Total exact to the paisa,
+// the whole parts of the other figures; a cell that is no number adds nothing.
 struct ColumnSums {
-    std::array<qint64, reportColumnCount> values{};
+    std::array<qint64, reportColumnCount> wholeParts{};
+    Money prices;
+    Money totals;
 
     void add(const ReportColumns& columns, int row)
     {
-        for (int column = firstSumColumn; column <= totalColumn; ++column) {
+        for (int column = firstSumColumn; column < mrpPerUnitColumn; ++column) {
             QStringView cell = columns.text(row, column);
             if (column == gstRatePerUnitColumn && cell.endsWith(QLatin1Char('%')))
                 cell.chop(1);
-            values[column] += report_numbers::wholePart(cell).value_or(0);
+            wholeParts[column] += report_numbers::wholePart(cell).value_or(0);
         }
+        prices += report_numbers::amount(columns.text(row, mrpPerUnitColumn)).value_or(Money());
+        totals += report_numbers::amount(columns.text(row, totalColumn)).value_or(Money());
+    }
+
+    QString text(int column) const
+    {
+        if (column == mrpPerUnitColumn)
+            return prices.text();
+        return column == totalColumn ? totals.text() : QString::number(wholeParts[column]);
     }
 };
 
@@ -39,14 +51,15 @@ QStringList titlesOf(const std::vector<int>& shown)
     return titles;
 }
 
-// The cells of the totals row under `shown`, with `sums` in place of the lists' own where given.
-QStringList lastRowCells(const ReportColumns& columns, const std::vector<int>& shown,
-                         const std::array<std::optional<qint64>, reportColumnCount>& sums)
+// The cells of the totals row under `shown`, with the texts of `sums` in place of the lists' own in the
+// columns `summed`.
+QStringList lastRowCells(const ReportColumns& columns, const std::vector<int>& shown, const ColumnSums& sums,
+                         const std::array<bool, reportColumnCount>& summed)
 {
     const int totalsRow = columns.rowCount() - 1;
     QStringList cells;
     for (int column : shown)
-        cells << (sums[column] ? QString::number(*sums[column]) : columns.cell(totalsRow, column));
+        cells << (summed[column] ? sums.text(column) : columns.cell(totalsRow, column));
     return cells;
 }
 
@@ -63,12 +76,12 @@ ReportSheet wideWithColumnSums(const ReportColumns& columns)
     ColumnSums sums;
     for (int row = 0; row < totalsRow; ++row)
         sums.add(columns, row);
-    std::array<std::optional<qint64>, reportColumnCount> shownSums;
+    std::array<bool, reportColumnCount> summed{};
     for (int column = firstSumColumn; column <= lastSumColumn; ++column)
-        shownSums[column] = sums.values[column];
+        summed[column] = true;
     const std::vector<int> shown = allColumns();
     ReportSheet sheet = ReportSheet::firstRowsOf(titlesOf(shown), columns.lists(), shown, totalsRow);
-    sheet.appendRow(lastRowCells(columns, shown, shownSums));
+    sheet.appendRow(lastRowCells(columns, shown, sums, summed));
     return sheet;
 }
 
@@ -86,13 +99,13 @@ ReportSheet filtered(const ReportColumns& columns, const std::vector<int>& shown
         rows.push_back(row);
         sums.add(columns, row);
     }
-    std::array<std::optional<qint64>, reportColumnCount> shownSums;
-    shownSums[totalColumn] = sums.values[totalColumn];
+    std::array<bool, reportColumnCount> summed{};
+    summed[totalColumn] = true;
     if (withColumnSums)
         for (int column = firstSumColumn; column <= lastSumColumn; ++column)
-            shownSums[column] = sums.values[column];
+            summed[column] = true;
     ReportSheet sheet = ReportSheet::chosenRowsOf(titlesOf(shown), columns.lists(), shown, std::move(rows));
-    sheet.appendRow(lastRowCells(columns, shown, shownSums));
+    sheet.appendRow(lastRowCells(columns, shown, sums, summed));
     return sheet;
 }
 

@@ -30,10 +30,10 @@ Party Party::fromMap(const json& map)
     party.id = models::optionalText(map, "_id");
     party.type = models::optionalText(map, "type");
     party.createdAt = models::requireDateTime(map, "createdAt");
-    models::checkOptionalInt(map, "totalCreditAmount");
-    models::checkOptionalInt(map, "totalSettleAmount");
-    party.balance = models::optionalInt(map, "balance").value_or(0);
-    party.amount = models::optionalInt(map, "total");
+    models::checkOptionalMoney(map, "totalCreditAmount");
+    models::checkOptionalMoney(map, "totalSettleAmount");
+    party.balance = models::optionalMoney(map, "balance").value_or(Money());
+    party.amount = models::optionalMoney(map, "total");
     party.address = models::optionalText(map, "address");
     party.v = conventions::jsonText(map, "__v");
     return party;

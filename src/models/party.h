@@ -13,16 +13,16 @@ struct Party {
     std::optional<QString> id;
     std::optional<QString> type; // "customer" or "supplier"
     std::optional<QDateTime> createdAt;
-    std::optional<qint64> amount; // read from "total"
-    std::optional<qint64> balance; // whole rupees; read as 0 when absent; negative is an advance
+    std::optional<Money> amount; // read from "total"
+    std::optional<Money> balance; // read as 0 when absent; negative is an advance
     std::optional<QString> address;
     std::optional<QString> v; // the text form of "__v"; "null" when read without one
     std::optional<QString> modeOfPayment; // "Settle" or "Credit" on a credit entry; never read
 
-    qint64 balanceOrZero() const { return balance.value_or(0); }
+    Money balanceOrZero() const { return balance.value_or(Money()); }
 
     // Throws models::ReadError on a wrong type, a missing or unreadable "createdAt", or a
-    // "totalCreditAmount"/"totalSettleAmount" that is not an integer.
+    // "totalCreditAmount"/"totalSettleAmount" that is not an amount.
     static Party fromMap(const models::json& map);
     // Eleven keys; null for an absent field, "amount" under both "amount" and "total".
     models::json toMap() const;

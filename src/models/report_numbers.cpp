@@ -53,13 +53,13 @@ qint64 truncated(double value)
     return static_cast<qint64>(whole);
 }
 
-qint64 truncated(QStringView cell)
+std::optional<Money> amount(QStringView cell)
 {
     if (const std::optional<qint64> whole = shortWholeNumber(cell))
-        return *whole;
+        return Money::ofRupees(*whole);
     bool ok = false;
     const double value = cell.toDouble(&ok);
-    return ok ? truncated(value) : 0;
+    return ok ? Money::fromRupees(value) : std::nullopt;
 }
 
 } // namespace report_numbers

@@ -1,4 +1,6 @@
 #pragma once
+#include "models/money.h"
+
 #include <QStringView>
 #include <optional>
 
@@ -9,8 +11,8 @@ namespace report_numbers {
 // none for a text that is no number ("", "N/A", "null").
 std::optional<qint64> wholePart(QStringView cell);
 
-// The cell read as a decimal number and truncated toward zero; 0 for an empty or unreadable cell.
-qint64 truncated(QStringView cell);
+// The amount a cell holds, taken to paise; none for a text that is no number ("", "N/A", "null").
+std::optional<Money> amount(QStringView cell);
 
 // A double truncated toward zero, held within the range of a whole number.
 qint64 truncated(double value);

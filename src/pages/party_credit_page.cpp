@@ -102,9 +102,9 @@ void PartyCreditPage::_render(const SpecificPartyState& state)
 {
     const auto* list = std::get_if<SpecificPartyListRender>(&state);
     m_body->setCurrentIndex(list ? 1 : 0);
-    const credit::BalanceView balance = credit::balanceView(list ? list->party.balanceOrZero() : 0);
+    const credit::BalanceView balance = credit::balanceView(list ? list->party.balanceOrZero() : Money());
     m_balanceTitle->setText(credit::balanceTitle(balance));
-    m_balance->setText(QString::number(balance.shown));
+    m_balance->setText(balance.shown.text());
     const QColor colour = balance.advance ? theme::successGreen : theme::errorRed;
     m_balance->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     if (list)
@@ -113,17 +113,18 @@ void PartyCreditPage::_render(const SpecificPartyState& state)
 
 void PartyCreditPage::_onNewEntry(const QString& modeOfPayment)
 {
-    _openAmountSheet(QStringLiteral("Add Amount"), QString(), 1, [this, modeOfPayment](qint64 amount) {
-        m_specificPartyInput.modeOfPayment = modeOfPayment;
-        m_specificPartyInput.amount = amount;
-        m_specificPartyInput.id = m_arguments.partyId;
-        m_specificPartyInput.createdAt = QDateTime::currentDateTime();
-        return m_cubit.addEntry(_kind(), m_specificPartyInput);
-    });
+    _openAmountSheet(QStringLiteral("Add Amount"), QString(), credit::leastNewEntry,
+                     [this, modeOfPayment](Money amount) {
+                         m_specificPartyInput.modeOfPayment = modeOfPayment;
+                         m_specificPartyInput.amount = amount;
+                         m_specificPartyInput.id = m_arguments.partyId;
+                         m_specificPartyInput.createdAt = QDateTime::currentDateTime();
+                         return m_cubit.addEntry(_kind(), m_specificPartyInput);
+                     });
 }
 
-void PartyCreditPage::_openAmountSheet(const QString& title, const QString& amount, qint64 least,
-                                       std::function<QCoro::Task<bool>(qint64)> write)
+void PartyCreditPage::_openAmountSheet(const QString& title, const QString& amount, Money least,
+                                       std::function<QCoro::Task<bool>(Money)> write)
 {
     auto* sheet = new AmountSheet(title, amount, this);
     connect(sheet, &AmountSheet::confirmed, this, [this, sheet, least, write] {
@@ -132,12 +133,12 @@ void PartyCreditPage::_openAmountSheet(const QString& title, const QString& amou
     sheet->open();
 }
 
-QCoro::Task<> PartyCreditPage::_onConfirm(QPointer<AmountSheet> sheet, qint64 least,
-                                          std::function<QCoro::Task<bool>(qint64)> write)
+QCoro::Task<> PartyCreditPage::_onConfirm(QPointer<AmountSheet> sheet, Money least,
+                                          std::function<QCoro::Task<bool>(Money)> write)
 {
     const credit::AmountCheck check = credit::checkAmount(sheet->text(), least);
     if (!check.amount) {
-        sheet->showProblem(check.problem); // nothing is said for text that is no whole number
+        sheet->showProblem(check.problem); // nothing is said for text that is no amount
         co_return;
     }
     sheet->setBusy(true);
@@ -163,7 +164,7 @@ QCoro::Task<> PartyCreditPage::_onEdit(Order entry)
     if (!allowed)
         co_return;
     const QString orderId = entry.id.value_or(QStringLiteral("null"));
-    _openAmountSheet(QStringLiteral("Enter Amount"), QString::number(entry.total), 0, [this, orderId](qint64 amount) {
+    _openAmountSheet(QStringLiteral("Enter Amount"), entry.total.text(), Money(), [this, orderId](Money amount) {
         Party record;
         record.id = orderId;
         record.amount = amount;

@@ -5,6 +5,7 @@
 #include "controls/bill_card.h"
 #include "controls/bill_lines_view.h"
 #include "controls/type_ahead_field.h"
+#include "models/order_report_columns.h"
 #include "models/input/party_input.h"
 #include "pages/billing_list_screen.h"
 #include "pages/checkout_page.h"
@@ -28,6 +29,7 @@
 #include "support/ui/test_window.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
@@ -62,10 +64,11 @@ protected:
         return QString::fromStdString(reply.body.at("party").at("_id").get<std::string>());
     }
     qint64 stock(const QString& name) { return productOnServer(name)->quantity.value_or(-1); }
-    qint64 balance(const QString& path, const QString& id)
+    // The party's balance on the server, as the screens write it.
+    QString balance(const QString& path, const QString& id)
     {
         const api::Reply reply = awaitTask(ApiV1Service().getRequest(path + id));
-        return Party::fromMap(reply.body.at("data")).balanceOrZero();
+        return Party::fromMap(reply.body.at("data")).balanceOrZero().text();
     }
     json history(const QString& path, const QString& id)
     {
@@ -198,8 +201,8 @@ TEST_F(CheckoutEndToEnd, ACreditSaleACashSaleAndAPurchaseAreInTheServersRecords)
     EXPECT_EQ(purchases[0]["invoiceNum"], "14032026120300");
     EXPECT_EQ(purchases[0]["total"], 10 * 40);
 
-    EXPECT_EQ(balance("/party/sale/credit/", asha), 180);
-    EXPECT_EQ(balance("/party/purchase/credit/", ravi), 400);
+    EXPECT_EQ(balance("/party/sale/credit/", asha), "180");
+    EXPECT_EQ(balance("/party/purchase/credit/", ravi), "400");
     EXPECT_EQ(stock("Tea"), 100 - 3 + 10);
     EXPECT_EQ(stock("Rusk"), 100 - 1 - 2);
 }
@@ -234,7 +237,7 @@ TEST_F(CheckoutEndToEnd, ASaveWhoseReplyIsLostIsStoredOnceWhenSavedAgain)
     for (const auto& copy : proxy.forwarded())
         EXPECT_EQ(json::parse(copy.body.toStdString())["invoiceNum"], "14032026120500");
     EXPECT_EQ(stock("Tea"), 98) << "stock lowered once";
-    EXPECT_EQ(balance("/party/sale/credit/", asha), 100) << "balance raised once";
+    EXPECT_EQ(balance("/party/sale/credit/", asha), "100") << "balance raised once";
 }
 
 TEST_F(CheckoutEndToEnd, TheRoadOfASaleFromSaleEntryThroughTheBillingListToSave)
@@ -302,7 +305,7 @@ TEST_F(CheckoutEndToEnd, SalesSentLaterOutliveARestartAndAreStoredOnceEachInOrde
               (std::vector<std::string>{"14032026120100", "14032026120200", "14032026120300", "14032026120400"}));
     EXPECT_EQ(stock("Tea"), 100 - 2 - 3);
     EXPECT_EQ(stock("Rusk"), 100 - 3);
-    EXPECT_EQ(balance("/party/sale/credit/", asha), 100);
+    EXPECT_EQ(balance("/party/sale/credit/", asha), "100");
     EXPECT_TRUE(window->scope.billing().salesBilling().contains("open table"));
 }
 
@@ -327,4 +330,37 @@ TEST_F(CheckoutEndToEnd, AWaitingSaleWhoseReplyIsLostWhileSendingIsStoredOnce)
     EXPECT_EQ(stock("Tea"), 99);
     for (const auto& copy : proxy.forwarded())
         EXPECT_EQ(copy.headers.value("idempotency-key"), proxy.forwarded()[0].headers.value("idempotency-key"));
+}
+
+TEST_F(CheckoutEndToEnd, PaiseOfAPriceReachTheOrderTheReportTheHistoryAndTheBalanceExactly)
+{
+    products["Samosa"] = addProductOnServer("Samosa", "10.50", "8");
+    openCheckout(OrderType::sale, {{"Samosa", 3}}, 7);
+    QStringList shown;
+    for (auto* label : page()->findChildren<QLabel*>())
+        shown << label->text();
+    EXPECT_EQ(shown.count("₹ 31.5"), 2) << "the title bar and the Grand Total: " << shown.join(" | ").toStdString();
+    pickParty("As");
+    chooseMode("Credit");
+    save();
+    ASSERT_TRUE(backHome());
+
+    const json sales = history("/sales/credit-history/", asha);
+    ASSERT_EQ(sales.size(), 1u);
+    EXPECT_EQ(sales[0]["total"].dump(), "31.5");
+    EXPECT_EQ(sales[0]["orderItems"][0]["price"].dump(), "10.5");
+    const Order stored = Order::fromMap(sales[0]);
+    EXPECT_EQ(stored.total.text(), "31.5");
+    EXPECT_EQ((stored.orderItems.at(0).price * stored.orderItems.at(0).quantity).text(), "31.5")
+        << "the order's total is the sum of its lines";
+
+    const json report = awaitTask(ApiV1Service().getRequest("/report", {{"type", "sale"}})).body.at("sales");
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0]["total"].dump(), "31.5");
+    const ReportColumns columns = itemSPRows(readOrderList(report), OrderType::sale);
+    EXPECT_EQ(columns.cell(columns.rowCount() - 2, totalColumn), "31.5");
+    EXPECT_EQ(columns.cell(columns.rowCount() - 1, totalColumn), "31.5") << "the report's grand total";
+
+    EXPECT_EQ(balance("/party/sale/credit/", asha), "31.5") << "the credit sale moves the balance by its exact total";
+    EXPECT_EQ(stock("Samosa"), 97);
 }

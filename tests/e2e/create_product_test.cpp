@@ -8,6 +8,7 @@
 #include "services/product_service.h"
 #include "support/core/await_task.h"
 #include "support/core/platform_recorders.h"
+#include "support/core/shop_products.h"
 #include "support/core/shop_server.h"
 #include "support/core/test_pictures.h"
 #include "support/ui/find_widget.h"
@@ -88,6 +89,21 @@ protected:
     }
 
     ProductList products() const { return readInventories(awaitTask(ProductService().getProducts(1)).body); }
+
+    // Another till sells `quantity` of `product` for cash.
+    void sellElsewhere(const ProductRef& product, int quantity)
+    {
+        static int invoice = 0;
+        const api::json order{
+            {"orderItems",
+             api::json::array({{{"price", product->sellingPrice},
+                                {"quantity", quantity},
+                                {"product", product->id->toStdString()}}})},
+            {"modeOfPayment", "Cash"},
+            {"party", nullptr},
+            {"invoiceNum", QStringLiteral("1503202610%1").arg(++invoice, 4, 10, QLatin1Char('0')).toStdString()}};
+        ASSERT_LE(awaitTask(ApiV1Service().postRequest("/salesOrder/new", order)).status(), 300);
+    }
 
     // The stored product once `done` holds for it.
     ProductRef waitForProduct(const std::function<bool(const Product&)>& done) const
@@ -240,6 +256,37 @@ TEST_F(ProductEditorE2E, EditingLoadsTheProductShowsItsPictureAndSavesChangesToT
     EXPECT_EQ(changed->quantity, 12);
     ASSERT_TRUE(changed->image);
     EXPECT_EQ(storedPicture(*changed->image).size(), QSize(100, 300));
+}
+
+TEST_F(ProductEditorE2E, AnEditKeepsTheSalesMadeSinceItOpenedAndAClashKeepsWhatWasTyped)
+{
+    const ProductRef tea = addProductOnServer("Tea", "10", "8"); // 100 in stock
+    open(*tea->id);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return box("Name")->text() == "Tea"; }));
+    EXPECT_EQ(box("Quantity")->text(), "100");
+    sellElsewhere(tea, 3);
+    sellElsewhere(tea, 4);
+    type("Selling Price", "12");
+    save();
+    const ProductRef edited = productOnServer("Tea");
+    EXPECT_EQ(edited->quantity, 93) << "the two sales made while the editor was open stay counted";
+    EXPECT_EQ(edited->sellingPrice, 12.0);
+
+    CreateProduct* editor = open(*tea->id);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return box("Quantity")->text() == "93"; }));
+    sellElsewhere(edited, 3);
+    type("Quantity", "120"); // a stock count over a figure that has changed since
+    type("Selling Price", "13");
+    click(findByAccessibleName<QPushButton>("Save", editor));
+    auto* reason = editor->findChild<QLabel*>("saveRefusal");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return reason->isVisible(); }));
+    EXPECT_EQ(window.noticeTexts(), std::vector<QString>{"This product changed since you opened it"});
+    EXPECT_EQ(window.top<CreateProduct>(), editor) << "the editor stays open";
+    EXPECT_EQ(box("Quantity")->text(), "120");
+    EXPECT_EQ(box("Selling Price")->text(), "13");
+    const ProductRef kept = productOnServer("Tea");
+    EXPECT_EQ(kept->quantity, 90);
+    EXPECT_EQ(kept->sellingPrice, 12.0);
 }
 
 } // namespace

@@ -65,16 +65,16 @@ protected:
     }
     void switchPinLockOn() { awaitTask(ApiV1Service().postRequest("/getpin", json{{"pin", 123456}})); }
 
-    // The server's own records, read back through the API.
-    qint64 balanceOnServer(const QString& partyId)
+    // The server's own records, read back through the API: amounts as the screens write them.
+    QString balanceOnServer(const QString& partyId)
     {
-        return awaitTask(SpecificPartyService().getCreditSaleParty(partyId)).balanceOrZero();
+        return awaitTask(SpecificPartyService().getCreditSaleParty(partyId)).balanceOrZero().text();
     }
-    std::vector<std::pair<QString, qint64>> historyOnServer(const QString& partyId)
+    std::vector<std::pair<QString, QString>> historyOnServer(const QString& partyId)
     {
-        std::vector<std::pair<QString, qint64>> entries;
+        std::vector<std::pair<QString, QString>> entries;
         for (const Order& order : awaitTask(SpecificPartyService().getSalesCreditHistory(partyId)))
-            entries.emplace_back(order.modeOfPayment, order.total);
+            entries.emplace_back(order.modeOfPayment, order.total.text());
         return entries;
     }
 
@@ -150,15 +150,17 @@ protected:
     {
         return TestWindow::waitUntil([] { return findWindow<AmountSheet>("amountSheet") == nullptr; });
     }
-    void chooseOnEntry(int row, const QString& entry) const
+    // Right-clicks row `row` of `view` and chooses `entry` in its menu.
+    static void chooseOnRow(QAbstractItemView* view, int row, const QString& entry)
     {
-        const QRect rect = entries()->visualRect(entries()->model()->index(row, 0));
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
         QContextMenuEvent click(QContextMenuEvent::Mouse, rect.center());
-        QApplication::sendEvent(entries()->viewport(), &click);
+        QApplication::sendEvent(view->viewport(), &click);
         QMenu* menu = nullptr;
         ASSERT_TRUE(TestWindow::waitUntil([&] { return (menu = findWindow<QMenu>("rowActionsMenu")) != nullptr; }));
         QTest::mouseClick(findByAccessibleName<QPushButton>(entry, menu), Qt::LeftButton);
     }
+    void chooseOnEntry(int row, const QString& entry) const { chooseOnRow(entries(), row, entry); }
     QString balanceLine() const
     {
         QStringList texts;
@@ -191,13 +193,13 @@ TEST_F(PartyEndToEnd, ReceivedGivenEditAndDeleteWithThePinLockOn)
     ASSERT_TRUE(sheetClosed());
     ASSERT_TRUE(cardsShow({"500 green left", "1000 red right"}));
     EXPECT_EQ(balanceLine(), "Balance Due 500");
-    EXPECT_EQ(balanceOnServer(customerId), 500);
+    EXPECT_EQ(balanceOnServer(customerId), "500");
 
     sheet = enterAmount("Given", "200");
     ASSERT_TRUE(sheet);
     confirm(sheet);
     ASSERT_TRUE(cardsShow({"200 red right", "500 green left", "1000 red right"}));
-    EXPECT_EQ(balanceOnServer(customerId), 700);
+    EXPECT_EQ(balanceOnServer(customerId), "700");
 
     chooseOnEntry(1, "Edit"); // the settlement of 500 becomes 800
     ASSERT_TRUE(enterPinInDialog("123456"));
@@ -209,15 +211,15 @@ TEST_F(PartyEndToEnd, ReceivedGivenEditAndDeleteWithThePinLockOn)
     QTest::keyClicks(field, "800");
     confirm(sheet);
     ASSERT_TRUE(cardsShow({"200 red right", "800 green left", "1000 red right"}));
-    EXPECT_EQ(balanceOnServer(customerId), 400);
+    EXPECT_EQ(balanceOnServer(customerId), "400");
 
     chooseOnEntry(0, "Delete");
     ASSERT_TRUE(enterPinInDialog("123456"));
     ASSERT_TRUE(cardsShow({"800 green left", "1000 red right"}));
     EXPECT_EQ(balanceLine(), "Balance Due 200");
     EXPECT_EQ(historyOnServer(customerId),
-              (std::vector<std::pair<QString, qint64>>{{"Credit", 1000}, {"Settle", 800}}));
-    EXPECT_EQ(balanceOnServer(customerId), 200);
+              (std::vector<std::pair<QString, QString>>{{"Credit", "1000"}, {"Settle", "800"}}));
+    EXPECT_EQ(balanceOnServer(customerId), "200");
 
     window.navigator.pop();
     ASSERT_TRUE(listShows(0, {"Ram Stores 200"})) << "the list reloads on return";
@@ -234,7 +236,7 @@ TEST_F(PartyEndToEnd, AWrongPinDeletesNothing)
     ASSERT_TRUE(enterPinInDialog("654321"));
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
     EXPECT_EQ(window.noticeTexts(), std::vector<QString>{"Incorrect pin"});
-    EXPECT_EQ(historyOnServer(customerId), (std::vector<std::pair<QString, qint64>>{{"Credit", 1000}}));
+    EXPECT_EQ(historyOnServer(customerId), (std::vector<std::pair<QString, QString>>{{"Credit", "1000"}}));
 }
 
 TEST_F(PartyEndToEnd, AnEntryWhoseReplyIsLostIsStoredOnceAndConfirmingAgainGetsTheStoredReply)
@@ -258,13 +260,13 @@ TEST_F(PartyEndToEnd, AnEntryWhoseReplyIsLostIsStoredOnceAndConfirmingAgainGetsT
         EXPECT_EQ(copy.headers.value("idempotency-key"), key);
 
     settings::setApiRootUrl(server.rootUrl());
-    EXPECT_EQ(balanceOnServer(customerId), 500) << "the lost reply's entry is stored";
+    EXPECT_EQ(balanceOnServer(customerId), "500") << "the lost reply's entry is stored";
     confirm(sheet); // the user presses Confirm again over a working connection
     ASSERT_TRUE(sheetClosed());
     ASSERT_TRUE(cardsShow({"500 green left", "1000 red right"}));
     EXPECT_EQ(historyOnServer(customerId),
-              (std::vector<std::pair<QString, qint64>>{{"Credit", 1000}, {"Settle", 500}}));
-    EXPECT_EQ(balanceOnServer(customerId), 500);
+              (std::vector<std::pair<QString, QString>>{{"Credit", "1000"}, {"Settle", "500"}}));
+    EXPECT_EQ(balanceOnServer(customerId), "500");
 }
 
 TEST_F(PartyEndToEnd, ASupplierAddedFromTheSupplierTabShowsThere)
@@ -280,4 +282,39 @@ TEST_F(PartyEndToEnd, ASupplierAddedFromTheSupplierTabShowsThere)
     ASSERT_TRUE(listShows(1, {"Mill Traders 0", "Oil Depot 0"}));
     EXPECT_EQ(window.noticeTexts(), std::vector<QString>{"Party created"});
     ASSERT_TRUE(listShows(0, {"Ram Stores 1000"}));
+}
+
+TEST_F(PartyEndToEnd, APartyWhoOwesStaysWithTheServersReasonUntilSettledToTheLastPaisa)
+{
+    openList();
+    ASSERT_TRUE(listShows(0, {"Ram Stores 1000"}));
+    chooseOnRow(list(0), 0, "Delete");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
+    EXPECT_EQ(window.noticeTexts(), std::vector<QString>{"This party still has a balance of ₹ 1000: settle it first"});
+    ASSERT_TRUE(listShows(0, {"Ram Stores 1000"})) << "the party stays in the list";
+    EXPECT_EQ(balanceOnServer(customerId), "1000");
+
+    openCredit(0);
+    ASSERT_TRUE(cardsShow({"1000 red right"}));
+    AmountSheet* sheet = enterAmount("Received", "999.50");
+    ASSERT_TRUE(sheet);
+    confirm(sheet);
+    ASSERT_TRUE(cardsShow({"999.5 green left", "1000 red right"}));
+    EXPECT_EQ(balanceLine(), "Balance Due 0.5");
+    EXPECT_EQ(balanceOnServer(customerId), "0.5");
+    window.navigator.pop();
+    ASSERT_TRUE(listShows(0, {"Ram Stores 0.5"}));
+
+    openCredit(0);
+    ASSERT_TRUE(cardsShow({"999.5 green left", "1000 red right"}));
+    sheet = enterAmount("Received", "0.5");
+    ASSERT_TRUE(sheet);
+    confirm(sheet);
+    ASSERT_TRUE(cardsShow({"0.5 green left", "999.5 green left", "1000 red right"}));
+    EXPECT_EQ(balanceOnServer(customerId), "0");
+    window.navigator.pop();
+    ASSERT_TRUE(listShows(0, {"Ram Stores 0"}));
+    chooseOnRow(list(0), 0, "Delete");
+    ASSERT_TRUE(listShows(0, {})) << "settled to the last paisa, the party goes";
+    EXPECT_EQ(window.noticeTexts().size(), 1u) << "no notice beyond the first refusal";
 }

@@ -6,6 +6,7 @@
 #include "pages/reports_page.h"
 #include "services/api_v1/api_v1_service.h"
 #include "support/core/documents_folder.h"
+#include "support/core/money_expectations.h"
 #include "support/core/recording_file_share.h"
 #include "support/core/shop_server.h"
 #include "support/core/workbook_reader.h"
@@ -27,7 +28,7 @@ namespace {
 // epoch), read straight from its database.
 struct StoredSales {
     int lines = 0;
-    qint64 total = 0; // sum of quantity × price
+    Money total; // sum of quantity × price
 };
 
 StoredSales storedSales(const QString& database, qint64 from, qint64 to)
@@ -45,7 +46,7 @@ StoredSales storedSales(const QString& database, qint64 from, qint64 to)
     if (!python.waitForFinished(30000) || python.exitCode() != 0)
         throw std::runtime_error("could not read the database: " + python.readAllStandardError().toStdString());
     const QStringList figures = QString::fromUtf8(python.readAllStandardOutput()).split(' ');
-    return {figures.value(0).toInt(), figures.value(1).trimmed().toLongLong()};
+    return {figures.value(0).toInt(), Money::ofPaise(figures.value(1).trimmed().toLongLong())}; // stored in paise
 }
 
 class ReportEndToEnd : public ::testing::Test {
@@ -95,18 +96,18 @@ TEST_F(ReportEndToEnd, LastWeeksSaleReportMatchesTheServersOrdersAndItsWorkbookR
                                            QDateTime(end, QTime(23, 59, 59)).toMSecsSinceEpoch());
     ASSERT_GT(stored.lines, 0) << "the demo shop sold nothing last week";
     int lines = 0;
-    qint64 sum = 0;
+    Money sum;
     const int totalsRow = model.rowCount() - 1;
     for (int row = 0; row < totalsRow; ++row) {
         if (model.index(row, 4).data().toString().isEmpty())
             continue; // a blank separator row
         ++lines;
-        sum += model.index(row, 11).data().toString().toLongLong();
+        sum += Money::fromText(model.index(row, 11).data().toString()).value_or(Money());
     }
     EXPECT_EQ(lines, stored.lines);
     EXPECT_EQ(sum, stored.total);
     const bool quarterly = model.columnCount() == 7;
-    EXPECT_EQ(model.index(totalsRow, model.columnCount() - 1).data().toString(), QString::number(stored.total));
+    EXPECT_EQ(model.index(totalsRow, model.columnCount() - 1).data().toString(), stored.total.text());
 
     QTest::mouseClick(findByAccessibleName<QToolButton>("Share", window.top<ReportTable>()), Qt::LeftButton);
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !shared->paths.isEmpty(); }, 60000));
@@ -115,7 +116,7 @@ TEST_F(ReportEndToEnd, LastWeeksSaleReportMatchesTheServersOrdersAndItsWorkbookR
     EXPECT_EQ(workbook.cellsNotText, 0);
     ASSERT_EQ(static_cast<int>(workbook.rows.size()), model.rowCount() + 1);
     EXPECT_EQ(workbook.rows.front().size(), quarterly ? 7 : 12);
-    EXPECT_EQ(workbook.rows.back().last(), QString::number(stored.total));
+    EXPECT_EQ(workbook.rows.back().last(), stored.total.text());
     EXPECT_EQ(workbook.rows.back().value(quarterly ? 5 : 10), "Total");
     for (int row = 0; row < totalsRow; ++row)
         EXPECT_EQ(workbook.rows[row + 1].value(4), model.index(row, 4).data().toString()) << "row " << row;

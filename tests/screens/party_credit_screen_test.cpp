@@ -5,6 +5,7 @@
 #include "support/ui/find_widget.h"
 #include "support/ui/scripted_screen_test.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -188,10 +189,10 @@ TEST_F(PartyCreditTest, BadAmountsSendNothingAndKeepTheSheetOpen)
     };
     const std::vector<Case> cases = {
         {"abc", ""},
-        {"12.5", ""},
-        {"-200", "Enter an amount from ₹1 to ₹1,00,00,000"},
-        {"0", "Enter an amount from ₹1 to ₹1,00,00,000"},
-        {"999999999999", "Enter an amount from ₹1 to ₹1,00,00,000"},
+        {"12.505", ""},
+        {"-200", "Enter an amount from ₹0.01 to ₹1,00,00,000"},
+        {"0", "Enter an amount from ₹0.01 to ₹1,00,00,000"},
+        {"999999999999", "Enter an amount from ₹0.01 to ₹1,00,00,000"},
     };
     open();
     press("Received");
@@ -214,6 +215,46 @@ TEST_F(PartyCreditTest, BadAmountsSendNothingAndKeepTheSheetOpen)
     }
     ASSERT_TRUE(waitUntilRepliesRead());
     EXPECT_EQ(postsTo("/api/v1/sales/credit-history/p1"), 0);
+}
+
+TEST_F(PartyCreditTest, AmountsWithPaiseShowAndGoOutExactly)
+{
+    server.answer("/api/v1/sales/credit-history/p1", {200, R"({"data":[{"_id":"D","orderItems":[],
+        "modeOfPayment":"Credit","total":31.5,"createdAt":"2024-01-02T10:00:00.000Z"}]})"});
+    server.answer("/api/v1/party/sale/credit/p1",
+                  {200, R"({"data":{"_id":"p1","name":"Ram","balance":10.25,"createdAt":"2024-01-01T00:00:00Z"}})"});
+    server.answer("/api/v1/upd/salesOrder/D", {200, R"({"success":true})"});
+    open();
+    ASSERT_EQ(cards().size(), 1u);
+    EXPECT_EQ(cards().front().total, "31.5");
+    EXPECT_TRUE(labels().contains("10.25"));
+
+    press("Received");
+    AmountSheet* received = sheet();
+    ASSERT_TRUE(received);
+    QTest::keyClicks(findByAccessibleName<QLineEdit>("₹", received), "0.75");
+    confirm(received);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return postsTo("/api/v1/sales/credit-history/p1") == 1; }));
+    const json body = postedBody("/api/v1/sales/credit-history/p1");
+    EXPECT_EQ(body["amount"].dump(), "0.75");
+    EXPECT_EQ(body["total"].dump(), "0.75");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return findWindow<AmountSheet>("amountSheet") == nullptr; }));
+
+    const QRect card = entries()->visualRect(entries()->model()->index(0, 0));
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, card.center());
+    QApplication::sendEvent(entries()->viewport(), &rightClick);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return (menu = findWindow<QMenu>("rowActionsMenu")) != nullptr; }));
+    QTest::mouseClick(findByAccessibleName<QPushButton>("Edit", menu), Qt::LeftButton);
+    AmountSheet* correction = sheet();
+    ASSERT_TRUE(correction);
+    auto* field = findByAccessibleName<QLineEdit>("₹", correction);
+    EXPECT_EQ(field->text(), "31.5");
+    field->clear();
+    QTest::keyClicks(field, "30.75");
+    confirm(correction);
+    ASSERT_TRUE(server.waitForRequest("/api/v1/upd/salesOrder/D"));
+    EXPECT_EQ(server.bodiesSentTo("/api/v1/upd/salesOrder/D").first(), R"({"total":30.75})");
 }
 
 TEST_F(PartyCreditTest, EditSendsTheTypedOrUnchangedTotalAndDeleteRemoves)

@@ -64,12 +64,19 @@ TEST(BillTotals, FoldsTheLinesByTheirOwnRules)
          "0.01",
          "0.00",
          "2.0"},
-        {"the grand total is never rounded",
+        {"the grand total is quantity times the unit price in paise", // as the server stores it
          {line(3, {.sellingPrice = 0.1})},
          OrderType::sale,
          "0.30",
          "0.00",
-         "0.30000000000000004"},
+         "0.3"},
+        {"paise of a price survive", {line(3, {.sellingPrice = 10.50})}, OrderType::sale, "31.50", "0.00", "31.5"},
+        {"a unit price is taken to paise half away from zero before it is multiplied",
+         {line(3, {.sellingPrice = 0.125}), line(2, {.sellingPrice = 1.005})},
+         OrderType::sale,
+         "2.38", // the plain sum 2.3849999... rounded once
+         "0.00",
+         "2.39"}, // 3 × 0.13 + 2 × 1.00: the double 1.005 lies just below it
         {"a purchase reads the purchase side",
          {line(2,
                {.sellingPrice = 118.0,
@@ -105,17 +112,17 @@ TEST(BillTotals, LineCardFiguresFollowTheBillKind)
         const char* what;
         OrderItemInput line;
         OrderType kind;
-        double subtotal, gst, total;
+        qint64 subtotal, gst, total; // paise
     } cases[] = {
         {"sale with GST",
          line(3, {.sellingPrice = 118.0, .baseSellingPrice = "100", .saleIGST = "18", .GSTRate = "18"}),
-         OrderType::sale, 300.0, 54.0, 354.0},
-        {"sale without GST", line(2, withoutGst), OrderType::sale, 100.0, 0, 100.0},
+         OrderType::sale, 30000, 5400, 35400},
+        {"sale without GST", line(2, withoutGst), OrderType::sale, 10000, 0, 10000},
         {"sale subtotal and GST rounded to two decimals",
          line(3, {.sellingPrice = 40.0, .baseSellingPrice = "33.333", .saleIGST = "6.6666", .GSTRate = "20"}),
-         OrderType::sale, 100.0, 20.0, 120.0},
-        {"sale without GST rounds the price sum", line(3, {.sellingPrice = 0.335}), OrderType::sale, 1.01, 0,
-         3 * 0.335},
+         OrderType::sale, 10000, 2000, 12000},
+        {"sale without GST counts the unit price in paise, its total is its subtotal", line(3, {.sellingPrice = 0.335}),
+         OrderType::sale, 102, 0, 102}, // 0.335 is a double just above
         {"purchase with GST",
          line(2,
               {.sellingPrice = 118.0,
@@ -123,17 +130,17 @@ TEST(BillTotals, LineCardFiguresFollowTheBillKind)
                .purchasePrice = 59.0,
                .basePurchasePrice = "50",
                .purchaseIGST = "9"}),
-         OrderType::purchase, 100.0, 18.0, 118.0},
+         OrderType::purchase, 10000, 1800, 11800},
         {"purchase at a price of 0 has no GST",
          line(2, {.sellingPrice = 118.0, .GSTRate = "18", .basePurchasePrice = "50", .purchaseIGST = "9"}),
          OrderType::purchase, 0, 0, 0},
         {"a rate without a base price counts the price itself", line(2, {.sellingPrice = 118.0, .GSTRate = "18"}),
-         OrderType::sale, 236.0, 0, 236.0},
+         OrderType::sale, 23600, 0, 23600},
     };
     for (const auto& c : cases) {
         const LineFigures figures = lineFigures(*c.line.product, c.line.quantity, c.kind);
-        EXPECT_DOUBLE_EQ(figures.itemSubtotal, c.subtotal) << c.what;
-        EXPECT_DOUBLE_EQ(figures.gst, c.gst) << c.what;
-        EXPECT_EQ(figures.itemTotal, c.total) << c.what;
+        EXPECT_EQ(figures.itemSubtotal.paise(), c.subtotal) << c.what;
+        EXPECT_EQ(figures.gst.paise(), c.gst) << c.what;
+        EXPECT_EQ(figures.itemTotal.paise(), c.total) << c.what;
     }
 }

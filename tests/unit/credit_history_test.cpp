@@ -1,5 +1,6 @@
 #include "models/credit_history.h"
 #include "models/input/party_form_rules.h"
+#include "support/core/money_expectations.h"
 #include "support/core/pinned_time_zone.h"
 
 #include <QTimeZone>
@@ -82,20 +83,19 @@ TEST(CreditHistoryLines, DateOnTheShopsClockAndTodayWithoutATime)
 TEST(CreditHistoryLines, BalanceShowsAdvanceWithoutSignAndDueAsItIs)
 {
     struct Case {
-        qint64 balance;
-        qint64 shown;
+        qint64 balance; // paise
+        QString shown;
         bool advance;
         QString title;
     };
     const std::vector<Case> cases = {
-        {-300, 300, true, "Balance Advance"},
-        {-1, 1, true, "Balance Advance"},
-        {0, 0, false, "Balance Due"},
-        {250, 250, false, "Balance Due"},
+        {-30000, "300", true, "Balance Advance"}, {-100, "1", true, "Balance Advance"},
+        {-5, "0.05", true, "Balance Advance"},    {0, "0", false, "Balance Due"},
+        {25000, "250", false, "Balance Due"},     {3150, "31.5", false, "Balance Due"},
     };
     for (const Case& c : cases) {
-        const credit::BalanceView view = credit::balanceView(c.balance);
-        EXPECT_EQ(view.shown, c.shown) << c.balance;
+        const credit::BalanceView view = credit::balanceView(Money::ofPaise(c.balance));
+        EXPECT_EQ(view.shown.text(), c.shown) << c.balance;
         EXPECT_EQ(view.advance, c.advance) << c.balance;
         EXPECT_EQ(credit::balanceTitle(view), c.title) << c.balance;
     }
@@ -104,35 +104,43 @@ TEST(CreditHistoryLines, BalanceShowsAdvanceWithoutSignAndDueAsItIs)
     EXPECT_FALSE(credit::isSettlement(Order{}));
 }
 
-TEST(CreditAmount, WholeNumbersInRangeAreSentOthersExplainedOrIgnored)
+TEST(CreditAmount, AmountsWithAtMostTwoDecimalsInRangeAreSentOthersExplainedOrIgnored)
 {
     struct Case {
         QString text;
-        qint64 least;
-        std::optional<qint64> amount;
+        Money least;
+        std::optional<qint64> paise;
         bool explained;
     };
+    const Money rupee = Money::ofRupees(1);
     const std::vector<Case> cases = {
-        {"500", 1, 500, false},
-        {" 500 ", 1, 500, false},
-        {"10000000", 1, 10'000'000, false},
-        {"0", 0, 0, false},
-        {"", 1, std::nullopt, false},
-        {"5.5", 1, std::nullopt, false},
-        {"abc", 1, std::nullopt, false},
-        {"1e3", 1, std::nullopt, false},
-        {"0", 1, std::nullopt, true},
-        {"-200", 1, std::nullopt, true},
-        {"-1", 0, std::nullopt, true},
-        {"10000001", 1, std::nullopt, true},
-        {"99999999999999999999999", 1, std::nullopt, true}, // beyond 64 bits
+        {"500", rupee, 50000, false},
+        {" 500 ", rupee, 50000, false},
+        {"10000000", rupee, 1'000'000'000, false},
+        {"0", Money(), 0, false},
+        {"5.5", rupee, 550, false},
+        {"31.50", rupee, 3150, false},
+        {"0.01", credit::leastNewEntry, 1, false},
+        {"", rupee, std::nullopt, false},
+        {"5.505", rupee, std::nullopt, false},
+        {"abc", rupee, std::nullopt, false},
+        {"1e3", rupee, std::nullopt, false},
+        {"0", rupee, std::nullopt, true},
+        {"0", credit::leastNewEntry, std::nullopt, true},
+        {"0.99", rupee, std::nullopt, true},
+        {"-200", rupee, std::nullopt, true},
+        {"-1", Money(), std::nullopt, true},
+        {"10000001", rupee, std::nullopt, true},
+        {"10000000.01", rupee, std::nullopt, true},
+        {"99999999999999999999999", rupee, std::nullopt, true}, // beyond 64 bits
     };
     for (const Case& c : cases) {
         const credit::AmountCheck check = credit::checkAmount(c.text, c.least);
-        EXPECT_EQ(check.amount, c.amount) << c.text.toStdString();
+        EXPECT_EQ(paiseOf(check.amount), c.paise) << c.text.toStdString();
         EXPECT_EQ(!check.problem.isEmpty(), c.explained) << c.text.toStdString();
     }
-    EXPECT_EQ(credit::checkAmount("-5", 1).problem, "Enter an amount from ₹1 to ₹1,00,00,000");
+    EXPECT_EQ(credit::checkAmount("-5", rupee).problem, "Enter an amount from ₹1 to ₹1,00,00,000");
+    EXPECT_EQ(credit::checkAmount("-5", credit::leastNewEntry).problem, "Enter an amount from ₹0.01 to ₹1,00,00,000");
 }
 
 TEST(PartyFormRules, FieldsSearchTextAndTabKinds)

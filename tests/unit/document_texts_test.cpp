@@ -70,6 +70,8 @@ TEST(DocumentTexts, InvoiceLineRows)
         {billLine("Lassi", 1, 50.0), OrderType::sale, "1", "50.0", std::nullopt, "50.0"},
         {purchaseAtZero, OrderType::purchase, "3", "0.0", "9.00", "0.0"},
         {billLine("Rice", 4, 59.0, "50", "9.00"), OrderType::purchase, "4", "50.0", "9.00", "236.0"},
+        {billLine("Samosa", 3, 10.5), OrderType::sale, "3", "10.5", std::nullopt, "31.5"},
+        {billLine("Toffee", 3, 0.1), OrderType::sale, "3", "0.1", std::nullopt, "0.3"}, // three units in paise
     };
     for (const Case& c : cases) {
         const InvoiceLineRow row = invoiceLineRow(c.line, c.kind);
@@ -97,6 +99,7 @@ TEST(DocumentTexts, InvoiceTotals)
     EXPECT_EQ(full.gstTotal, "36.00");
     EXPECT_EQ(full.netTotal, "286.00");
     EXPECT_EQ(invoiceTotals("0.125", "0").subTotal, "0.13");
+    EXPECT_EQ(invoiceTotals("0.10", "0.20").netTotal, "0.30");
     const InvoiceTotals none = invoiceTotals("", "");
     EXPECT_FALSE(none.subTotal || none.gstTotal || none.netTotal);
     EXPECT_EQ(invoiceTotals("", "7").gstTotal, "7");

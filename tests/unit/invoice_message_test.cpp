@@ -55,6 +55,14 @@ TEST(InvoiceMessage, ItemColumnHoldsAtMostFourCharacters)
         EXPECT_EQ(message({billLine(name, 1, 5.0)}), head + block + tail("286.0", "Cash")) << name.toStdString();
 }
 
+TEST(InvoiceMessage, AmountsAreExactToThePaisa)
+{
+    const QString text
+        = invoiceMessage(sellerShop(), "Cash", "0.10", "0.20", {billLine("Tofu", 3, 10.5)}, QDate(2024, 1, 5));
+    EXPECT_TRUE(text.contains("\t\t\t\t\t\t10.5\t\t\t\t\t\t\t31.5\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Grand Total: ₹ 0.3\n")) << text.toStdString();
+}
+
 TEST(InvoiceMessage, TotalsThatAreNotNumbersSendNothing)
 {
     EXPECT_THROW(invoiceMessage(sellerShop(), "Cash", "", "36.00", {}, QDate(2024, 1, 5)), DocumentError);

@@ -93,7 +93,7 @@ TEST(OpenTablesRecord, ReadsBackEveryBillFieldAndSharesOneProductAcrossLines)
     ASSERT_TRUE(first->party);
     EXPECT_EQ(first->party->id, "c1");
     EXPECT_EQ(first->party->phoneNumber, "9876543210");
-    EXPECT_EQ(first->party->balance, -250);
+    EXPECT_EQ(first->party->balance, Money::ofRupees(-250));
     ASSERT_EQ(first->orderItems->size(), 2u);
     const Product& readTea = *first->orderItems->at(0).product;
     EXPECT_EQ(first->orderItems->at(0).quantity, 2);

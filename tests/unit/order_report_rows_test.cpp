@@ -1,5 +1,6 @@
 #include "conventions/number_text.h"
 #include "models/order_report_rows.h"
+#include "support/core/money_expectations.h"
 #include "support/core/pinned_time_zone.h"
 #include "support/core/sheet_rows.h"
 
@@ -61,10 +62,31 @@ TEST(OrderReportColumns, SaleCellsSeparatorsAndTheTotalsRow)
     EXPECT_EQ(columns.taxFileMode, "notdone"); // the last line's order has no user
 }
 
-TEST(OrderReportColumns, TotalTruncatesTowardZeroAndSkipsEmptyEntries)
+TEST(OrderReportColumns, TotalIsExactToThePaisaAndSkipsEntriesThatAreNoNumber)
 {
-    EXPECT_EQ(total({"", "20", "450.9", "-3.5", "", "0.99"}), 467);
-    EXPECT_EQ(total({}), 0);
+    EXPECT_EQ(total({"", "20", "450.9", "-3.5", "", "0.99", "null"}), Money::ofPaise(46839));
+    EXPECT_EQ(total({"0.1", "0.2"}), Money::ofPaise(30));
+    EXPECT_EQ(total({}), Money());
+}
+
+TEST(OrderReportColumns, LinePricesWithPaiseShowAndAddUpExactly)
+{
+    const ReportColumns columns = columnsOf(R"([
+        {"createdAt":"2024-05-01T10:30:00.000Z","modeOfPayment":"Credit","total":34,
+         "party":{"name":"Ram","createdAt":"2024-01-01T00:00:00Z"},
+         "orderItems":[{"price":10.5,"quantity":3},{"price":1.25,"quantity":2}]},
+        {"createdAt":"2024-05-01T10:30:00.000Z","modeOfPayment":"Cash","total":0.3,
+         "orderItems":[{"price":0.1,"quantity":3}]}])");
+    const auto cellsOf = [&](int column) {
+        QStringList cells;
+        for (int row = 0; row < columns.rowCount(); ++row)
+            cells << columns.cell(row, column);
+        return cells;
+    };
+    EXPECT_EQ(cellsOf(mrpPerUnitColumn), QStringList({"", "10.5", "1.25", "0.1", "Total"}));
+    EXPECT_EQ(cellsOf(totalColumn), QStringList({"", "31.5", "2.5", "0.3", "34.3"}));
+    EXPECT_EQ(rowsOf(showSaleRow(columns, {})).back().mid(mrpPerUnitColumn), QStringList({"11.85", "34.3"}));
+    EXPECT_EQ(rowsOf(showSaleRow(columns, "Ram")).back().mid(mrpPerUnitColumn), QStringList({"Total", "34"}));
 }
 
 TEST(OrderReportColumns, AnOrderWithoutAReadableTimestampHasEmptyDateAndTime)

@@ -27,14 +27,14 @@ std::string describe(const SpecificPartyState& state)
         {
             std::string totals;
             for (const Order& order : list.orders)
-                totals += (totals.empty() ? "" : ",") + std::to_string(order.total);
-            return "List(" + totals + " balance " + std::to_string(list.party.balanceOrZero()) + ")";
+                totals += (totals.empty() ? "" : ",") + order.total.text().toStdString();
+            return "List(" + totals + " balance " + list.party.balanceOrZero().text().toStdString() + ")";
         }
     } visitor;
     return std::visit(visitor, state);
 }
 
-Party settlement(qint64 amount)
+Party settlement(Money amount)
 {
     Party entry;
     entry.id = "p1";
@@ -101,7 +101,7 @@ TEST_F(PartyCreditCubitTest, NewEntryPostsTheBodyThenRefreshesWithoutLoading)
 {
     for (const Kind& kind : kinds) {
         published.clear();
-        const bool stored = awaitTask(cubit.addEntry(kind.type, settlement(500)));
+        const bool stored = awaitTask(cubit.addEntry(kind.type, settlement(Money::ofRupees(500))));
         EXPECT_TRUE(stored);
         EXPECT_EQ(published, States({"List(900,400 balance 500)"}));
         const auto& sent = server.received();
@@ -121,12 +121,12 @@ TEST_F(PartyCreditCubitTest, NewEntryPostsTheBodyThenRefreshesWithoutLoading)
 TEST_F(PartyCreditCubitTest, OnlyTheRetryOfAFailedEntryReusesItsKey)
 {
     server.answer("/api/v1/sales/credit-history/p1", {503, R"({"message":"busy"})"});
-    EXPECT_FALSE(awaitTask(cubit.updateCreditHistory(settlement(500))));
+    EXPECT_FALSE(awaitTask(cubit.updateCreditHistory(settlement(Money::ofRupees(500)))));
     EXPECT_TRUE(published.empty()) << "a failed request leaves the state as it was";
     server.answer("/api/v1/sales/credit-history/p1", {200, history});
-    EXPECT_TRUE(awaitTask(cubit.updateCreditHistory(settlement(500))));
-    EXPECT_TRUE(awaitTask(cubit.updateCreditHistory(settlement(500))));
-    EXPECT_TRUE(awaitTask(cubit.updateCreditHistory(settlement(700))));
+    EXPECT_TRUE(awaitTask(cubit.updateCreditHistory(settlement(Money::ofRupees(500)))));
+    EXPECT_TRUE(awaitTask(cubit.updateCreditHistory(settlement(Money::ofRupees(500)))));
+    EXPECT_TRUE(awaitTask(cubit.updateCreditHistory(settlement(Money::ofRupees(700)))));
 
     QList<QByteArray> keys;
     for (const auto& request : server.received())
@@ -146,7 +146,7 @@ TEST_F(PartyCreditCubitTest, CorrectionPutsTheTotalAndRefreshes)
         server.answer(kind.correct, {200, R"({"success":true})"});
         Party record;
         record.id = "o1";
-        record.amount = 750;
+        record.amount = Money::ofRupees(750);
         awaitTask(cubit.correctAmount(kind.type, record, "p1"));
         EXPECT_EQ(published, States({"List(900,400 balance 500)"}));
         const auto put = std::find_if(server.received().begin(), server.received().end(),

@@ -72,7 +72,7 @@ TEST_F(PartyCubitTest, LoadAsksForCustomersThenSuppliersAndFailsWhole)
     const std::vector<Case> broken = {
         {"/api/v1/party/purchase/credit", 200, R"({"data":[{"name":"Mill"}]})"}, // one party without "createdAt"
         {"/api/v1/party/purchase/credit", 200,
-         R"({"data":[{"name":"Mill","createdAt":"2024-01-01T00:00:00Z","totalCreditAmount":1.5}]})"},
+         R"({"data":[{"name":"Mill","createdAt":"2024-01-01T00:00:00Z","totalCreditAmount":"1.5"}]})"},
         {"/api/v1/party/sale/credit", 500, R"({"message":"down"})"},
     };
     for (const Case& c : broken) {

@@ -1,5 +1,6 @@
 #include "models/input/party_input.h"
 #include "models/party.h"
+#include "support/core/money_expectations.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@ TEST(PartyRecord, ReadsEveryKeptKey)
     EXPECT_EQ(party.id, "p1");
     EXPECT_EQ(party.type, "customer");
     EXPECT_EQ(party.createdAt, QDateTime(QDate(2024, 1, 5), QTime(18, 0), QTimeZone::utc()));
-    EXPECT_EQ(party.balance, -300);
-    EXPECT_EQ(party.amount, 75);
+    EXPECT_EQ(party.balance, Money::ofRupees(-300));
+    EXPECT_EQ(party.amount, Money::ofRupees(75));
     EXPECT_EQ(party.address, "Main Road");
     EXPECT_EQ(party.v, "3");
     EXPECT_FALSE(party.modeOfPayment.has_value());
@@ -27,15 +28,16 @@ TEST(PartyRecord, AbsentValuesReadAsTheirDefaults)
 {
     struct Case {
         const char* text;
-        qint64 balance;
+        Money balance;
         const char* phone;
         const char* v;
     };
     const Case cases[] = {
-        {R"({"createdAt":"2024-01-05T18:00:00Z"})", 0, "null", "null"},
-        {R"({"createdAt":"2024-01-05T18:00:00Z","balance":null,"phoneNumber":null,"__v":null})", 0, "null", "null"},
-        {R"({"createdAt":"2024-01-05T18:00:00Z","phoneNumber":9876543210,"__v":0})", 0, "9876543210", "0"},
-        {R"({"createdAt":"2024-01-05T18:00:00Z","phoneNumber":98.5,"balance":7})", 7, "98.5", "null"},
+        {R"({"createdAt":"2024-01-05T18:00:00Z"})", Money(), "null", "null"},
+        {R"({"createdAt":"2024-01-05T18:00:00Z","balance":null,"phoneNumber":null,"__v":null})", Money(), "null",
+         "null"},
+        {R"({"createdAt":"2024-01-05T18:00:00Z","phoneNumber":9876543210,"__v":0})", Money(), "9876543210", "0"},
+        {R"({"createdAt":"2024-01-05T18:00:00Z","phoneNumber":98.5,"balance":7})", Money::ofRupees(7), "98.5", "null"},
     };
     for (const Case& c : cases) {
         const Party party = Party::fromMap(json::parse(c.text));
@@ -46,6 +48,24 @@ TEST(PartyRecord, AbsentValuesReadAsTheirDefaults)
     }
 }
 
+TEST(PartyRecord, AmountsWithPaiseReadAndWriteBackExactly)
+{
+    const Party party = Party::fromMap(json::parse(R"({"createdAt":"2024-01-05T18:00:00Z","balance":31.5,
+        "total":10.25,"totalCreditAmount":41.75,"totalSettleAmount":10.25})"));
+    EXPECT_EQ(party.balance, Money::ofPaise(3150));
+    EXPECT_EQ(party.amount, Money::ofPaise(1025));
+    const json written = party.toMap();
+    EXPECT_EQ(written["balance"].dump(), "31.5");
+    EXPECT_EQ(written["amount"].dump(), "10.25");
+    EXPECT_EQ(written["total"].dump(), "10.25");
+
+    Party entry;
+    entry.amount = Money::ofPaise(-5);
+    EXPECT_EQ(entry.toMap()["total"].dump(), "-0.05");
+    entry.amount = Money::ofRupees(32);
+    EXPECT_EQ(entry.toMap()["total"].dump(), "32") << "a whole amount goes as an integer, as before";
+}
+
 TEST(PartyRecord, WrongKindsFailTheRead)
 {
     const char* const cases[] = {
@@ -54,10 +74,10 @@ TEST(PartyRecord, WrongKindsFailTheRead)
         R"({"createdAt":"2024-01-05T18:00:00Z","name":5})",
         R"({"createdAt":"2024-01-05T18:00:00Z","_id":12})",
         R"({"createdAt":"2024-01-05T18:00:00Z","type":true})",
-        R"({"createdAt":"2024-01-05T18:00:00Z","totalCreditAmount":12.5})",
+        R"({"createdAt":"2024-01-05T18:00:00Z","totalCreditAmount":"12.5"})",
         R"({"createdAt":"2024-01-05T18:00:00Z","totalSettleAmount":"12"})",
         R"({"createdAt":"2024-01-05T18:00:00Z","balance":"-300"})",
-        R"({"createdAt":"2024-01-05T18:00:00Z","balance":1.5})",
+        R"({"createdAt":"2024-01-05T18:00:00Z","balance":[1.5]})",
         R"({"createdAt":"2024-01-05T18:00:00Z","total":"75"})",
         R"({"createdAt":"2024-01-05T18:00:00Z","address":["Main Road"]})",
         R"("a party")",
@@ -82,7 +102,7 @@ TEST(PartyRecord, CreditEntryBodyHasElevenKeysInOrderWithNulls)
 {
     Party entry;
     entry.id = "p1";
-    entry.amount = 500;
+    entry.amount = Money::ofRupees(500);
     entry.modeOfPayment = "Settle";
     entry.createdAt = QDateTime(QDate(2024, 1, 5), QTime(13, 45, 12, 345)); // local time
     EXPECT_EQ(entry.toMap().dump(),

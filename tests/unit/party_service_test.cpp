@@ -65,7 +65,7 @@ TEST_F(PartyServiceTest, CreditListsAreReadWholeOrNotAtAll)
     const auto customers = awaitTask(service.getCreditSaleParties());
     ASSERT_EQ(customers.size(), 2u);
     EXPECT_EQ(customers[0].name, "Ram");
-    EXPECT_EQ(customers[1].balance, -250);
+    EXPECT_EQ(customers[1].balance, Money::ofRupees(-250));
     EXPECT_THROW(awaitTask(service.getCreditPurchaseParties()), models::ReadError);
 
     server.answer("/api/v1/party/purchase/credit", {200, R"({"parties":[]})"});
@@ -89,12 +89,12 @@ TEST_F(PartyServiceTest, CreditHistoryOperationsOfBothKindsUseTheirPaths)
     SpecificPartyService credit;
     Party entry;
     entry.id = "p/1";
-    entry.amount = 5;
+    entry.amount = Money::ofRupees(5);
     Party record;
     record.id = "o?1";
-    record.amount = 7;
-    EXPECT_EQ(awaitTask(credit.getSalesCreditHistory("p/1")).at(0).total, 5);
-    EXPECT_EQ(awaitTask(credit.getpurchaseCreditHistory("p/1")).at(0).total, 5);
+    record.amount = Money::ofRupees(7);
+    EXPECT_EQ(awaitTask(credit.getSalesCreditHistory("p/1")).at(0).total, Money::ofRupees(5));
+    EXPECT_EQ(awaitTask(credit.getpurchaseCreditHistory("p/1")).at(0).total, Money::ofRupees(5));
     EXPECT_EQ(awaitTask(credit.getCreditSaleParty("p/1")).name, "Ram");
     EXPECT_EQ(awaitTask(credit.getCreditPurchaseParty("p/1")).name, "Ram");
     awaitTask(credit.updateSalesCredit(entry));

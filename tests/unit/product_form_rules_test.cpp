@@ -104,6 +104,47 @@ TEST(ProductFormRules, AProductReplyGivesTheFormToEdit)
         EXPECT_THROW(editableForm(broken), models::ReadError) << broken.dump();
 }
 
+TEST(ProductFormRules, AnEditCarriesItsRevisionAndTheStockOnlyWhenTheUserChangedIt)
+{
+    const models::json stored = {{"inventory",
+                                  {{"_id", "p1"},
+                                   {"name", "Tea"},
+                                   {"sellingPrice", 10},
+                                   {"quantity", 100},
+                                   {"__v", 4},
+                                   {"createdAt", "2024-01-05T10:00:00.000Z"}}}};
+    ProductFormInput form = editableForm(stored);
+    EXPECT_EQ(form.v, "4");
+    form.sellingPrice = "12";
+    const models::json priceEdit = form.toMap();
+    EXPECT_FALSE(priceEdit.contains("quantity")) << "the stock as read is not sent: sales made meanwhile stay";
+    EXPECT_EQ(priceEdit["__v"], "4");
+    QStringList parts;
+    for (const auto& [name, value] : form.toFormData().fields)
+        parts << name + "=" + value;
+    EXPECT_TRUE(parts.contains("__v=4")) << parts.join(", ").toStdString();
+    EXPECT_TRUE(parts.filter("quantity").isEmpty()) << parts.join(", ").toStdString();
+
+    form.quantity = "120";
+    EXPECT_EQ(form.toMap()["quantity"], "120") << "a stock count the user typed";
+    form.quantity = "100";
+    EXPECT_FALSE(form.toMap().contains("quantity")) << "typed back to the figure read";
+
+    models::json unversioned = stored;
+    unversioned["inventory"].erase("__v");
+    EXPECT_FALSE(editableForm(unversioned).toMap().contains("__v"));
+
+    ProductFormInput created;
+    created.name = "Rusk";
+    created.sellingPrice = "5";
+    created.quantity = "100";
+    created.loadedQuantity = "100";
+    created.v = "4";
+    const models::json newProduct = created.toMap();
+    EXPECT_EQ(newProduct["quantity"], "100") << "a new product always sends its stock";
+    EXPECT_FALSE(newProduct.contains("__v"));
+}
+
 TEST(ProductFormRules, SaveSendsAMissingPurchasePriceAsZeroWithItsFigures)
 {
     for (const std::optional<QString>& missing :

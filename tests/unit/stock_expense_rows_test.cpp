@@ -1,6 +1,7 @@
 #include "models/expense_report_rows.h"
 #include "models/report_numbers.h"
 #include "models/stock_report_rows.h"
+#include "support/core/money_expectations.h"
 #include "support/core/pinned_time_zone.h"
 #include "support/core/sheet_rows.h"
 
@@ -22,32 +23,33 @@ std::vector<Expense> expenses(const json& array)
 
 } // namespace
 
-TEST(ReportNumbers, WholePartAndTruncation)
+TEST(ReportNumbers, WholePartAndAmount)
 {
     struct Case {
         QString cell;
         std::optional<qint64> whole;
-        qint64 truncated;
+        std::optional<qint64> paise;
     };
     const std::vector<Case> cases{
-        {"84.75", 84, 84},
-        {"-3.9", -3, -3},
-        {"150", 150, 150},
-        {"150.0", 150, 150},
-        {"0.99", 0, 0},
-        {"", std::nullopt, 0},
-        {"N/A", std::nullopt, 0},
-        {"null", std::nullopt, 0},
-        {"31.5", 31, 31},
-        {"007", 7, 7},
-        {"-12", -12, -12},
-        {"+5", 5, 5},
-        // past 15 digits the value is read as a double, as any other decimal text
-        {"1234567890123456789", 1234567890123456789, 1234567890123456768},
+        {"84.75", 84, 8475},
+        {"-3.9", -3, -390},
+        {"150", 150, 15000},
+        {"150.0", 150, 15000},
+        {"0.99", 0, 99},
+        {"", std::nullopt, std::nullopt},
+        {"N/A", std::nullopt, std::nullopt},
+        {"null", std::nullopt, std::nullopt},
+        {"31.5", 31, 3150},
+        {"0.30000000000000004", 0, 30},
+        {"007", 7, 700},
+        {"-12", -12, -1200},
+        {"+5", 5, 500},
+        // past 15 digits the value is read as a double, as any other decimal text; beyond any amount it is none
+        {"1234567890123456789", 1234567890123456789, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(report_numbers::wholePart(c.cell), c.whole) << c.cell.toStdString();
-        EXPECT_EQ(report_numbers::truncated(c.cell), c.truncated) << c.cell.toStdString();
+        EXPECT_EQ(paiseOf(report_numbers::amount(c.cell)), c.paise) << c.cell.toStdString();
     }
     EXPECT_EQ(report_numbers::truncated(-7.5), -7);
 }

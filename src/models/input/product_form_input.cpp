@@ -52,6 +52,8 @@ ProductFormInput ProductFormInput::fromMap(const json& map)
     form.purchaseSGST = jsonText(map, "purchaseSGST");
     form.baseSellingPrice = jsonText(map, "baseSellingPrice");
     form.basePurchasePrice = jsonText(map, "basePurchasePrice");
+    if (const std::optional<qint64> revision = models::optionalInt(map, "__v"))
+        form.v = QString::number(*revision);
     return form;
 }
 
@@ -64,8 +66,11 @@ json ProductFormInput::toMap() const
     map["sellingPrice"] = valueOf(sellingPrice);
     if (isGiven(barCode))
         map["barCode"] = valueOf(barCode);
-    map["quantity"] = valueOf(quantity);
+    if (!id || quantity != loadedQuantity)
+        map["quantity"] = valueOf(quantity);
     map["id"] = id.value_or(QString()).toStdString();
+    if (id && v)
+        map["__v"] = v->toStdString();
     map["expiryDate"] = expiryDate ? (expiryDate->toString(Qt::ISODate) + QStringLiteral(" 00:00:00.000")).toStdString()
                                    : std::string();
     if (condition) {

@@ -23,16 +23,20 @@ struct ProductFormInput {
     std::optional<QString> basePurchasePrice;
     std::optional<QString> barCode;
     std::optional<QString> quantity;
+    std::optional<QString> loadedQuantity; // the stock figure as the form was read: an edit sends a changed one only
+    std::optional<QString> v; // the text form of "__v": the revision the form was read at
     std::optional<QString> image; // address of the stored picture
     std::optional<QDate> expiryDate;
     bool condition = false; // the GST details belong to the form
     std::optional<QString> pickedImage; // path of a newly chosen picture file
     std::optional<QString> batchNumber;
 
-    // Reads the "inventory" object of a product reply; absent keys give the text "null".
+    // Reads the "inventory" object of a product reply; absent keys give the text "null", an absent or
+    // null "__v" no revision.
     static ProductFormInput fromMap(const models::json& map);
 
-    // The form's keys in wire order; absent values are null.
+    // The form's keys in wire order; absent values are null. An edit (a form with an id) carries "__v" when
+    // the form has a revision, and "quantity" only when it differs from the stock figure it was read with.
     models::json toMap() const;
 
     // The multipart body: one text part per key of toMap (absent as "", the flag as "true"),

@@ -100,6 +100,7 @@ ProductFormInput editableForm(const models::json& replyBody)
     takeWholePrice(form.purchasePrice);
     if (isNullText(form.quantity))
         form.quantity = QString(); // no stock figure stays none
+    form.loadedQuantity = form.quantity;
     form.condition = form.GSTRate && !isNullText(form.GSTRate) && !form.GSTRate->isEmpty();
     return form;
 }
