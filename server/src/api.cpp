@@ -30,9 +30,11 @@ HttpResponse replyText(int status, QByteArray jsonText)
     return response;
 }
 
-HttpResponse errorReply(int status, const QString& message)
+HttpResponse errorReply(int status, const QString& message, const json& details)
 {
-    return reply(status, json{{"message", message.toStdString()}});
+    json body{{"message", message.toStdString()}};
+    body.update(details);
+    return reply(status, body);
 }
 
 } // namespace kestrova

@@ -14,19 +14,20 @@ namespace kestrova {
 
 using json = nlohmann::ordered_json;
 
-// A refusal that reaches the client as {"message": message} with this status.
+// A refusal that reaches the client as {"message": message, ...details} with this status.
 struct ApiError {
     int status;
     QString message;
+    json details = json::object(); // fields after "message"
 };
-[[noreturn]] inline void fail(int status, const QString& message)
+[[noreturn]] inline void fail(int status, const QString& message, json details = json::object())
 {
-    throw ApiError{status, message};
+    throw ApiError{status, message, std::move(details)};
 }
 
 HttpResponse reply(int status, const json& body);
 HttpResponse replyText(int status, QByteArray jsonText); // a reply of JSON already written
-HttpResponse errorReply(int status, const QString& message);
+HttpResponse errorReply(int status, const QString& message, const json& details = json::object());
 
 // Time: milliseconds since the epoch, written as 2024-01-05T13:45:12.345Z.
 qint64 nowMs();
@@ -72,6 +73,9 @@ struct Ctx {
     QString id(int i, const QString& what) const; // args[i] when it is an id, else 404 "<what> not found"
 };
 
+// The JSON value of a body; 400 when it is not JSON, nested too deeply or holds a crowded object.
+json parseJson(const QByteArray& text);
+
 // Reading fields of a JSON object; each refuses a wrong type with 400 and a message naming the key.
 namespace in {
 std::optional<QString> text(const json& object, const char* key, int maxLength = 500);
@@ -81,6 +85,9 @@ std::optional<qint64> integer(const json& object, const char* key, qint64 min, q
 qint64 requiredInteger(const json& object, const char* key, qint64 min, qint64 max);
 // A number given as a JSON number or as a numeric text.
 std::optional<double> number(const json& object, const char* key, double min, double max);
+// An amount of money in rupees with at most two decimals, given as a JSON number or a numeric
+// text, as paise from minPaise to maxPaise.
+std::optional<qint64> amount(const json& object, const char* key, qint64 minPaise, qint64 maxPaise);
 // The text form of a string or number (tax figures) from min to max, at most maxLength characters.
 std::optional<QString> numericText(const json& object, const char* key, double min, double max, int maxLength = 32);
 } // namespace in

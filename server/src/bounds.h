@@ -16,14 +16,16 @@ constexpr qint64 kMaxStock = 10'000'000'000;
 constexpr qint64 kMaxAmount = 1'000'000'000'000;
 // What a party's balance may reach either way, in whole rupees.
 constexpr qint64 kMaxBalance = 10 * kMaxAmount;
+// The same in paise, as amounts are kept.
+constexpr qint64 kMaxAmountPaise = kMaxAmount * 100;
+constexpr qint64 kMaxBalancePaise = kMaxBalance * 100;
 
-// A sum of order lines, counted exactly in paise.
+// A sum of order lines in paise.
 class PaiseSum {
 public:
-    // Adds quantity × price (rupees, rounded to the paisa); false when the sum passes `limitPaise`.
-    bool add(qint64 quantity, double priceRupees, qint64 limitPaise);
-    // The sum in whole rupees, half a rupee rounded away from zero.
-    qint64 rupees() const;
+    // Adds quantity × price; false when the sum passes `limitPaise`.
+    bool add(qint64 quantity, qint64 pricePaise, qint64 limitPaise);
+    qint64 paise() const { return m_paise; }
 
 private:
     qint64 m_paise = 0;

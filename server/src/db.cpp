@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <sqlite3.h>
@@ -69,7 +70,8 @@ struct Holder {
 };
 QThreadStorage<Holder*> g_holder;
 
-// The schema, each statement safe to run again. {SEQ} is the engine's auto-increment key.
+// The schema up to version 4, each statement safe to run again; the steps after it add to it.
+// {SEQ} is the engine's auto-increment key.
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS shops ("
     " seq {SEQ}, id TEXT NOT NULL UNIQUE, email TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL,"
@@ -140,7 +142,29 @@ const char* const kSchema[] = {
     // Version 4: products_page takes the place of products_shop.
     "DROP INDEX IF EXISTS products_shop",
 };
-constexpr int kSchemaVersion = 4;
+constexpr int kBaseVersion = 4; // what kSchema makes
+
+// The steps after the base schema, each run once, in order, on a schema of an earlier version.
+struct Step {
+    int version;
+    const char* statement;
+};
+const Step kSteps[] = {
+    // Version 5: an order keeps the request key it was stored under; a kept reply, the digest
+    // of its request's body (none on the replies kept before).
+    {5, "ALTER TABLE orders ADD COLUMN request_key TEXT"},
+    {5, "ALTER TABLE request_keys ADD COLUMN body_digest TEXT"},
+    // Version 6: money in paise, where whole rupees were kept (online orders keep whole rupees).
+    {6, "UPDATE order_lines SET price = price * 100"},
+    {6, "UPDATE orders SET total = total * 100"},
+    {6, "UPDATE parties SET balance = balance * 100"},
+    // Version 7: the revision (v) at which a product's stock last changed and at which its other
+    // fields did; for the products before it, their revision then.
+    {7, "ALTER TABLE products ADD COLUMN stock_v BIGINT NOT NULL DEFAULT 0"},
+    {7, "ALTER TABLE products ADD COLUMN fields_v BIGINT NOT NULL DEFAULT 0"},
+    {7, "UPDATE products SET stock_v = v, fields_v = v"},
+};
+constexpr int kSchemaVersion = std::end(kSteps)[-1].version;
 
 } // namespace
 
@@ -594,13 +618,20 @@ void Db::migrate()
     const auto present = row(
         pg ? QStringLiteral("SELECT to_regclass('schema_version') IS NOT NULL")
            : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'"));
-    if (present && present->value(0).toBool()
-        && row(QStringLiteral("SELECT version FROM schema_version WHERE version >= ?"), {kSchemaVersion})) {
+    const auto stored = present && present->value(0).toBool()
+        ? row(QStringLiteral("SELECT MAX(version) FROM schema_version"))
+        : std::nullopt;
+    const int version = stored ? stored->value(0).toInt() : 0; // 0: a new database
+    if (version >= kSchemaVersion) {
         tx.commit();
         return;
     }
-    for (const char* statement : kSchema)
-        execRaw(QString::fromLatin1(statement).replace(QLatin1String("{SEQ}"), seq));
+    if (version < kBaseVersion)
+        for (const char* statement : kSchema)
+            execRaw(QString::fromLatin1(statement).replace(QLatin1String("{SEQ}"), seq));
+    for (const Step& step : kSteps)
+        if (step.version > version)
+            execRaw(QString::fromLatin1(step.statement));
     if (exec(QStringLiteral("UPDATE schema_version SET version = ?"), {kSchemaVersion}) == 0)
         exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {kSchemaVersion});
     tx.commit();

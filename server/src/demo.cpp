@@ -1,6 +1,7 @@
 #include "demo.h"
 
 #include "db.h"
+#include "money.h"
 #include "secrets.h"
 #include "store.h"
 
@@ -204,12 +205,12 @@ DemoResult ensureDemoShop()
         // Payments: a customer settles part of the dues, the shop pays a supplier.
         if (dayNumber % 5 == 3) {
             addCreditEntry(shop, QStringLiteral("sale"), customers[pick(int(customers.size()))],
-                           QStringLiteral("Settle"), 200 + 50 * pick(10), dayStart + 18 * 3600 * 1000LL);
+                           QStringLiteral("Settle"), (200 + 50 * pick(10)) * kPaisePerRupee, dayStart + 18 * 3600 * 1000LL);
             addCreditEntry(shop, QStringLiteral("purchase"), suppliers[pick(int(suppliers.size()))],
-                           QStringLiteral("Settle"), 1000 + 250 * pick(8), dayStart + 11 * 3600 * 1000LL);
+                           QStringLiteral("Settle"), (1000 + 250 * pick(8)) * kPaisePerRupee, dayStart + 11 * 3600 * 1000LL);
         }
         if (dayNumber == 6)
-            addCreditEntry(shop, QStringLiteral("sale"), customers[3], QStringLiteral("Credit"), 1500,
+            addCreditEntry(shop, QStringLiteral("sale"), customers[3], QStringLiteral("Credit"), 1500 * kPaisePerRupee,
                            dayStart + 13 * 3600 * 1000LL);
         // Expenses.
         if (dayNumber == 0)

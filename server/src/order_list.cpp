@@ -5,6 +5,7 @@
 #include "columns.h"
 #include "db.h"
 #include "json_text.h"
+#include "money.h"
 #include "records.h"
 
 #include <QHash>
@@ -80,7 +81,7 @@ void writeTail(JsonText& tail, const RowView& row, const TextsById& parties, con
     const std::string_view kind = row.text(column(C::Kind));
     tail.key("type").text(kind);
     textOrNull(tail.key("invoiceNum"), row, column(C::InvoiceNum));
-    tail.key("total").integer(row.integer(column(C::Total)));
+    tail.key("total").raw(amountText(row.integer(column(C::Total))));
     if (kind == "sale" && row.integer(column(C::Entry)) == 0) {
         textOrNull(tail.key("reciverName"), row, column(C::ReciverName));
         textOrNull(tail.key("businessName"), row, column(C::BusinessName));
@@ -159,7 +160,7 @@ void writeOrders(JsonText& out, const Shop& shop, const QString& where, const QV
                            return; // an order without lines
                        out.element().raw("{\"product\":").raw(products.find(row.text(line(LineColumn::ProductId))));
                        out.key("quantity").integer(row.integer(line(LineColumn::Quantity)));
-                       out.key("price").integer(row.integer(line(LineColumn::Price)));
+                       out.key("price").raw(amountText(row.integer(line(LineColumn::Price))));
                        textOrNull(out.key("saleCGST"), row, line(LineColumn::SaleCgst));
                        textOrNull(out.key("saleSGST"), row, line(LineColumn::SaleSgst));
                        textOrNull(out.key("baseSellingPrice"), row, line(LineColumn::BaseSellingPrice));

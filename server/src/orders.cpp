@@ -4,13 +4,14 @@
 #include "bounds.h"
 #include "db.h"
 #include "json_text.h"
+#include "money.h"
 #include "records.h"
+#include "request_keys.h"
 #include "secrets.h"
 #include "store.h"
 
 #include <QRegularExpression>
 #include <QSet>
-#include <cmath>
 
 namespace kestrova {
 
@@ -48,7 +49,7 @@ void moveBalance(Db& db, const std::optional<QString>& partyId, qint64 delta, qi
         return;
     if (db.exec(QStringLiteral("UPDATE parties SET balance = balance + ?, v = v + 1, updated_ms = ?"
                                " WHERE id = ? AND balance + ? BETWEEN ? AND ?"),
-                {delta, now, *partyId, delta, -kMaxBalance, kMaxBalance})
+                {delta, now, *partyId, delta, -kMaxBalancePaise, kMaxBalancePaise})
         != 1)
         fail(400,
              QStringLiteral("The party's balance would pass %1 rupees either way; nothing was saved").arg(kMaxBalance));
@@ -64,8 +65,8 @@ void moveStock(Db& db, const QString& orderId, qint64 sign, qint64 now)
                                 " GROUP BY product_id ORDER BY product_id"),
                  {orderId})) {
         const qint64 delta = sign * moved[Quantity].toLongLong();
-        if (db.exec(QStringLiteral("UPDATE products SET quantity = COALESCE(quantity, 0) + ?, v = v + 1, updated_ms = ?"
-                                   " WHERE id = ? AND COALESCE(quantity, 0) + ? BETWEEN ? AND ?"),
+        if (db.exec(QStringLiteral("UPDATE products SET quantity = COALESCE(quantity, 0) + ?, v = v + 1, stock_v = v + 1,"
+                                   " updated_ms = ? WHERE id = ? AND COALESCE(quantity, 0) + ? BETWEEN ? AND ?"),
                     {delta, now, moved[ProductId], delta, -kMaxStock, kMaxStock})
             != 1)
             fail(400,
@@ -148,20 +149,20 @@ QString orderDigest(const OrderIn& order)
     return digestHex(QByteArray::fromStdString(all.dump()));
 }
 
-// Order totals and line prices are whole rupees: the total is the exact sum of quantity × price,
-// rounded half away from zero; one above the largest amount is refused.
+// The total in paise: the sum of quantity × line price; one above the largest amount is refused.
 qint64 orderTotal(const std::vector<OrderLineIn>& lines)
 {
     PaiseSum sum;
     for (const OrderLineIn& line : lines)
-        if (!sum.add(line.quantity, line.price, kMaxAmount * 100 + 49))
+        if (!sum.add(line.quantity, paiseOf(line.price), kMaxAmountPaise))
             fail(400, QStringLiteral("The order's total would pass %1 rupees").arg(kMaxAmount));
-    return sum.rupees();
+    return sum.paise();
 }
 
 HttpResponse newOrder(Ctx& ctx, const QString& kind)
 {
-    const OrderIn order = readOrder(ctx.body(), kind);
+    OrderIn order = readOrder(ctx.body(), kind);
+    order.requestKey = requestKey(ctx.req);
     const PlacedOrder placed = placeOrder(ctx.shop(), order, nowMs());
     return orderReply(placed.created ? 201 : 200, ctx.shop(), placed.id, ctx.baseUrl,
                       placed.created ? QStringLiteral("Order was created successfully")
@@ -190,9 +191,9 @@ HttpResponse newEntry(Ctx& ctx, const QString& kind)
     const QString mode = in::requiredText(body, "modeOfPayment", 20);
     if (mode != QLatin1String("Settle") && mode != QLatin1String("Credit"))
         fail(400, QStringLiteral("modeOfPayment must be Settle or Credit"));
-    auto amount = in::integer(body, "amount", 1, kMaxAmount);
+    auto amount = in::amount(body, "amount", 1, kMaxAmountPaise);
     if (!amount)
-        amount = in::integer(body, "total", 1, kMaxAmount);
+        amount = in::amount(body, "total", 1, kMaxAmountPaise);
     if (!amount)
         fail(400, QStringLiteral("amount is required"));
     const QString id = addCreditEntry(ctx.shop(), kind, partyId, mode, *amount, nowMs());
@@ -223,13 +224,15 @@ StoredOrder storedOrder(Db& db, const Shop& shop, const QString& id, const QStri
 HttpResponse correctOrder(Ctx& ctx, const QString& kind)
 {
     const QString id = ctx.id(0, QStringLiteral("Order"));
-    const qint64 total = in::requiredInteger(ctx.body(), "total", 0, kMaxAmount);
+    const auto total = in::amount(ctx.body(), "total", 0, kMaxAmountPaise);
+    if (!total)
+        fail(400, QStringLiteral("total is required"));
     const qint64 now = nowMs();
     WriteTx tx;
     Db& db = tx.db();
     const StoredOrder stored = storedOrder(db, ctx.shop(), id, kind);
-    db.exec(QStringLiteral("UPDATE orders SET total = ?, v = v + 1, updated_ms = ? WHERE id = ?"), {total, now, id});
-    moveBalance(db, stored.party, balanceEffect(stored.mode, total) - balanceEffect(stored.mode, stored.total), now);
+    db.exec(QStringLiteral("UPDATE orders SET total = ?, v = v + 1, updated_ms = ? WHERE id = ?"), {*total, now, id});
+    moveBalance(db, stored.party, balanceEffect(stored.mode, *total) - balanceEffect(stored.mode, stored.total), now);
     tx.commit();
     return orderReply(200, ctx.shop(), id, ctx.baseUrl);
 }
@@ -259,17 +262,17 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
         try {
             WriteTx tx;
             Db& db = tx.db();
-            enum Existing { Id, RequestHash }; // the columns of the SELECT just below
-            const auto existing
-                = db.row(QStringLiteral(
-                             "SELECT id, request_hash FROM orders WHERE shop_id = ? AND kind = ? AND invoice_num = ?"),
-                         {shop.id, order.kind, order.invoiceNum});
+            enum Existing { Id, RequestHash, RequestKey }; // the columns of the SELECT just below
+            const auto existing = db.row(QStringLiteral("SELECT id, request_hash, request_key FROM orders"
+                                                        " WHERE shop_id = ? AND kind = ? AND invoice_num = ?"),
+                                         {shop.id, order.kind, order.invoiceNum});
             if (existing) {
                 tx.commit();
                 if (existing->value(RequestHash).toString() != digest)
                     fail(409,
                          QStringLiteral("Invoice number %1 belongs to another %2 order")
-                             .arg(order.invoiceNum, order.kind));
+                             .arg(order.invoiceNum, order.kind),
+                         {{"requestKey", jtextOrNull(existing->value(RequestKey))}});
                 return {existing->value(Id).toString(), false};
             }
             if (order.party)
@@ -287,19 +290,19 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
             const QString id = newId();
             db.exec(
                 QStringLiteral(
-                    "INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, invoice_num, request_hash, total,"
-                    " reciver_name, business_name, business_address, gst, created_ms, updated_ms)"
-                    " VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {id, shop.id, order.kind, order.mode, nullable(order.party), order.invoiceNum, digest, total,
-                 nullable(order.reciverName), nullable(order.businessName), nullable(order.businessAddress),
-                 nullable(order.gst), atMs, atMs});
+                    "INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, invoice_num, request_hash,"
+                    " request_key, total, reciver_name, business_name, business_address, gst, created_ms, updated_ms)"
+                    " VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {id, shop.id, order.kind, order.mode, nullable(order.party), order.invoiceNum, digest,
+                 nullable(order.requestKey), total, nullable(order.reciverName), nullable(order.businessName),
+                 nullable(order.businessAddress), nullable(order.gst), atMs, atMs});
             int lineNo = 0;
             for (const OrderLineIn& line : order.lines)
                 db.exec(
                     QStringLiteral(
                         "INSERT INTO order_lines (order_id, line_no, product_id, price, quantity, sale_cgst, sale_sgst,"
                         " base_selling_price, sale_igst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {id, lineNo++, line.product, qlonglong(std::llround(line.price)), line.quantity,
+                    {id, lineNo++, line.product, paiseOf(line.price), line.quantity,
                      nullable(line.saleCGST), nullable(line.saleSGST), nullable(line.baseSellingPrice),
                      nullable(line.saleIGST)});
             moveStock(db, id, order.kind == QLatin1String("sale") ? -1 : 1, atMs);
@@ -315,7 +318,7 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
 }
 
 QString addCreditEntry(const Shop& shop, const QString& kind, const QString& partyId, const QString& mode,
-                       qint64 amount, qint64 atMs)
+                       qint64 amountPaise, qint64 atMs)
 {
     WriteTx tx;
     Db& db = tx.db();
@@ -327,8 +330,8 @@ QString addCreditEntry(const Shop& shop, const QString& kind, const QString& par
     db.exec(
         QStringLiteral("INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, total, created_ms, updated_ms)"
                        " VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-        {id, shop.id, kind, mode, partyId, amount, atMs, atMs});
-    moveBalance(db, partyId, balanceEffect(mode, amount), atMs);
+        {id, shop.id, kind, mode, partyId, amountPaise, atMs, atMs});
+    moveBalance(db, partyId, balanceEffect(mode, amountPaise), atMs);
     tx.commit();
     return id;
 }

@@ -1,6 +1,7 @@
 // Customers and suppliers with their running balances.
 #include "api.h"
 #include "db.h"
+#include "money.h"
 #include "records.h"
 #include "store.h"
 
@@ -22,7 +23,7 @@ json partyJson(const Row& row, int offset)
     party["phoneNumber"] = jtextOrNull(column[C::Phone]);
     party["address"] = jtextOrNull(column[C::Address]);
     party["type"] = jtext(column[C::Type].toString());
-    party["balance"] = column[C::Balance].toLongLong();
+    party["balance"] = amountJson(column[C::Balance].toLongLong());
     party["createdAt"] = jtext(isoTime(column[C::CreatedMs].toLongLong()));
     party["updatedAt"] = jtext(isoTime(column[C::UpdatedMs].toLongLong()));
     party["__v"] = column[C::Version].toLongLong();
@@ -130,12 +131,20 @@ HttpResponse deleteParty(Ctx& ctx)
 {
     const QString id = ctx.id(0, QStringLiteral("Party"));
     WriteTx tx;
-    // Kept as deleted: its orders stay in the reports with its name.
+    // Kept as deleted: its orders stay in the reports with its name. Only a settled party goes;
+    // the balance is checked in the UPDATE itself, so no credit entry slips in between.
     if (tx.db().exec(QStringLiteral("UPDATE parties SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ? AND "
-                                    "shop_id = ? AND deleted = 0"),
+                                    "shop_id = ? AND deleted = 0 AND balance = 0"),
                      {nowMs(), id, ctx.shop().id})
-        != 1)
-        fail(404, QStringLiteral("Party not found"));
+        != 1) {
+        const auto party = tx.db().row(
+            QStringLiteral("SELECT balance FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"),
+            {id, ctx.shop().id});
+        if (!party)
+            fail(404, QStringLiteral("Party not found"));
+        fail(409, QStringLiteral("This party still has a balance of ₹ %1: settle it first")
+                      .arg(QString::fromStdString(amountText(party->value(0).toLongLong())))); // the one column
+    }
     tx.commit();
     return reply(200, json{{"success", true}, {"message", "Party deleted"}});
 }

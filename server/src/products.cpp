@@ -3,6 +3,7 @@
 #include "bounds.h"
 #include "db.h"
 #include "multipart.h"
+#include "product_edit.h"
 #include "records.h"
 #include "secrets.h"
 #include "store.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QSaveFile>
+#include <limits>
 
 namespace kestrova {
 
@@ -316,48 +318,12 @@ HttpResponse updateProduct(Ctx& ctx)
     const QString id = ctx.id(0, QStringLiteral("Product"));
     const ProductForm form = readForm(ctx);
     const ProductFields fields = readFields(form.fields);
+    const auto readAt = in::integer(form.fields, "__v", 0, std::numeric_limits<qint64>::max());
     const std::optional<QString> image = form.image ? std::optional(storeImage(*form.image)) : std::nullopt;
     QString oldImage;
     try {
         WriteTx tx;
-        const auto old
-            = tx.db().row(QStringLiteral("SELECT image FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                          {id, ctx.shop().id});
-        if (!old)
-            fail(404, QStringLiteral("Product not found"));
-        oldImage = old->value(0).toString(); // the one column: image
-        // The editor does not load the expiry date, batch or seller back: an update without them keeps them.
-        tx.db().exec(
-            QStringLiteral(
-                "UPDATE products SET name = ?, name_key = ?, selling_price = ?, purchase_price = ?, bar_code = ?, "
-                "quantity = ?,"
-                " gst_rate = ?, sale_cgst = ?, sale_sgst = ?, sale_igst = ?, base_selling_price = ?, purchase_cgst = ?,"
-                " purchase_sgst = ?, purchase_igst = ?, base_purchase_price = ?,"
-                " expiry_date = COALESCE(?, expiry_date), batch_number = COALESCE(?, batch_number),"
-                " seller_name = COALESCE(?, seller_name), image = COALESCE(?, image), v = v + 1, updated_ms = ?"
-                " WHERE id = ? AND shop_id = ?"),
-            {fields.name,
-             fields.name.toLower(),
-             fields.sellingPrice,
-             nullable(fields.purchasePrice),
-             nullable(fields.barCode),
-             nullable(fields.quantity),
-             nullable(fields.gstRate),
-             nullable(fields.saleCGST),
-             nullable(fields.saleSGST),
-             nullable(fields.saleIGST),
-             nullable(fields.baseSellingPrice),
-             nullable(fields.purchaseCGST),
-             nullable(fields.purchaseSGST),
-             nullable(fields.purchaseIGST),
-             nullable(fields.basePurchasePrice),
-             nullable(fields.expiryDate),
-             nullable(fields.batchNumber),
-             nullable(fields.sellerName),
-             nullable(image),
-             nowMs(),
-             id,
-             ctx.shop().id});
+        oldImage = editProduct(tx.db(), ctx.shop().id, id, fields, image, readAt, nowMs());
         tx.commit();
     } catch (...) {
         if (image)

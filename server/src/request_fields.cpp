@@ -1,7 +1,9 @@
 // The JSON body of a request and its typed fields, each refusal a 400 naming the field.
 #include "api.h"
+#include "money.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace kestrova {
@@ -16,18 +18,13 @@ constexpr int kMaxDepth = 32;
 constexpr int kMaxKeysPerObject = 100;
 } // namespace
 
-json Ctx::body() const
+json parseJson(const QByteArray& text)
 {
-    const QByteArray type = req.header("content-type").toLower();
-    if (!type.isEmpty() && !type.startsWith("application/json"))
-        fail(415, QStringLiteral("Send the body as application/json"));
-    if (req.body.trimmed().isEmpty())
-        fail(400, QStringLiteral("The request needs a JSON body"));
     json parsed;
     std::vector<int> keysSoFar; // of each object being read, innermost last
     try {
         // Deep nesting and crowded objects are refused while parsing, before they cost anything.
-        parsed = json::parse(req.body.constData(), req.body.constData() + req.body.size(),
+        parsed = json::parse(text.constData(), text.constData() + text.size(),
                              [&keysSoFar](int depth, json::parse_event_t event, json&) {
                                  if (depth > kMaxDepth)
                                      throw TooDeep{};
@@ -46,6 +43,17 @@ json Ctx::body() const
     } catch (const json::exception&) {
         fail(400, QStringLiteral("The body is not valid JSON"));
     }
+    return parsed;
+}
+
+json Ctx::body() const
+{
+    const QByteArray type = req.header("content-type").toLower();
+    if (!type.isEmpty() && !type.startsWith("application/json"))
+        fail(415, QStringLiteral("Send the body as application/json"));
+    if (req.body.trimmed().isEmpty())
+        fail(400, QStringLiteral("The request needs a JSON body"));
+    const json parsed = parseJson(req.body);
     if (!parsed.is_object())
         fail(400, QStringLiteral("The JSON body must be an object"));
     return parsed;
@@ -167,6 +175,26 @@ std::optional<double> number(const json& object, const char* key, double min, do
     }
     requireWithin(key, decimal, min, max);
     return decimal;
+}
+
+std::optional<qint64> amount(const json& object, const char* key, qint64 minPaise, qint64 maxPaise)
+{
+    const auto rupees = number(object, key, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    if (!rupees)
+        return std::nullopt;
+    const auto outside = [&] {
+        fail(400, QStringLiteral("%1 must be between %2 and %3")
+                      .arg(label(key), QString::fromStdString(amountText(minPaise)),
+                           QString::fromStdString(amountText(maxPaise))));
+    };
+    if (*rupees < double(minPaise) / kPaisePerRupee || *rupees > double(maxPaise) / kPaisePerRupee)
+        outside();
+    const auto paise = exactPaise(*rupees);
+    if (!paise)
+        fail(400, QStringLiteral("%1 must be an amount in rupees with at most two decimals").arg(label(key)));
+    if (*paise < minPaise || *paise > maxPaise)
+        outside();
+    return paise;
 }
 
 std::optional<QString> numericText(const json& object, const char* key, double min, double max, int maxLength)

@@ -29,8 +29,15 @@ void sweepExpired(Db& db, qint64 now)
 }
 
 // The stored reply of a key, read by these columns.
-const char* const kStoredColumns = "method, path, status, content_type, body";
-enum StoredColumn { Method, Path, Status, ContentType, Body };
+const char* const kStoredColumns = "method, path, body_digest, status, content_type, body";
+enum StoredColumn { Method, Path, BodyDigest, Status, ContentType, Body };
+
+// A key kept before its body's digest was (NULL) is taken for the same request.
+bool sameRequest(const Row& stored, const QString& method, const QString& path, const QString& bodyDigest)
+{
+    return stored[Method].toString() == method && stored[Path].toString() == path
+        && (stored[BodyDigest].isNull() || stored[BodyDigest].toString() == bodyDigest);
+}
 
 HttpResponse storedReply(const Row& stored)
 {
@@ -57,7 +64,7 @@ std::optional<QString> requestKey(const HttpRequest& req)
 }
 
 HttpResponse runOncePerKey(const Shop& shop, const QString& key, const QByteArray& method, const QString& path,
-                           const std::function<HttpResponse()>& handle)
+                           const QString& bodyDigest, const std::function<HttpResponse()>& handle)
 {
     const qint64 now = nowMs();
     const QString methodText = QString::fromLatin1(method);
@@ -70,9 +77,9 @@ HttpResponse runOncePerKey(const Shop& shop, const QString& key, const QByteArra
     // single writer) until this transaction ends, then finds the stored reply.
     const qlonglong claimed = db.exec(
         QStringLiteral(
-            "INSERT INTO request_keys (shop_id, request_key, method, path, status, content_type, body, created_ms)"
-            " VALUES (?, ?, ?, ?, 0, '', '', ?) ON CONFLICT (shop_id, request_key) DO NOTHING"),
-        {shop.id, key, methodText, path, now});
+            "INSERT INTO request_keys (shop_id, request_key, method, path, body_digest, status, content_type, body,"
+            " created_ms) VALUES (?, ?, ?, ?, ?, 0, '', '', ?) ON CONFLICT (shop_id, request_key) DO NOTHING"),
+        {shop.id, key, methodText, path, bodyDigest, now});
     if (claimed == 0) {
         const auto stored = db.row(QStringLiteral("SELECT %1 FROM request_keys WHERE shop_id = ? AND request_key = ?")
                                        .arg(QLatin1String(kStoredColumns)),
@@ -80,12 +87,8 @@ HttpResponse runOncePerKey(const Shop& shop, const QString& key, const QByteArra
         tx.commit();
         if (!stored)
             fail(409, QStringLiteral("The same request is being handled; try again"));
-        const QString storedMethod = (*stored)[Method].toString();
-        const QString storedPath = (*stored)[Path].toString();
-        if (storedMethod != methodText || storedPath != path)
-            fail(422,
-                 QStringLiteral("This Idempotency-Key was used for another request (%1 %2)")
-                     .arg(storedMethod, storedPath));
+        if (!sameRequest(*stored, methodText, path, bodyDigest))
+            fail(422, QStringLiteral("This request key was used for another request"));
         return storedReply(*stored);
     }
     const HttpResponse response = handle();

@@ -11,9 +11,10 @@ namespace kestrova {
 // The request's key: none when the header is absent; 400 when it is not 1..64 of [A-Za-z0-9_-].
 std::optional<QString> requestKey(const HttpRequest& req);
 
-// Runs `handle` unless the shop already holds a reply for `key`; `path` is the normalised path.
-// A key used before for another method or path is refused with 422. Only 2xx replies are kept.
+// Runs `handle` unless the shop already holds a reply for `key`; `path` is the normalised path,
+// `bodyDigest` what the body says (see body_digest.h). A key used before for another method, path
+// or body is refused with 422 and runs nothing. Only 2xx replies are kept.
 HttpResponse runOncePerKey(const Shop& shop, const QString& key, const QByteArray& method, const QString& path,
-                           const std::function<HttpResponse()>& handle);
+                           const QString& bodyDigest, const std::function<HttpResponse()>& handle);
 
 } // namespace kestrova

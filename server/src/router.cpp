@@ -2,6 +2,7 @@
 // failures turned into JSON error replies.
 #include "api.h"
 
+#include "body_digest.h"
 #include "db.h"
 #include "logging.h"
 #include "request_keys.h"
@@ -44,7 +45,7 @@ HttpResponse answer(const HttpRequest& req, const std::function<HttpResponse()>&
     try {
         return work();
     } catch (const ApiError& e) {
-        return errorReply(e.status, e.message);
+        return errorReply(e.status, e.message, e.details);
     } catch (const DbError& e) {
         qCWarning(lcDb, "database error on %s %s: %s", req.method.constData(), req.rawPath.constData(), e.what());
         return errorReply(503, QStringLiteral("The database is not available; nothing was saved"));
@@ -104,7 +105,7 @@ HttpResponse Router::run(const Match& found, const HttpRequest& req, HttpReply e
         const std::optional<QString> key = write ? requestKey(req) : std::nullopt;
         if (!key)
             return match->handler(ctx);
-        return runOncePerKey(ctx.shop(), *key, req.method, u'/' + parts.join(u'/'),
+        return runOncePerKey(ctx.shop(), *key, req.method, u'/' + parts.join(u'/'), bodyDigest(req),
                              [&] { return answer(req, [&] { return match->handler(ctx); }); });
     });
 }

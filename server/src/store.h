@@ -38,7 +38,7 @@ QString insertParty(const QString& shopId, const NewParty& p, qint64 atMs);
 struct OrderLineIn {
     QString product;
     qint64 quantity = 1;
-    double price = 0;
+    double price = 0; // in rupees, as sent: stored in paise
     std::optional<QString> saleCGST, saleSGST, baseSellingPrice, saleIGST;
 };
 struct OrderIn {
@@ -48,14 +48,17 @@ struct OrderIn {
     QString invoiceNum;
     std::optional<QString> reciverName, businessName, businessAddress, gst;
     std::vector<OrderLineIn> lines;
+    std::optional<QString> requestKey; // the Idempotency-Key of the request that sends it
 };
 struct PlacedOrder {
     QString id;
     bool created; // false: the same order had been stored before (a retry)
 };
+// 409 when another order of the shop and kind holds the invoice number, naming the request key
+// that order was stored under ("requestKey", null when none).
 PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs);
 QString addCreditEntry(const Shop& shop, const QString& kind, const QString& partyId, const QString& mode,
-                       qint64 amount, qint64 atMs);
+                       qint64 amountPaise, qint64 atMs);
 
 QString insertExpense(const QString& shopId, const QString& header, qint64 amount,
                       const std::optional<QString>& description, const std::optional<QString>& mode, qint64 atMs);
@@ -67,7 +70,7 @@ struct OnlineLineIn {
 QString placeOnlineOrder(const Shop& shop, const std::optional<QString>& consumer, const std::optional<json>& address,
                          const std::vector<OnlineLineIn>& lines, const QString& status, qint64 atMs);
 
-// Balance rule: "Credit" (a credit sale or purchase, or credit given) adds its total to what the
+// Balance rule (amounts in paise): "Credit" (a credit sale or purchase, or credit given) adds its total to what the
 // party owes or is owed; "Settle" (a payment) takes it off; any other mode leaves the balance.
 qint64 balanceEffect(const QString& mode, qint64 total);
 

@@ -101,20 +101,21 @@ TEST(CrashTest, KillingTheServerMidLoadLeavesAConsistentDatabase)
     ASSERT_EQ(report.status, 200);
     std::set<std::string> stored;
     std::map<std::string, qint64> sold;
+    auto paise = [](const json& amount) { return std::llround(amount.get<double>() * 100); };
     qint64 credit = 0;
     for (const json& order : report.data["sales"]) {
         stored.insert(order["invoiceNum"].get<std::string>());
-        double sum = 0;
+        qint64 sum = 0;
         for (const json& line : order["orderItems"]) {
             sold[line["product"]["_id"].get<std::string>()] += line["quantity"].get<qint64>();
-            // Line prices were sent as 10.5, 11.5 or 12.5 and are stored rounded up to whole rupees.
-            sum += line["quantity"].get<qint64>() * (line["price"].get<qint64>() - 0.5);
+            // Line prices were sent as 10.5, 11.5 or 12.5 and are kept exactly.
+            EXPECT_EQ(paise(line["price"]) % 100, 50) << line.dump();
+            sum += line["quantity"].get<qint64>() * paise(line["price"]);
         }
         EXPECT_FALSE(order["orderItems"].empty());
-        EXPECT_EQ(order["total"].get<qint64>(), std::llround(sum))
-            << "order " << order["invoiceNum"] << " is not whole";
+        EXPECT_EQ(paise(order["total"]), sum) << "order " << order["invoiceNum"] << " is not the sum of its lines";
         if (order["modeOfPayment"] == "Credit")
-            credit += order["total"].get<qint64>();
+            credit += paise(order["total"]);
     }
     for (const std::string& invoice : acknowledged)
         EXPECT_TRUE(stored.count(invoice)) << "acknowledged order " << invoice << " was lost";
@@ -122,7 +123,7 @@ TEST(CrashTest, KillingTheServerMidLoadLeavesAConsistentDatabase)
         const Reply now = after.get("/inventory/" + QByteArray::fromStdString(p["_id"]));
         EXPECT_EQ(now.data["inventory"]["quantity"].get<qint64>(), initialStock - sold[p["_id"]]) << p["name"];
     }
-    EXPECT_EQ(after.get("/party/sale/credit/" + QByteArray::fromStdString(customer["_id"])).data["data"]["balance"],
+    EXPECT_EQ(paise(after.get("/party/sale/credit/" + QByteArray::fromStdString(customer["_id"])).data["data"]["balance"]),
               credit);
 }
 

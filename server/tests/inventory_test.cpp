@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 
 using namespace kt;
@@ -149,6 +150,67 @@ TEST_F(InventoryTest, UpdateReplacesTheFormAndKeepsWhatTheEditorDoesNotSend)
     EXPECT_TRUE(p["GSTRate"].is_null()); // GST switched off in the form
     EXPECT_EQ(p["expiryDate"], "2026-01-31T00:00:00.000Z"); // not loaded by the editor, so kept
     EXPECT_EQ(p["__v"], 1);
+}
+
+// An edit carries the revision its form was read at: sales made since keep their stock, a
+// changed stock figure is a correction only while the stock has not moved, and a stale form
+// that would undo another edit is refused.
+TEST_F(InventoryTest, AnEditFromAStaleFormKeepsTheChangesMadeSinceOrIsRefused)
+{
+    Client shop = server.newShop();
+    const json tea = shop.product(QStringLiteral("Tea"), 10, 100);
+    const QByteArray id = QByteArray::fromStdString(tea["_id"]);
+    auto current = [&] { return shop.get("/inventory/" + id).data["inventory"]; };
+    auto edit = [&](std::optional<qint64> readAt, const char* price, std::optional<qint64> quantity) {
+        QList<Part> parts{{"name", "Tea", {}}, {"sellingPrice", price, {}}, {"purchasePrice", "8", {}}};
+        if (readAt)
+            parts.append({"__v", QByteArray::number(*readAt), {}});
+        if (quantity)
+            parts.append({"quantity", QByteArray::number(*quantity), {}});
+        return shop.form("PUT", "/update/inventory/" + id, parts);
+    };
+    auto sell = [&](qint64 quantity, const std::string& invoice) {
+        const json sale{{"orderItems", {{{"price", 10}, {"quantity", quantity}, {"product", tea["_id"]}}}},
+                        {"modeOfPayment", "Cash"},
+                        {"invoiceNum", invoice}};
+        ASSERT_EQ(shop.post("/salesOrder/new", sale).status, 201);
+    };
+    auto refused = [](const Reply& r) {
+        return r.status == 409 && r.data == json({{"message", "This product changed since you opened it"}});
+    };
+
+    const qint64 opened = tea["__v"];
+    sell(3, "S-1");
+    sell(4, "S-2");
+    // A price edit from the form opened before the sales: the sales' stock stays.
+    const Reply priced = edit(opened, "12", std::nullopt);
+    ASSERT_EQ(priced.status, 200) << priced.body.constData();
+    EXPECT_EQ(priced.data["inventory"]["sellingPrice"], 12);
+    EXPECT_EQ(priced.data["inventory"]["quantity"], 93);
+    // The stock figure of that form would undo the sales.
+    EXPECT_TRUE(refused(edit(opened, "12", 100)));
+    // A figure equal to the stock changes nothing, however old the form.
+    EXPECT_EQ(edit(opened, "12", 93).status, 200);
+    EXPECT_EQ(current()["quantity"], 93);
+    // A correction with no sale since the form was read is applied.
+    const Reply corrected = edit(current()["__v"], "12", 90);
+    ASSERT_EQ(corrected.status, 200) << corrected.body.constData();
+    EXPECT_EQ(corrected.data["inventory"]["quantity"], 90);
+
+    // Two forms read at one revision: the second would undo the first's price.
+    const qint64 read = current()["__v"];
+    ASSERT_EQ(edit(read, "14", std::nullopt).status, 200);
+    EXPECT_TRUE(refused(edit(read, "15", std::nullopt)));
+    EXPECT_TRUE(refused(edit(read, "12", std::nullopt)));
+    EXPECT_EQ(current()["sellingPrice"], 14);
+    EXPECT_EQ(edit(read, "14", std::nullopt).status, 200); // leaves the other edit as it is
+
+    // Without a revision: a stock figure applies as sent, and an edit without one keeps the stock.
+    ASSERT_EQ(edit(std::nullopt, "14", 50).status, 200);
+    const Reply kept = edit(std::nullopt, "16", std::nullopt);
+    ASSERT_EQ(kept.status, 200);
+    EXPECT_EQ(kept.data["inventory"]["quantity"], 50);
+    EXPECT_EQ(kept.data["inventory"]["sellingPrice"], 16);
 }
 
 TEST_F(InventoryTest, PagesShowEveryChangeAtOnce)

@@ -2,7 +2,9 @@
 #include "harness.h"
 
 #include <QDateTime>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -136,6 +138,50 @@ TEST_F(LedgerTest, PartiesAreCreatedListedSearchedChangedAndDeleted)
     EXPECT_EQ(shop.post("/party/new", {{"name", "X"}, {"type", "vendor"}}).status, 400);
 }
 
+// A party who owes or is owed money stays until the balance is settled, with its amount named.
+TEST_F(LedgerTest, APartyWithABalanceIsNotDeletedUntilItIsSettled)
+{
+    const json tea = shop.product(QStringLiteral("Tea"), 10.5, 100);
+    struct Case {
+        const char* name;
+        std::function<void(const json& party)> owe; // brings the balance away from 0
+        const char* shown;
+        json settle; // the entry that brings it back to 0
+    };
+    const QByteArray entries = "/sales/credit-history/";
+    const std::vector<Case> cases{
+        {"Owes whole rupees",
+         [&](const json& party) {
+             ASSERT_EQ(shop.post(entries + id(party), {{"modeOfPayment", "Credit"}, {"amount", 150}}).status, 201);
+         },
+         "₹ 150", {{"modeOfPayment", "Settle"}, {"amount", 150}}},
+        {"Owes paise",
+         [&](const json& party) {
+             ASSERT_EQ(shop.post("/salesOrder/new", sale(tea, 3, 10.5, "Credit", party, "D-1")).status, 201);
+         },
+         "₹ 31.5", {{"modeOfPayment", "Settle"}, {"amount", 31.5}}},
+        {"Paid in advance",
+         [&](const json& party) {
+             ASSERT_EQ(shop.post(entries + id(party), {{"modeOfPayment", "Settle"}, {"amount", 0.05}}).status, 201);
+         },
+         "₹ -0.05", {{"modeOfPayment", "Credit"}, {"amount", 0.05}}},
+    };
+    for (const Case& c : cases) {
+        const json party = shop.party(QString::fromUtf8(c.name), "customer");
+        c.owe(party);
+        const Reply refused = shop.del("/del/party/" + id(party));
+        EXPECT_EQ(refused.status, 409) << c.name;
+        EXPECT_EQ(refused.data, json({{"message", std::string("This party still has a balance of ") + c.shown
+                                                      + ": settle it first"}}))
+            << c.name;
+        EXPECT_EQ(shop.get("/party/sale/credit/" + id(party)).status, 200) << c.name;
+
+        ASSERT_EQ(shop.post(entries + id(party), c.settle).status, 201) << c.name;
+        EXPECT_EQ(shop.del("/del/party/" + id(party)).status, 200) << c.name;
+        EXPECT_EQ(shop.get("/party/sale/credit/" + id(party)).status, 404) << c.name;
+    }
+}
+
 TEST_F(LedgerTest, ASaleLowersStockAPurchaseRaisesItAndBothReadBackAsOrders)
 {
     const json tea = shop.product(QStringLiteral("Tea"), 118, 10);
@@ -251,6 +297,56 @@ TEST_F(LedgerTest, ARetriedOrderIsStoredOnceAndAReusedNumberIsAConflict)
     EXPECT_EQ(shop.post("/purchaseOrder/new", purchase(tea, 1, 40.0, "Cash", nullptr, "15052024120000")).status, 201);
 }
 
+// A number held by another order is refused naming the request key that order was stored under
+// (null when it came without one), so a till can tell its own earlier send from another till's
+// sale. Numbers and keys are per shop: another shop may use the number and never sees the key.
+TEST_F(LedgerTest, AReusedNumberIsRefusedNamingTheRequestKeyOfTheOrderHoldingIt)
+{
+    const json tea = shop.product(QStringLiteral("Tea"), 50, 100);
+    auto send = [](const Client& client, const QByteArray& path, const json& body, const QByteArray& key) {
+        Client::Headers headers;
+        if (!key.isEmpty())
+            headers.append({"Idempotency-Key", key});
+        return client.send("POST", path, body.dump().c_str(), "application/json", headers);
+    };
+    struct Case {
+        const char* what;
+        QByteArray path;
+        json first, other;
+        QByteArray key; // of the first
+        json named;
+    };
+    const std::vector<Case> cases{
+        {"sale stored under a key", "/salesOrder/new", sale(tea, 1, 50.0, "Cash", nullptr, "N-1"),
+         sale(tea, 2, 50.0, "Cash", nullptr, "N-1"), "till-1-first", "till-1-first"},
+        {"sale stored without a key", "/salesOrder/new", sale(tea, 1, 50.0, "Cash", nullptr, "N-2"),
+         sale(tea, 1, 55.0, "Cash", nullptr, "N-2"), "", nullptr},
+        {"purchase stored under a key", "/purchaseOrder/new", purchase(tea, 5, 40.0, "Cash", nullptr, "N-1"),
+         purchase(tea, 6, 40.0, "Cash", nullptr, "N-1"), "till-2-first", "till-2-first"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(send(shop, c.path, c.first, c.key).status, 201) << c.what;
+        const qint64 stockBefore = stock(tea);
+        const Reply refused = send(shop, c.path, c.other, "till-3-" + uniqueSuffix());
+        EXPECT_EQ(refused.status, 409) << c.what;
+        const std::string kind = c.path.startsWith("/sales") ? "sale" : "purchase";
+        EXPECT_EQ(refused.data,
+                  json({{"message", "Invoice number " + c.first["invoiceNum"].get<std::string>()
+                                        + " belongs to another " + kind + " order"},
+                        {"requestKey", c.named}}))
+            << c.what;
+        EXPECT_EQ(stock(tea), stockBefore) << c.what;
+    }
+
+    const Client other = server.newShop(QStringLiteral("Other"));
+    const json cake = other.product(QStringLiteral("Cake"), 20, 10);
+    const Reply stored = send(other, "/salesOrder/new", sale(cake, 1, 20.0, "Cash", nullptr, "N-1"), "other-first");
+    ASSERT_EQ(stored.status, 201) << stored.body.constData();
+    const Reply refused = send(other, "/salesOrder/new", sale(cake, 2, 20.0, "Cash", nullptr, "N-1"), "other-second");
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_EQ(refused.data["requestKey"], "other-first");
+}
+
 TEST_F(LedgerTest, RefusedOrdersStoreNothing)
 {
     const json tea = shop.product(QStringLiteral("Tea"), 50, 10);
@@ -349,6 +445,68 @@ TEST_F(LedgerTest, TotalsAreExactAndBalancesAndStockStopAtTheirBounds)
     EXPECT_NE(pastStock.message().find("stock"), std::string::npos) << pastStock.message();
     EXPECT_EQ(stock(grain), 10'000'000'000LL);
     EXPECT_EQ(reportSize("purchase"), 19u);
+}
+
+// Amounts are exact to the paisa: each line price becomes paise once, the total is the sum of the
+// lines, and the balance, the reports and the credit history carry the same amounts, whole
+// rupees as integers and the rest with their decimals.
+TEST_F(LedgerTest, PaiseAreKeptFromLinePricesToTotalsBalancesReportsAndHistories)
+{
+    const json tea = shop.product(QStringLiteral("Tea"), 10.5, 1000);
+    const json anita = shop.party(QStringLiteral("Anita"), "customer");
+    struct Case {
+        const char* invoice;
+        qint64 quantity;
+        double price;
+        const char *priceText, *totalText;
+    };
+    const Case cases[] = {
+        {"P-1", 3, 10.50, "10.5", "31.5"}, {"P-2", 2, 1.25, "1.25", "2.5"}, {"P-3", 1, 0.30, "0.3", "0.3"},
+        {"P-4", 3, 0.125, "0.13", "0.39"}, {"P-5", 2, 1.005, "1", "2"},     {"P-6", 4, 118.0, "118", "472"},
+    };
+    std::map<std::string, const Case*> byInvoice;
+    for (const Case& c : cases) {
+        byInvoice[c.invoice] = &c;
+        const Reply r = shop.post("/salesOrder/new", sale(tea, c.quantity, c.price, "Cash", nullptr, c.invoice));
+        ASSERT_EQ(r.status, 201) << c.invoice << ": " << r.body.constData();
+        EXPECT_TRUE(r.body.contains(QByteArray("\"price\":") + c.priceText + ",")) << r.body.constData();
+        EXPECT_TRUE(r.body.contains(QByteArray("\"total\":") + c.totalText + ",")) << r.body.constData();
+    }
+    const Reply report = shop.get("/report?type=sale");
+    ASSERT_EQ(report.data["sales"].size(), std::size(cases));
+    for (const json& order : report.data["sales"]) {
+        const Case& c = *byInvoice.at(order["invoiceNum"]);
+        EXPECT_EQ(order["orderItems"][0]["price"].dump(), c.priceText) << c.invoice;
+        EXPECT_EQ(order["total"].dump(), c.totalText) << c.invoice;
+    }
+
+    // A credit sale moves the balance by its exact total; amounts of entries and corrections
+    // take two decimals and refuse more.
+    const QByteArray history = "/sales/credit-history/" + id(anita);
+    const Reply credit = shop.post("/salesOrder/new", sale(tea, 3, 10.5, "Credit", anita, "P-7"));
+    ASSERT_EQ(credit.status, 201);
+    auto balanceText = [&] { return shop.get("/party/sale/credit/" + id(anita)).data["data"]["balance"].dump(); };
+    EXPECT_EQ(balanceText(), "31.5");
+    ASSERT_EQ(shop.post(history, {{"modeOfPayment", "Settle"}, {"amount", 10.25}}).status, 201);
+    EXPECT_EQ(balanceText(), "21.25");
+    ASSERT_EQ(shop.post(history, {{"modeOfPayment", "Settle"}, {"amount", "21.2"}}).status, 201);
+    EXPECT_EQ(balanceText(), "0.05");
+    ASSERT_EQ(shop.put("/upd/salesOrder/" + id(credit.data["order"]), {{"total", 31.45}}).status, 200);
+    EXPECT_EQ(balanceText(), "0");
+    for (const json& amount : {json(10.255), json("5.001"), json(0.125)}) {
+        const Reply refused = shop.post(history, {{"modeOfPayment", "Credit"}, {"amount", amount}});
+        EXPECT_EQ(refused.status, 400) << amount;
+        EXPECT_EQ(refused.message(), "amount must be an amount in rupees with at most two decimals") << amount;
+        EXPECT_EQ(shop.put("/upd/salesOrder/" + id(credit.data["order"]), {{"total", amount}}).status, 400) << amount;
+    }
+    EXPECT_EQ(shop.post(history, {{"modeOfPayment", "Credit"}, {"amount", 0}}).status, 400);
+    EXPECT_EQ(balanceText(), "0");
+    const Reply entries = shop.get(history);
+    ASSERT_EQ(entries.data["data"].size(), 3u);
+    EXPECT_EQ(entries.data["data"][0]["total"].dump(), "31.45");
+    EXPECT_EQ(entries.data["data"][0]["orderItems"][0]["price"].dump(), "10.5");
+    EXPECT_EQ(entries.data["data"][1]["total"].dump(), "10.25");
+    EXPECT_EQ(entries.data["data"][2]["total"].dump(), "21.2");
 }
 
 TEST_F(LedgerTest, ReportsKeepToTheirDateRange)

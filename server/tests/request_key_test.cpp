@@ -2,6 +2,7 @@
 // with the first reply, concurrent repeats store one record, a key is tied to its method and path.
 #include "harness.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -91,7 +92,7 @@ TEST_F(RequestKeyTest, AKeyIsTiedToItsMethodAndPathAndToItsShop)
              {"PUT", "/update/expense/" + id}, {"POST", "/party/new"}, {"DELETE", "/del/expense/" + id}}) {
         const Reply refused = keyed(method, path, expense("Rent", "1"), "k1");
         EXPECT_EQ(refused.status, 422) << method.constData() << ' ' << path.constData();
-        EXPECT_NE(refused.message().find("Idempotency-Key"), std::string::npos) << refused.body.constData();
+        EXPECT_EQ(refused.message(), "This request key was used for another request") << refused.body.constData();
     }
     EXPECT_EQ(shop.get("/expense/" + id).data["expense"]["amount"], 18000);
     // The path is compared as routed: doubled slashes name the same path.
@@ -102,6 +103,74 @@ TEST_F(RequestKeyTest, AKeyIsTiedToItsMethodAndPathAndToItsShop)
                                        "application/json", {{"Idempotency-Key", "k1"}});
     ASSERT_EQ(elsewhere.status, 201);
     EXPECT_EQ(elsewhere.data["expense"]["amount"], 500);
+}
+
+// A repeat is known by what its body says: the same value spelled otherwise (spacing, key order,
+// 10.5 as 10.50, a form under a new boundary) is the same request; another value under the key
+// is refused and runs nothing.
+TEST_F(RequestKeyTest, AKeyRepeatedWithAnotherBodyIsRefusedAndTheSameBodySpelledOtherwiseIsNot)
+{
+    const json tea = shop.product(QStringLiteral("Tea"), 10, 100);
+    const std::string teaId = tea["_id"];
+    auto sale = [&](const std::string& text, const QByteArray& key) {
+        return shop.send("POST", "/salesOrder/new", QByteArray::fromStdString(text), "application/json",
+                         {{"Idempotency-Key", key}});
+    };
+    auto productForm = [&](const QByteArray& boundary, const QByteArray& picture, const QByteArray& key) {
+        return shop.send("POST", "/inventory/new",
+                         multipart({{"name", "Cake", {}}, {"sellingPrice", "20", {}}, {"image", picture, "cake.png"}},
+                                   boundary),
+                         "multipart/form-data; boundary=" + boundary, {{"Idempotency-Key", key}});
+    };
+    struct Case {
+        const char* what;
+        std::function<Reply(const QByteArray& key)> first, sameSpelledOtherwise, another;
+        std::function<json()> state; // what a run would change
+    };
+    const std::vector<Case> cases{
+        {"JSON order",
+         [&](const QByteArray& key) {
+             return sale(R"({"orderItems":[{"price":10.5,"quantity":2,"product":")" + teaId
+                             + R"("}],"modeOfPayment":"Cash","invoiceNum":"K-1"})",
+                         key);
+         },
+         [&](const QByteArray& key) {
+             return sale("{ \"invoiceNum\" : \"K-1\",\n \"modeOfPayment\": \"Cash\", \"orderItems\": [ {\"product\": \""
+                             + teaId + "\", \"quantity\": 2.0, \"price\": 1.050e1} ] }",
+                         key);
+         },
+         [&](const QByteArray& key) {
+             return sale(R"({"orderItems":[{"price":10.6,"quantity":2,"product":")" + teaId
+                             + R"("}],"modeOfPayment":"Cash","invoiceNum":"K-1"})",
+                         key);
+         },
+         [&] {
+             return json{shop.get("/report?type=sale").data["sales"],
+                         shop.get("/inventory/" + QByteArray::fromStdString(teaId)).data["inventory"]["quantity"]};
+         }},
+        {"multipart product", [&](const QByteArray& key) { return productForm("first-boundary", pngBytes(4, 3), key); },
+         [&](const QByteArray& key) { return productForm("another-boundary-42", pngBytes(4, 3), key); },
+         [&](const QByteArray& key) { return productForm("first-boundary", pngBytes(5, 3), key); },
+         [&] { return shop.get("/inventory/me?limit=100").data["inventories"]; }},
+    };
+    for (const Case& c : cases) {
+        const QByteArray key = "body-" + uniqueSuffix();
+        const Reply first = c.first(key);
+        ASSERT_EQ(first.status, 201) << c.what << ": " << first.body.constData();
+        const json stored = c.state();
+
+        const Reply repeat = c.sameSpelledOtherwise(key);
+        EXPECT_EQ(repeat.status, 201) << c.what << ": " << repeat.body.constData();
+        EXPECT_EQ(repeat.body, first.body) << c.what;
+        EXPECT_EQ(repeat.header("idempotent-replayed"), "true") << c.what;
+
+        const Reply refused = c.another(key);
+        EXPECT_EQ(refused.status, 422) << c.what << ": " << refused.body.constData();
+        EXPECT_EQ(refused.data, json({{"message", "This request key was used for another request"}})) << c.what;
+        EXPECT_EQ(c.state(), stored) << c.what;
+        // The first body is still answered with the first reply.
+        EXPECT_EQ(c.first(key).body, first.body) << c.what;
+    }
 }
 
 TEST_F(RequestKeyTest, ARefusalIsNotRememberedSoARetryRunsAgain)

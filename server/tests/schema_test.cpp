@@ -4,21 +4,37 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace kt;
 
 namespace {
 
-QStringList productIndexes(QSqlDatabase& db)
+// Runs the statements on a SQLite file that no server has open; the first column of the last
+// statement's rows, as texts.
+QStringList runOn(const QString& path, const std::vector<const char*>& statements)
 {
-    QSqlQuery q(db);
-    EXPECT_TRUE(q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'products'"
-                                      " AND name NOT LIKE 'sqlite_%' ORDER BY name")));
-    QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
+    QStringList texts;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("schema-test"));
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char* statement : statements) {
+            EXPECT_TRUE(q.exec(QString::fromLatin1(statement))) << statement;
+            texts.clear();
+            while (q.next())
+                texts << q.value(0).toString();
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("schema-test"));
+    return texts;
 }
+
+const char* const kProductIndexes = "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'products'"
+                                    " AND name NOT LIKE 'sqlite_%' ORDER BY name";
 
 TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
 {
@@ -26,36 +42,78 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
     if (server.postgres())
         GTEST_SKIP() << "reads the SQLite file itself";
     const Client shop = server.newShop();
-    const json tea = shop.product(QStringLiteral("Tea"), 10, 5);
+    const json tea = shop.product(QStringLiteral("Tea"), 10, 50);
+    auto keyed = [&](const QByteArray& path, const json& body, const QByteArray& key) {
+        return shop.send("POST", path, body.dump().c_str(), "application/json", {{"Idempotency-Key", key}});
+    };
+    const json rent{{"header", "Rent"}, {"modeOfPayment", "Cash"}, {"amount", "18000"}};
+    const Reply keptReply = keyed("/add/expense", rent, "kept-before");
+    ASSERT_EQ(keptReply.status, 201);
+    auto sale = [&](qint64 quantity) {
+        return json{{"orderItems", {{{"price", 10}, {"quantity", quantity}, {"product", tea["_id"]}}}},
+                    {"modeOfPayment", "Cash"},
+                    {"invoiceNum", "OLD-1"}};
+    };
+    ASSERT_EQ(keyed("/salesOrder/new", sale(1), "sale-before").status, 201);
+    const json anita = shop.party(QStringLiteral("Anita"), "customer");
+    json onCredit = sale(3);
+    onCredit["invoiceNum"] = "OLD-2";
+    onCredit["modeOfPayment"] = "Credit";
+    onCredit["party"] = anita["_id"];
+    ASSERT_EQ(shop.post("/salesOrder/new", onCredit).status, 201);
+    const QByteArray balancePath = "/party/sale/credit/" + QByteArray::fromStdString(anita["_id"]);
+    const Reply salesBefore = shop.get("/report?type=sale"), balanceBefore = shop.get(balancePath);
     server.stop();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
-        db.setDatabaseName(server.sqlitePath());
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        for (const char* statement :
-             {"DROP INDEX products_page", "CREATE INDEX products_shop ON products(shop_id, deleted, seq)",
-              "UPDATE schema_version SET version = 3"})
-            ASSERT_TRUE(q.exec(QString::fromLatin1(statement))) << statement;
-        EXPECT_EQ(productIndexes(db), (QStringList{QStringLiteral("products_shop")}));
-        q.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("earlier"));
+
+    // Version 3: products_shop in place of products_page; orders and kept replies without the
+    // request key and body digest of version 5; money in whole rupees, as before version 6;
+    // products without the revisions of their stock and other fields of version 7.
+    runOn(server.sqlitePath(),
+          {"DROP INDEX products_page", "CREATE INDEX products_shop ON products(shop_id, deleted, seq)",
+           "ALTER TABLE orders DROP COLUMN request_key", "ALTER TABLE request_keys DROP COLUMN body_digest",
+           "UPDATE order_lines SET price = price / 100", "UPDATE orders SET total = total / 100",
+           "UPDATE parties SET balance = balance / 100", "ALTER TABLE products DROP COLUMN stock_v",
+           "ALTER TABLE products DROP COLUMN fields_v", "UPDATE schema_version SET version = 3"});
+    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT total FROM orders WHERE invoice_num = 'OLD-2'"}),
+              QStringList{QStringLiteral("30")});
+    EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}), QStringList{QStringLiteral("products_shop")});
 
     server.start();
     const Client again(server.port(), shop.token());
     EXPECT_EQ(again.get("/inventory/me?page=1&limit=20").data["inventories"][0]["_id"], tea["_id"]);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("upgraded"));
-        db.setDatabaseName(server.sqlitePath());
-        ASSERT_TRUE(db.open());
-        EXPECT_EQ(productIndexes(db), (QStringList{QStringLiteral("products_page")}));
-        QSqlQuery version(db);
-        ASSERT_TRUE(version.exec(QStringLiteral("SELECT version FROM schema_version")) && version.next());
-        EXPECT_EQ(version.value(0).toInt(), 4);
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("upgraded"));
+    // Whole rupees read back byte for byte as before.
+    EXPECT_EQ(again.get("/report?type=sale").body, salesBefore.body);
+    EXPECT_EQ(again.get(balancePath).body, balanceBefore.body);
+    EXPECT_EQ(again.get(balancePath).data["data"]["balance"], 30);
+    // A product of the earlier schema counts as changed at its revision then: a stock figure from
+    // a form read before is refused, one from a form read at it applies.
+    const QByteArray teaPath = "/update/inventory/" + QByteArray::fromStdString(tea["_id"]);
+    auto correct = [&](const json& readAt) {
+        return again.form("PUT", teaPath,
+                          {{"name", "Tea", {}},
+                           {"sellingPrice", "10", {}},
+                           {"purchasePrice", "8", {}},
+                           {"quantity", "40", {}},
+                           {"__v", QByteArray::fromStdString(readAt.dump()), {}}});
+    };
+    EXPECT_EQ(correct(tea["__v"]).status, 409);
+    EXPECT_EQ(correct(again.get("/inventory/" + QByteArray::fromStdString(tea["_id"])).data["inventory"]["__v"]).status,
+              200);
+    // A reply kept without a body digest answers its key whatever the body.
+    json otherRent = rent;
+    otherRent["amount"] = "1";
+    const Reply replayed = again.send("POST", "/add/expense", otherRent.dump().c_str(), "application/json",
+                                      {{"Idempotency-Key", "kept-before"}});
+    EXPECT_EQ(replayed.status, 201);
+    EXPECT_EQ(replayed.body, keptReply.body);
+    // An order stored before names no request key.
+    const Reply refused = again.send("POST", "/salesOrder/new", sale(2).dump().c_str(), "application/json");
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_TRUE(refused.data.contains("requestKey") && refused.data["requestKey"].is_null()) << refused.body.constData();
+    server.stop();
+
+    EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}), QStringList{QStringLiteral("products_page")});
+    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT version FROM schema_version"}), QStringList{QStringLiteral("7")});
 }
 
 } // namespace
