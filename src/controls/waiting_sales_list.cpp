@@ -15,8 +15,8 @@
 
 namespace {
 
-const QStringList headings{QStringLiteral("Invoice"), QStringLiteral("Party"), QStringLiteral("Total"),
-                           QStringLiteral("State"), QStringLiteral("Message"), QString()};
+const QStringList headings{QStringLiteral("Invoice"), QStringLiteral("Party"),   QStringLiteral("Total"),
+                           QStringLiteral("State"),   QStringLiteral("Message"), QString()};
 constexpr int actionsColumn = 5;
 
 QPushButton* actionButton(const QString& text, QWidget* parent)
@@ -71,10 +71,11 @@ QWidget* WaitingSalesList::refusedActions(qint64 seq, const QString& invoiceNumb
     row->addWidget(again);
     row->addWidget(remove);
     // The outbox redraws this list from inside these calls: act after the click has returned.
-    connect(again, &QPushButton::clicked, this, [this, seq] { m_outbox.sendAgain(seq); }, Qt::QueuedConnection);
-    connect(remove, &QPushButton::clicked, this,
-            [this, seq, invoiceNumber] { tasks::runFor(this, removeRefused(seq, invoiceNumber)); },
-            Qt::QueuedConnection);
+    connect(
+        again, &QPushButton::clicked, this, [this, seq] { m_outbox.sendAgain(seq); }, Qt::QueuedConnection);
+    connect(
+        remove, &QPushButton::clicked, this,
+        [this, seq, invoiceNumber] { tasks::runFor(this, removeRefused(seq, invoiceNumber)); }, Qt::QueuedConnection);
     return actions;
 }
 

@@ -140,8 +140,9 @@ QCoro::Task<> OutboxSender::sendRound()
             break;
         case SendOutcome::refused:
             m_outbox.markRefused(next->seq, message);
-            showNotice(NoticeKind::error, QStringLiteral("The waiting %1 %2 was refused: %3")
-                                              .arg(orderTypeName(next->kind), next->invoiceNumber, message));
+            showNotice(NoticeKind::error,
+                       QStringLiteral("The waiting %1 %2 was refused: %3")
+                           .arg(orderTypeName(next->kind), next->invoiceNumber, message));
             break;
         case SendOutcome::sessionRefused:
             pause();

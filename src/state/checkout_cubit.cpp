@@ -60,10 +60,9 @@ QCoro::Task<> CheckoutCubit::createOrder(OrderType kind, OrderInputRef bill, QSt
         InvoiceClash clash = InvoiceClash::none;
         try {
             auto request = kind == OrderType::sale
-                               ? SalesService().createSalesOrder(*bill, attempt.invoiceNumber,
-                                                                 api::ActionKey::restored(attempt.key))
-                               : PurchaseService().createPurchaseOrder(*bill, attempt.invoiceNumber,
-                                                                       api::ActionKey::restored(attempt.key));
+                ? SalesService().createSalesOrder(*bill, attempt.invoiceNumber, api::ActionKey::restored(attempt.key))
+                : PurchaseService().createPurchaseOrder(*bill, attempt.invoiceNumber,
+                                                        api::ActionKey::restored(attempt.key));
             co_await std::move(request);
         } catch (const std::exception& failure) {
             failed = std::current_exception();

@@ -17,9 +17,8 @@ json submissionToJson(const OrderSubmission& submission)
     json keys = json::array();
     for (const QByteArray& key : submission.sentKeys)
         keys.push_back(key.toStdString());
-    return json{{"invoiceNumber", submission.invoiceNumber.toStdString()},
-                {"key", submission.key.toMap()},
-                {"sentKeys", keys}};
+    return json{
+        {"invoiceNumber", submission.invoiceNumber.toStdString()}, {"key", submission.key.toMap()}, {"sentKeys", keys}};
 }
 
 // Throws json::exception on a broken record. A record kept before the keys were has its current key only.

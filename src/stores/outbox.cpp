@@ -16,13 +16,13 @@ void showError(const QString& message)
 
 QString setAsideNotice(int recovered)
 {
-    const QString setAside
-        = QStringLiteral("The waiting sales kept on this till were damaged and have been set aside");
+    const QString setAside = QStringLiteral("The waiting sales kept on this till were damaged and have been set aside");
     if (recovered == 0)
         return setAside + QStringLiteral("; no waiting sale could be read back from them.");
-    return setAside + QStringLiteral("; %1 waiting %2 read back from them and still waiting.")
-                          .arg(recovered)
-                          .arg(recovered == 1 ? QStringLiteral("sale was") : QStringLiteral("sales were"));
+    return setAside
+        + QStringLiteral("; %1 waiting %2 read back from them and still waiting.")
+              .arg(recovered)
+              .arg(recovered == 1 ? QStringLiteral("sale was") : QStringLiteral("sales were"));
 }
 
 } // namespace

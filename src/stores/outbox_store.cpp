@@ -81,8 +81,8 @@ OutboxEntry entryAt(const QSqlQuery& query)
     return {
         .seq = query.value(QStringLiteral("seq")).toLongLong(),
         .kind = query.value(QStringLiteral("kind")).toString() == orderTypeName(OrderType::purchase)
-                    ? OrderType::purchase
-                    : OrderType::sale,
+            ? OrderType::purchase
+            : OrderType::sale,
         .path = query.value(QStringLiteral("path")).toString(),
         .invoiceNumber = query.value(QStringLiteral("invoice_number")).toString(),
         .key = key,
@@ -91,8 +91,8 @@ OutboxEntry entryAt(const QSqlQuery& query)
         .party = query.value(QStringLiteral("party")).toString(),
         .total = query.value(QStringLiteral("total")).toString(),
         .state = query.value(QStringLiteral("state")).toString() == stateText(OutboxState::refused)
-                     ? OutboxState::refused
-                     : OutboxState::waiting,
+            ? OutboxState::refused
+            : OutboxState::waiting,
         .message = query.value(QStringLiteral("message")).toString(),
     };
 }
@@ -108,7 +108,8 @@ void readOnly(const QString& connection, const QString& path, std::chrono::milli
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         database.setDatabaseName(path);
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyWait.count()));
+        database.setConnectOptions(
+            QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyWait.count()));
         try {
             if (!database.open())
                 failWith(QStringLiteral("the waiting orders cannot be opened"), database.lastError());
@@ -234,13 +235,14 @@ std::vector<OutboxEntry> OutboxStore::readAside(const QString& aside) const
 
 qint64 OutboxStore::add(const OutboxEntry& entry)
 {
-    const QSqlQuery query = run(
-        QSqlDatabase::database(m_connection, false),
-        QStringLiteral("INSERT INTO waiting_orders (kind, path, invoice_number, action_key, own_keys, body, party, total,"
-                       " state, message) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {orderTypeName(entry.kind), entry.path, entry.invoiceNumber, QString::fromLatin1(entry.key),
-         keysText(entry.ownKeys), QString::fromStdString(entry.body.dump()), entry.party, entry.total,
-         stateText(entry.state), entry.message});
+    const QSqlQuery query
+        = run(QSqlDatabase::database(m_connection, false),
+              QStringLiteral(
+                  "INSERT INTO waiting_orders (kind, path, invoice_number, action_key, own_keys, body, party, total,"
+                  " state, message) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {orderTypeName(entry.kind), entry.path, entry.invoiceNumber, QString::fromLatin1(entry.key),
+               keysText(entry.ownKeys), QString::fromStdString(entry.body.dump()), entry.party, entry.total,
+               stateText(entry.state), entry.message});
     return query.lastInsertId().toLongLong();
 }
 
@@ -268,8 +270,9 @@ void OutboxStore::markRefused(qint64 seq, const QString& message)
 void OutboxStore::update(const OutboxEntry& entry)
 {
     run(QSqlDatabase::database(m_connection, false),
-        QStringLiteral("UPDATE waiting_orders SET invoice_number = ?, action_key = ?, own_keys = ?, body = ?, party = ?,"
-                       " total = ?, state = ?, message = ? WHERE seq = ?"),
+        QStringLiteral(
+            "UPDATE waiting_orders SET invoice_number = ?, action_key = ?, own_keys = ?, body = ?, party = ?,"
+            " total = ?, state = ?, message = ? WHERE seq = ?"),
         {entry.invoiceNumber, QString::fromLatin1(entry.key), keysText(entry.ownKeys),
          QString::fromStdString(entry.body.dump()), entry.party, entry.total, stateText(entry.state), entry.message,
          entry.seq});

@@ -372,8 +372,9 @@ TEST_F(CheckoutEndToEnd, ABillEditedAfterItsReplyWasLostIsStoredAsFirstSentNever
     ASSERT_TRUE(backHome());
     EXPECT_FALSE(parked(bill));
     ASSERT_EQ(window->notices().size(), 2u);
-    EXPECT_EQ(window->notices()[1],
-              std::make_pair(NoticeKind::info, QString("This sale was stored as first sent; later changes were not saved")));
+    EXPECT_EQ(
+        window->notices()[1],
+        std::make_pair(NoticeKind::info, QString("This sale was stored as first sent; later changes were not saved")));
     EXPECT_EQ(storedSales(), std::vector<std::string>{"14032026121100"}) << "stored once, under its own number";
     const json sales = history("/sales/credit-history/", asha);
     ASSERT_EQ(sales.size(), 1u);

@@ -414,8 +414,7 @@ TEST_F(CheckoutPageTest, ABillChangedAfterAnUnansweredSaveIsNotKeptAsTheOldReque
 TEST_F(CheckoutPageTest, ASaveLongWithoutAnAnswerOffersSendLaterBesideTheProgressAndKeepsThatVeryOrder)
 {
     CheckoutPage::setSendLaterDelay(std::chrono::milliseconds(600));
-    const auto restore
-        = qScopeGuard([] { CheckoutPage::setSendLaterDelay(CheckoutPage::defaultSendLaterDelay); });
+    const auto restore = qScopeGuard([] { CheckoutPage::setSendLaterDelay(CheckoutPage::defaultSendLaterDelay); });
     window.scope.outbox().openShop("owner@shop.in");
     time.answer(firstAnswer);
     open(twoLineBill());

@@ -16,11 +16,17 @@ TEST(InvoiceClash, TheHoldersKeyTellsTheBillsOwnOrderFromAnotherTills)
         InvoiceClash clash;
     };
     const std::vector<Case> cases = {
-        {"held under the first key", 409, {{"message", "taken"}, {"requestKey", "first-key"}},
+        {"held under the first key",
+         409,
+         {{"message", "taken"}, {"requestKey", "first-key"}},
          InvoiceClash::storedAsFirstSent},
-        {"held under a later key", 409, {{"message", "taken"}, {"requestKey", "edited-key"}},
+        {"held under a later key",
+         409,
+         {{"message", "taken"}, {"requestKey", "edited-key"}},
          InvoiceClash::storedAsFirstSent},
-        {"held under another key", 409, {{"message", "taken"}, {"requestKey", "till-2-key"}},
+        {"held under another key",
+         409,
+         {{"message", "taken"}, {"requestKey", "till-2-key"}},
          InvoiceClash::takenByAnother},
         {"held under no key", 409, {{"message", "taken"}, {"requestKey", nullptr}}, InvoiceClash::takenByAnother},
         {"another 409", 409, {{"message", "The same request is being handled; try again"}}, InvoiceClash::none},

@@ -149,7 +149,8 @@ TEST(OpenTablesRecord, EveryKeyASentBillWentOutUnderStaysItsOwnAfterARestart)
 
     // A bill kept before its keys were: the key it goes under is its own.
     record["sales"][0]["bill"]["submission"].erase("sentKeys");
-    EXPECT_EQ(openTablesFromJson(record).sales.value("k1")->submission->sentKeys, std::vector<QByteArray>{edited.text()});
+    EXPECT_EQ(openTablesFromJson(record).sales.value("k1")->submission->sentKeys,
+              std::vector<QByteArray>{edited.text()});
 }
 
 TEST(OpenTablesRecord, RefusesBrokenRecords)
@@ -266,8 +267,8 @@ TEST_F(OpenTablesOnDisk, ADamagedFileIsSetAsideWithOneNotice)
 
 TEST_F(OpenTablesOnDisk, EveryDamagedFileIsKeptBesideTheOnesBefore)
 {
-    const std::vector<std::pair<QByteArray, QString>> damages = {{"{\"version\": 1, \"sales\": [", ".damaged"},
-                                                                 {"not json at all", ".damaged.1"}};
+    const std::vector<std::pair<QByteArray, QString>> damages
+        = {{"{\"version\": 1, \"sales\": [", ".damaged"}, {"not json at all", ".damaged.1"}};
     QString path;
     for (const auto& [damage, copy] : damages) {
         {

@@ -237,8 +237,9 @@ TEST_F(CheckoutCubitTest, ANumberAnotherTillTookIsReplacedByAFreshOneAndTheBillG
     for (const json& holder : {json("till-2-key"), json(nullptr)}) {
         published.clear();
         server.answer(salePath, [taken, holder](const ScriptedHttpServer::Received& request) {
-            return invoiceNumOf(request) == taken.toStdString() ? numberHeld(holder)
-                                                                : ScriptedHttpServer::Answer{200, R"({"success":true})"};
+            return invoiceNumOf(request) == taken.toStdString()
+                ? numberHeld(holder)
+                : ScriptedHttpServer::Answer{200, R"({"success":true})"};
         });
         const qsizetype before = server.received().size();
         const OrderInputRef sale = cashSale();
@@ -255,7 +256,8 @@ TEST_F(CheckoutCubitTest, ANumberAnotherTillTookIsReplacedByAFreshOneAndTheBillG
         EXPECT_EQ(again.body, QByteArray::fromStdString(sale->toSaleOrderMap("17122026103001").dump()));
         EXPECT_NE(again.headers.value("idempotency-key"), first.headers.value("idempotency-key"));
         EXPECT_EQ(sale->submission->invoiceNumber, "17122026103001");
-        EXPECT_EQ(sale->submission->sentKeys, (std::vector<QByteArray>{first.headers.value("idempotency-key"),
-                                                                       again.headers.value("idempotency-key")}));
+        EXPECT_EQ(
+            sale->submission->sentKeys,
+            (std::vector<QByteArray>{first.headers.value("idempotency-key"), again.headers.value("idempotency-key")}));
     }
 }

@@ -268,8 +268,9 @@ TEST_F(OutboxStoreTest, AFileHeldByAnotherProgramIsNeverSetAsideAndItsOrdersAreT
         outbox.openShop("owner@shop.test");
         EXPECT_TRUE(outbox.entries().empty());
         ASSERT_EQ(notices.notices.size(), 1u);
-        EXPECT_EQ(notices.notices[0].second, "The waiting sales of this till are in use by another program: they are "
-                                             "left as they are and read again when a sale is kept.");
+        EXPECT_EQ(notices.notices[0].second,
+                  "The waiting sales of this till are in use by another program: they are "
+                  "left as they are and read again when a sale is kept.");
         EXPECT_FALSE(outbox.keep(order(OrderType::sale, "4"))) << "still held: the sale stays with its bill";
         EXPECT_EQ(notices.notices.size(), 2u);
         EXPECT_EQ(QDir(folder).entryList({"*.damaged*"}), QStringList()) << "a held file is never set aside";
@@ -321,8 +322,9 @@ TEST_F(OutboxStoreTest, ADamagedFileIsSetAsideWithItsLogAndTheOrdersStillInThemA
         EXPECT_EQ(numbersOf(outbox.entries()), (std::vector<QString>{"1", "2", "3"}));
         ASSERT_EQ(notices.notices.size(), 1u);
         EXPECT_EQ(notices.notices[0].first, NoticeKind::error);
-        EXPECT_EQ(notices.notices[0].second, "The waiting sales kept on this till were damaged and have been set "
-                                             "aside; 3 waiting sales were read back from them and still waiting.");
+        EXPECT_EQ(notices.notices[0].second,
+                  "The waiting sales kept on this till were damaged and have been set "
+                  "aside; 3 waiting sales were read back from them and still waiting.");
     }
     EXPECT_EQ(contentOf(crashed + "/" + name + ".damaged-wal"), log) << "the log is kept beside its file, as it was";
     OutboxStore reopened(crashed);
@@ -337,8 +339,8 @@ TEST_F(OutboxStoreTest, ADamagedFileIsSetAsideWithItsLogAndTheOrdersStillInThemA
 
 TEST_F(OutboxStoreTest, EverySetAsideCopyIsKeptUnderANumberOfItsOwn)
 {
-    const std::vector<std::pair<QByteArray, QString>> damages = {{QByteArray(4096, '1'), ".damaged"},
-                                                                 {QByteArray(4096, '2'), ".damaged.1"}};
+    const std::vector<std::pair<QByteArray, QString>> damages
+        = {{QByteArray(4096, '1'), ".damaged"}, {QByteArray(4096, '2'), ".damaged.1"}};
     QString path;
     for (const auto& [damage, copy] : damages) {
         path = fileWith({"1"});
@@ -484,8 +486,8 @@ TEST_F(OutboxSenderTest, ANumberAnotherTillTookIsRenumberedAndAnOrderHeldUnderIt
     ManualNetworkTime& time = installRecorder<ManualNetworkTime, NetworkTime>();
     time.answer(QDateTime(QDate(2026, 12, 17), QTime(10, 30, 5)));
     const auto numberHeldUnder = [](const char* key) {
-        return ScriptedHttpServer::Answer{409, QByteArray(R"({"message":"Invoice number taken","requestKey":")") + key
-                                                   + R"("})"};
+        return ScriptedHttpServer::Answer{
+            409, QByteArray(R"({"message":"Invoice number taken","requestKey":")") + key + R"("})"};
     };
     server.answer("/api/v1/salesOrder/new", [&](const ScriptedHttpServer::Received& request) {
         const std::string number = json::parse(request.body.toStdString())["invoiceNum"];
@@ -518,7 +520,8 @@ TEST_F(OutboxSenderTest, ANumberAnotherTillTookIsRenumberedAndAnOrderHeldUnderIt
     server.answer("/api/v1/salesOrder/new", {200, R"({"success":true})"});
     sender.wake();
     ASSERT_TRUE(waitUntil([&] { return outbox.entries().empty(); }));
-    EXPECT_EQ(server.received().last().headers.value("idempotency-key"), server.received()[2].headers.value("idempotency-key"))
+    EXPECT_EQ(server.received().last().headers.value("idempotency-key"),
+              server.received()[2].headers.value("idempotency-key"))
         << "the renumbered order goes again under its one new key";
     EXPECT_EQ(notices.notices,
               (std::vector<std::pair<NoticeKind, QString>>{

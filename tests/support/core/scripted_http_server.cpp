@@ -84,8 +84,7 @@ void ScriptedHttpServer::serve(QTcpSocket* socket)
 
     const QByteArray path = request.target.split('?').first();
     const auto script = m_answers.contains(request.target) ? m_answers.find(request.target) : m_answers.find(path);
-    const Answer answer
-        = script == m_answers.end() ? Answer{404, R"({"message":"no such path"})"} : (*script)(request);
+    const Answer answer = script == m_answers.end() ? Answer{404, R"({"message":"no such path"})"} : (*script)(request);
     if (answer.silent)
         return;
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\n";

@@ -33,7 +33,10 @@ public:
     explicit ScriptedHttpServer(quint16 port = 0);
     // Answers requests whose target (path and query as sent) equals `path`, else those whose path
     // without query does; others get 404 {"message":"no such path"}.
-    void answer(const QByteArray& path, Answer answer) { m_answers[path] = [answer](const Received&) { return answer; }; }
+    void answer(const QByteArray& path, Answer answer)
+    {
+        m_answers[path] = [answer](const Received&) { return answer; };
+    }
     // The same, with an answer made for each request (one that depends on its body, say).
     void answer(const QByteArray& path, std::function<Answer(const Received&)> answerFor)
     {
