@@ -33,9 +33,29 @@ void writePrivateFile(const QString& path, const QByteArray& bytes)
     QFile::setPermissions(path, ownerOnlyFile);
 }
 
-void setAside(const QString& path)
+namespace {
+
+bool isFree(const QString& name, const QStringList& companions)
 {
-    const QString aside = path + QStringLiteral(".damaged");
-    QFile::remove(aside);
-    QFile::rename(path, aside);
+    if (QFileInfo::exists(name))
+        return false;
+    for (const QString& companion : companions)
+        if (QFileInfo::exists(name + companion))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString setAside(const QString& path, const QStringList& companions)
+{
+    QString aside = path + QStringLiteral(".damaged");
+    for (int number = 1; !isFree(aside, companions); ++number)
+        aside = path + QStringLiteral(".damaged.") + QString::number(number);
+    if (!QFile::rename(path, aside))
+        return {};
+    for (const QString& companion : companions)
+        if (QFileInfo::exists(path + companion))
+            QFile::rename(path + companion, aside + companion);
+    return aside;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 // Files only this user may read: kept sessions and open tables.
@@ -17,5 +18,7 @@ void preparePrivateFolder(const QString& directory);
 // a crash leaves the old file or the new one. Throws PrivateFileError.
 void writePrivateFile(const QString& path, const QByteArray& bytes);
 
-// Moves a damaged file aside as `path`.damaged (replacing an older one).
-void setAside(const QString& path);
+// Moves a damaged file aside under the first free name of `path`.damaged, `path`.damaged.1, ...,
+// so every earlier copy is kept; each of its `companions` (suffixes such as "-wal") that exists goes
+// beside it under the same name. Returns that name, or an empty text when the file could not be moved.
+QString setAside(const QString& path, const QStringList& companions = {});

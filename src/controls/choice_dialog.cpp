@@ -1,7 +1,11 @@
 #include "controls/choice_dialog.h"
 
+#include "app/owned_task.h"
+#include "controls/run_dialog.h"
+
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 ChoiceDialog::ChoiceDialog(ChoiceDialogOptions options, QWidget* parent) : QDialog(parent)
@@ -51,4 +55,14 @@ ChoiceDialog::ChoiceDialog(ChoiceDialogOptions options, QWidget* parent) : QDial
         choices->addWidget(button);
     }
     layout->addLayout(choices);
+}
+
+QCoro::Task<QString> choose(QWidget* owner, ChoiceDialogOptions options)
+{
+    QPointer<ChoiceDialog> dialog = new ChoiceDialog(std::move(options), owner);
+    co_await tasks::whileAlive(owner, runDialog(dialog));
+    if (!dialog)
+        co_return QString();
+    dialog->deleteLater();
+    co_return dialog->chosen();
 }

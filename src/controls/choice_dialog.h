@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QStringList>
+#include <qcoro/qcorotask.h>
 
 // Members in the order designated initializers must name them.
 struct ChoiceDialogOptions {
@@ -30,3 +31,6 @@ public:
 private:
     QString m_chosen;
 };
+
+// Runs a choice dialog over `owner` and completes with the choice made; empty when none was.
+QCoro::Task<QString> choose(QWidget* owner, ChoiceDialogOptions options);

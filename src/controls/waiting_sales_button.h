@@ -3,8 +3,8 @@
 
 class Outbox;
 
-// "N waiting" (", M refused"): the orders this till keeps for sending, hidden when none; a click lists them
-// (invoice number, party or mode of payment, total, state, the web service's words on a refusal).
+// "N waiting" (", M refused"): the orders this till keeps for sending, hidden when none; a click lists
+// them (WaitingSalesList).
 class WaitingSalesButton : public QPushButton {
     Q_OBJECT
 public:

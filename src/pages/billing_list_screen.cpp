@@ -8,7 +8,6 @@
 #include "controls/card_gestures.h"
 #include "controls/choice_dialog.h"
 #include "controls/custom_text_field2.h"
-#include "controls/run_dialog.h"
 #include "controls/text_controller.h"
 #include "controls/top_bar.h"
 #include "models/route_arguments.h"
@@ -19,7 +18,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -34,17 +32,6 @@ QIcon redDeleteIcon()
     tint.fillRect(shape.rect(), theme::errorRed);
     tint.end();
     return QIcon(shape);
-}
-
-// Runs a choice dialog over `owner` and completes with the choice made; empty when none was.
-QCoro::Task<QString> choose(QWidget* owner, ChoiceDialogOptions options)
-{
-    QPointer<ChoiceDialog> dialog = new ChoiceDialog(std::move(options), owner);
-    co_await tasks::whileAlive(owner, runDialog(dialog));
-    if (!dialog)
-        co_return QString();
-    dialog->deleteLater();
-    co_return dialog->chosen();
 }
 
 } // namespace

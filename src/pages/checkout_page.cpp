@@ -37,6 +37,7 @@
 namespace {
 
 constexpr int returnDelayMs = 400;
+std::chrono::milliseconds sendLaterDelay = CheckoutPage::defaultSendLaterDelay;
 
 int productCount(const OrderInput& bill)
 {
@@ -77,6 +78,11 @@ QLabel* amountLabel(bool bold = false)
 
 } // namespace
 
+void CheckoutPage::setSendLaterDelay(std::chrono::milliseconds delay)
+{
+    sendLaterDelay = delay;
+}
+
 CheckoutPage::CheckoutPage(CheckoutPageArgs args, Billing& billing, Outbox& outbox, QWidget* parent)
     : Screen(parent)
     , m_args(std::move(args))
@@ -91,7 +97,22 @@ CheckoutPage::CheckoutPage(CheckoutPageArgs args, Billing& billing, Outbox& outb
 
     auto* waiting = new QWidget;
     auto* waitingLayout = new QVBoxLayout(waiting);
-    waitingLayout->addWidget(new ProgressIndicator(theme::accent), 0, Qt::AlignCenter);
+    m_progress = new QHBoxLayout;
+    m_progress->setSpacing(20);
+    m_spinner = new ProgressIndicator(theme::accent);
+    m_progress->addStretch();
+    m_progress->addWidget(m_spinner);
+    m_progress->addStretch();
+    waitingLayout->addStretch();
+    waitingLayout->addLayout(m_progress);
+    waitingLayout->addStretch();
+    m_sendLaterOffer.setSingleShot(true);
+    connect(&m_sendLaterOffer, &QTimer::timeout, this, [this] {
+        if (const auto* loading = std::get_if<CheckoutLoading>(&m_checkoutCubit.state())) {
+            m_unsent = loading->attempt; // still on its way under the same key: whichever lands first counts
+            _offerSendLater(m_progress, m_spinner);
+        }
+    });
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -158,7 +179,7 @@ QWidget* CheckoutPage::_buildForm()
         .type = ButtonType::outlined,
         .onPressed = [this] { _onTapShare(); },
     });
-    auto* save = new CustomButton({
+    auto* save = m_save = new CustomButton({
         .title = QStringLiteral("Save"),
         .padding = QMargins(10, 10, 10, 10),
         .onPressed = [this] { _onTapSave(); },
@@ -172,7 +193,7 @@ QWidget* CheckoutPage::_buildForm()
     });
     m_sendLater->hide();
 
-    auto* side = new QVBoxLayout;
+    auto* side = m_formActions = new QVBoxLayout;
     side->setSpacing(10);
     for (QWidget* control : std::initializer_list<QWidget*>{m_party, m_modeOfPayment, share, save, m_sendLater})
         side->addWidget(control);
@@ -348,24 +369,41 @@ void CheckoutPage::_onTapSave()
 
 void CheckoutPage::_onState(const CheckoutState& state)
 {
+    m_sendLaterOffer.stop();
     if (std::holds_alternative<CheckoutLoading>(state)) {
         m_views->setCurrentIndex(1);
+        m_unsent.reset();
         m_sendLater->hide();
-    } else if (std::holds_alternative<CheckoutSuccess>(state)) {
+        m_sendLaterOffer.start(sendLaterDelay);
+    } else if (const auto* success = std::get_if<CheckoutSuccess>(&state)) {
         _removeBill();
-        locator.get<GlobalServices>().successSnackBar(QStringLiteral("Order was created successfully"));
+        if (success->notice)
+            locator.get<GlobalServices>().infoSnackBar(*success->notice);
+        else
+            locator.get<GlobalServices>().successSnackBar(QStringLiteral("Order was created successfully"));
     } else if (const auto* error = std::get_if<CheckoutError>(&state)) {
         m_unsent = error->unsent;
-        m_sendLater->setVisible(m_unsent.has_value());
+        m_sendLater->hide();
+        if (m_unsent)
+            _offerSendLater(m_formActions, m_save);
         m_views->setCurrentIndex(0); // everything typed is still there
     }
 }
 
+void CheckoutPage::_offerSendLater(QBoxLayout* place, QWidget* anchor)
+{
+    m_formActions->removeWidget(m_sendLater);
+    m_progress->removeWidget(m_sendLater);
+    place->insertWidget(place->indexOf(anchor) + 1, m_sendLater);
+    m_sendLater->show();
+}
+
 void CheckoutPage::_onTapSendLater()
 {
-    if (!m_unsent || !std::holds_alternative<CheckoutError>(m_checkoutCubit.state()))
+    const bool onItsWay = std::holds_alternative<CheckoutLoading>(m_checkoutCubit.state());
+    if (!m_unsent || (!onItsWay && !std::holds_alternative<CheckoutError>(m_checkoutCubit.state())))
         return;
-    if (m_args.orderInput->toOrderMap(m_args.orderType, m_unsent->invoiceNumber) != m_unsent->body) {
+    if (!onItsWay && m_args.orderInput->toOrderMap(m_args.orderType, m_unsent->invoiceNumber) != m_unsent->body) {
         // What went out unanswered is not the bill on the screen any more: it must be sent as it is now.
         m_unsent.reset();
         m_sendLater->hide();
@@ -375,6 +413,7 @@ void CheckoutPage::_onTapSendLater()
     }
     if (!m_outbox.keep(*m_unsent))
         return; // its notice is shown; the bill stays parked
+    m_checkoutCubit.close(); // a late answer is the outbox's to hear: the same key gets the same reply
     m_unsent.reset();
     m_sendLater->hide();
     _removeBill();

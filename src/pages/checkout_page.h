@@ -4,11 +4,14 @@
 #include "state/checkout_cubit.h"
 
 #include <QString>
+#include <QTimer>
+#include <chrono>
 
 class Billing;
 class Outbox;
 class CustomDropDownField;
 class Form;
+class QBoxLayout;
 class QLabel;
 class QStackedLayout;
 class TopBar;
@@ -17,10 +20,15 @@ class TypeAheadField;
 // "/checkout": the totals of a parked bill, its mode of payment, party and buyer details, "Share" and
 // "Save". The bill is the parked object itself: what is typed here is in the store at once, and the
 // bill leaves the store only once the web service has taken the order, or once an order that got
-// no answer has been put in the outbox with "Send later".
+// no answer has been put in the outbox with "Send later". "Send later" is offered beside the progress
+// indicator once a Save has had no answer for a while, and on the form after a Save that got none.
 class CheckoutPage : public Screen {
     Q_OBJECT
 public:
+    static constexpr std::chrono::milliseconds defaultSendLaterDelay{5000};
+    // How long a Save waits for its answer before "Send later" is offered beside the progress indicator.
+    static void setSendLaterDelay(std::chrono::milliseconds delay);
+
     CheckoutPage(CheckoutPageArgs args, Billing& billing, Outbox& outbox, QWidget* parent = nullptr);
     ~CheckoutPage() override;
 
@@ -40,6 +48,8 @@ private:
     void _onTapShare();
     void _onTapSave();
     void _onTapSendLater();
+    // Shows "Send later" in `place` just after `anchor`.
+    void _offerSendLater(QBoxLayout* place, QWidget* anchor);
     void _removeBill();
     void _onState(const CheckoutState& state);
     void _returnToFirstScreen();
@@ -47,8 +57,13 @@ private:
     CheckoutPageArgs m_args;
     Billing& m_billing;
     Outbox& m_outbox;
-    std::optional<OutboxEntry> m_unsent; // the last attempt, when it went unanswered
+    std::optional<OutboxEntry> m_unsent; // the attempt "Send later" keeps: unanswered, or long without an answer
     QWidget* m_sendLater = nullptr;
+    QBoxLayout* m_formActions = nullptr; // where "Send later" stands on the form, after Save
+    QWidget* m_save = nullptr;
+    QBoxLayout* m_progress = nullptr; // where it stands beside the progress indicator
+    QWidget* m_spinner = nullptr;
+    QTimer m_sendLaterOffer;
     CheckoutCubit m_checkoutCubit;
     QString m_invoiceNumber;
     bool m_askingTime = false;

@@ -4,25 +4,36 @@
 #include "services/api_v1/api_v1_service.h"
 #include "services/api_v1/http_client.h"
 #include "services/global_services.h"
+#include "stores/invoice_clash.h"
 #include "stores/outbox.h"
 
 #include <QPointer>
 
 namespace {
 
-// The request of the first attempt, sent again; quiet: a failure here is this sender's to report.
+// The request of the order as it is kept, sent again; quiet: a failure here is this sender's to report.
 QCoro::Task<api::Reply> sendAgain(OutboxEntry entry)
 {
     co_return co_await api::HttpClient::shared().send("POST", ApiV1Service::requestUrl(entry.path),
                                                       std::move(entry.body), api::ActionKey::restored(entry.key), true);
 }
 
+// Fresh numbers one order may take in a round before its refusal is left to the owner.
+constexpr int renumberingsPerRound = 3;
+
+void showNotice(NoticeKind kind, const QString& message)
+{
+    if (GlobalServices* shown = windowNotices())
+        kind == NoticeKind::error ? shown->errorSnackBar(message) : shown->infoSnackBar(message);
+}
+
 } // namespace
 
-OutboxSender::OutboxSender(Outbox& outbox) : m_outbox(outbox)
+OutboxSender::OutboxSender(Outbox& outbox, Backoff backoff) : m_outbox(outbox), m_backoff(backoff)
 {
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &OutboxSender::wake);
+    connect(&m_outbox, &Outbox::orderWaiting, this, &OutboxSender::wake, Qt::QueuedConnection);
     api::HttpClient::shared().setSuccessListener([self = QPointer<OutboxSender>(this)] {
         if (self && !self->m_sending) // a reply of our own round is not news
             QMetaObject::invokeMethod(self, &OutboxSender::wake, Qt::QueuedConnection);
@@ -49,8 +60,12 @@ void OutboxSender::pause()
 
 void OutboxSender::wake()
 {
-    if (!m_allowed || m_sending || m_outbox.waitingCount() == 0)
+    if (!m_allowed || m_outbox.waitingCount() == 0)
         return;
+    if (m_sending) {
+        m_wakeAgain = true;
+        return;
+    }
     m_retry.stop();
     sendRound();
 }
@@ -65,22 +80,30 @@ QCoro::Task<> OutboxSender::sendRound()
 {
     QPointer<OutboxSender> self(this);
     m_sending = true;
+    m_wakeAgain = false;
     const QString shop = m_outbox.shop();
     qint64 after = 0;
+    qint64 current = 0; // the order first in line
+    int renumberings = 0; // of that order
     bool sentAny = false;
     bool stopped = false;
     while (!stopped) {
         const std::optional<OutboxEntry> next = m_outbox.nextWaiting(after);
         if (!next)
             break;
+        if (next->seq != current) {
+            current = next->seq;
+            renumberings = 0;
+        }
         after = next->seq;
-        std::optional<SendOutcome> outcome;
+        SendOutcome outcome = SendOutcome::sent;
+        InvoiceClash clash = InvoiceClash::none;
         QString message;
         try {
             co_await sendAgain(*next);
-            outcome = SendOutcome::sent;
         } catch (const std::exception& failure) {
             outcome = sendOutcomeOf(failure);
+            clash = invoiceClashOf(failure, next->ownKeys);
             message = api::messageOf(failure);
             qCInfo(lcNet) << "waiting order" << next->invoiceNumber << "not sent:" << failure.what();
         }
@@ -88,7 +111,28 @@ QCoro::Task<> OutboxSender::sendRound()
             co_return;
         if (!m_allowed || m_outbox.shop() != shop)
             break; // signed out or another shop meanwhile: its answer is not this shop's to record
-        switch (*outcome) {
+        if (clash == InvoiceClash::storedAsFirstSent) {
+            m_outbox.markSent(next->seq);
+            showNotice(NoticeKind::info, storedAsFirstSentNotice(next->kind));
+            sentAny = true;
+            continue;
+        }
+        if (clash == InvoiceClash::takenByAnother && renumberings < renumberingsPerRound) {
+            const QString fresh = co_await freshInvoiceNumber(next->invoiceNumber);
+            if (!self)
+                co_return;
+            if (!m_allowed || m_outbox.shop() != shop)
+                break;
+            if (!m_outbox.renumber(next->seq, fresh)) {
+                stopped = true; // not kept on disk (its notice is shown): it waits as it was
+                continue;
+            }
+            showNotice(NoticeKind::info, renumberedNotice(next->kind, next->invoiceNumber, fresh));
+            ++renumberings;
+            after = next->seq - 1; // the same order again, under its new number
+            continue;
+        }
+        switch (outcome) {
         case SendOutcome::sent:
             m_outbox.markSent(next->seq);
             m_backoff.reset();
@@ -96,9 +140,9 @@ QCoro::Task<> OutboxSender::sendRound()
             break;
         case SendOutcome::refused:
             m_outbox.markRefused(next->seq, message);
-            if (GlobalServices* shown = windowNotices())
-                shown->errorSnackBar(QStringLiteral("The waiting %1 %2 was refused: %3")
-                                         .arg(orderTypeName(next->kind), next->invoiceNumber, message));
+            showNotice(NoticeKind::error,
+                       QStringLiteral("The waiting %1 %2 was refused: %3")
+                           .arg(orderTypeName(next->kind), next->invoiceNumber, message));
             break;
         case SendOutcome::sessionRefused:
             pause();
@@ -114,9 +158,13 @@ QCoro::Task<> OutboxSender::sendRound()
         wake(); // another shop signed in meanwhile: its own orders now
         co_return;
     }
-    if (stopped)
+    if (stopped) {
         scheduleRetry();
-    else if (sentAny && m_outbox.waitingCount() == 0)
+        co_return;
+    }
+    if (sentAny && m_outbox.waitingCount() == 0)
         if (GlobalServices* shown = windowNotices())
             shown->successSnackBar(QStringLiteral("The waiting sales have all been sent"));
+    if (m_wakeAgain)
+        wake();
 }

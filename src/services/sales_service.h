@@ -6,7 +6,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
-// New sale orders on the web service. Fails with api::RequestFailure after the error hook has shown its notice.
+// New sale orders on the web service. Fails with api::RequestFailure and shows no
+// notice of its own (a quiet request): the caller tells what the failure means.
 class SalesService {
 public:
     static inline const QString path = QStringLiteral("/salesOrder/new");

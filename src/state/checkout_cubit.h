@@ -11,8 +11,15 @@
 #include <variant>
 
 struct CheckoutInitial {};
-struct CheckoutLoading {};
-struct CheckoutSuccess {};
+// `attempt`: the very order on its way, ready for the outbox should its answer be long in coming.
+struct CheckoutLoading {
+    OutboxEntry attempt;
+};
+// The web service holds the order. `notice`: the words to show instead of the usual success, when
+// it holds an earlier version of the bill or the bill took a fresh invoice number.
+struct CheckoutSuccess {
+    std::optional<QString> notice;
+};
 // The failure's one notice has been shown. `unsent`: the request went unanswered; it is the very
 // order of this attempt, ready for the outbox.
 struct CheckoutError {
@@ -22,8 +29,12 @@ struct CheckoutError {
 using CheckoutState = std::variant<CheckoutInitial, CheckoutLoading, CheckoutSuccess, CheckoutError>;
 
 // Sends a checked-out bill as a new order and publishes the outcome; every failure ends in CheckoutError.
-// A bill sent once keeps the invoice number and key of that first send (OrderInput::submission), and
-// every later send of it uses them: a retry after a lost reply is stored once by the web service.
+// A bill sent once keeps the invoice number of that first send (OrderInput::submission) and every key
+// it went out under; the same body goes again under the same key, so a retry after a lost reply is
+// stored once by the web service. When the number is held by another order of the shop, the web
+// service names that order's key: one of the bill's own means the bill is stored as first sent
+// (success, with its notice); any other means another till took the number, and the bill is sent
+// again under a fresh number and key (success names the new number).
 class CheckoutCubit : public Cubit<CheckoutState> {
 public:
     // `sending` runs once the bill carries the number and key it is sent with, before the request.

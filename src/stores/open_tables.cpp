@@ -12,6 +12,28 @@ namespace {
 
 constexpr int formatVersion = 1;
 
+json submissionToJson(const OrderSubmission& submission)
+{
+    json keys = json::array();
+    for (const QByteArray& key : submission.sentKeys)
+        keys.push_back(key.toStdString());
+    return json{
+        {"invoiceNumber", submission.invoiceNumber.toStdString()}, {"key", submission.key.toMap()}, {"sentKeys", keys}};
+}
+
+// Throws json::exception on a broken record. A record kept before the keys were has its current key only.
+OrderSubmission submissionFromJson(const json& map)
+{
+    OrderSubmission submission{models::optionalText(map, "invoiceNumber").value_or(QString()),
+                               api::RetryKey::fromMap(map.at("key"))};
+    if (const auto keys = map.find("sentKeys"); keys != map.end())
+        for (const json& key : keys->get_ref<const json::array_t&>())
+            submission.sentKeys.push_back(QByteArray::fromStdString(key.get<std::string>()));
+    else if (const json& current = map.at("key").at("key"); !current.is_null())
+        submission.sentKeys.push_back(QByteArray::fromStdString(current.get<std::string>()));
+    return submission;
+}
+
 json billToJson(const OrderInput& bill)
 {
     json lines = json::array();
@@ -28,10 +50,7 @@ json billToJson(const OrderInput& bill)
         {"businessAddress", orNull(bill.businessAddress)},
         {"gst", orNull(bill.gst)},
         {"tableNo", orNull(bill.tableNo)},
-        {"submission",
-         bill.submission ? json{{"invoiceNumber", bill.submission->invoiceNumber.toStdString()},
-                                {"key", bill.submission->key.toMap()}}
-                         : json()},
+        {"submission", bill.submission ? submissionToJson(*bill.submission) : json()},
     };
 }
 
@@ -99,8 +118,8 @@ OrderInputRef billFromJson(const json& map, ProductReader& products)
     bill->tableNo = models::optionalText(map, "tableNo");
     if (const json& sent = member(map, "submission"); !sent.is_null()) {
         try {
-            bill->submission = OrderSubmission{models::optionalText(sent, "invoiceNumber").value_or(QString()),
-                                               api::RetryKey::fromMap(member(sent, "key"))};
+            models::requireObject(sent, "a sent bill's record");
+            bill->submission = submissionFromJson(sent);
         } catch (const json::exception& broken) {
             throw models::ReadError(std::string("a sent bill's key is broken: ") + broken.what());
         }

@@ -27,7 +27,7 @@ SendOutcome sendOutcomeOf(const std::exception& failure)
 std::chrono::milliseconds Backoff::next()
 {
     const std::chrono::milliseconds pause = m_next;
-    m_next = std::min(m_next * 2, longest);
+    m_next = std::min(m_next * 2, m_longest);
     return pause;
 }
 

@@ -19,7 +19,8 @@ struct OutboxEntry {
     OrderType kind = OrderType::sale;
     QString path;
     QString invoiceNumber;
-    QByteArray key; // "Idempotency-Key" of the first attempt
+    QByteArray key; // "Idempotency-Key" it is sent under
+    std::vector<QByteArray> ownKeys; // every key it has gone out under, `key` among them
     models::json body;
     QString party; // the party's name, else the mode of payment
     QString total; // grand total text
@@ -42,18 +43,28 @@ enum class SendOutcome {
 };
 SendOutcome sendOutcomeOf(const std::exception& failure);
 
-// The pause before the next attempt: 2 s, doubling after each failed round, at most 5 min.
+// The pause before the next attempt while orders wait: 2 s, doubling after each failed round, at
+// most 20 s, so an order goes within 30 s of the web service answering again (a pause, then at
+// most a 5 s connect).
 class Backoff {
 public:
-    static constexpr std::chrono::milliseconds first{2000};
-    static constexpr std::chrono::milliseconds longest{5 * 60 * 1000};
+    static constexpr std::chrono::milliseconds defaultFirst{2000};
+    static constexpr std::chrono::milliseconds defaultLongest{20000};
+
+    explicit Backoff(std::chrono::milliseconds first = defaultFirst, std::chrono::milliseconds longest = defaultLongest)
+        : m_first(first)
+        , m_longest(longest)
+        , m_next(first)
+    {}
 
     // The pause before the next attempt; each call doubles the one after it.
     std::chrono::milliseconds next();
-    void reset() { m_next = first; }
+    void reset() { m_next = m_first; }
 
 private:
-    std::chrono::milliseconds m_next = first;
+    std::chrono::milliseconds m_first;
+    std::chrono::milliseconds m_longest;
+    std::chrono::milliseconds m_next;
 };
 
 // Units of `productId` in sale orders still waiting: the last stock read does not count them yet.

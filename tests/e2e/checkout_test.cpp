@@ -14,6 +14,8 @@
 #include "services/api_v1/api_v1_service.h"
 #include "services/party_service.h"
 #include "services/service_settings.h"
+#include "state/checkout_cubit.h"
+#include "stores/invoice_clash.h"
 #include "stores/billing.h"
 #include "stores/outbox.h"
 #include "services/current_shop.h"
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -363,4 +366,81 @@ TEST_F(CheckoutEndToEnd, PaiseOfAPriceReachTheOrderTheReportTheHistoryAndTheBala
 
     EXPECT_EQ(balance("/party/sale/credit/", asha), "31.5") << "the credit sale moves the balance by its exact total";
     EXPECT_EQ(stock("Samosa"), 97);
+}
+
+TEST_F(CheckoutEndToEnd, TwoTillsSavingOneInvoiceNumberBothStoreTheirSalesTheSecondUnderAFreshNumber)
+{
+    // The other till of the shop saves its own bill under the number this till is about to use.
+    auto otherBill = std::make_shared<OrderInput>();
+    otherBill->orderItems = std::make_shared<std::vector<OrderItemInput>>(1, OrderItemInput{1, products.at("Rusk")});
+    otherBill->modeOfPayment = "Cash";
+    CheckoutCubit otherTill;
+    awaitTask(otherTill.createSalesOrder(otherBill, "14032026121000"));
+    ASSERT_TRUE(std::holds_alternative<CheckoutSuccess>(otherTill.state()));
+
+    const OrderInputRef bill = openCheckout(OrderType::sale, {{"Tea", 2}}, 10); // the same second
+    ASSERT_EQ(page()->invoiceNumber(), "14032026121000");
+    chooseMode("Cash");
+    save();
+    ASSERT_TRUE(backHome());
+    EXPECT_FALSE(parked(bill));
+    EXPECT_EQ(window->noticeTexts(),
+              std::vector<QString>{renumberedNotice(OrderType::sale, "14032026121000", "14032026121001")});
+    EXPECT_EQ(storedSales(), (std::vector<std::string>{"14032026121000", "14032026121001"}));
+    EXPECT_EQ(stock("Tea"), 98);
+    EXPECT_EQ(stock("Rusk"), 99);
+}
+
+TEST_F(CheckoutEndToEnd, ABillEditedAfterItsReplyWasLostIsStoredAsFirstSentNeverRenumbered)
+{
+    const OrderInputRef bill = openCheckout(OrderType::sale, {{"Tea", 2}}, 11);
+    pickParty("As");
+    chooseMode("Credit");
+    ReplyDroppingProxy proxy(QUrl(server.rootUrl()).port());
+    settings::setApiRootUrl(proxy.rootUrl());
+    save();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return findByAccessibleName<QPushButton>("Save", page())->isVisible(); }));
+    ASSERT_EQ(window->notices().size(), 1u);
+    settings::setApiRootUrl(server.rootUrl());
+    EXPECT_EQ(storedSales(), std::vector<std::string>{"14032026121100"}) << "stored; only its reply was lost";
+
+    chooseMode("Cash"); // edited: a new body under a new key, the same number
+    save();
+    ASSERT_TRUE(backHome());
+    EXPECT_FALSE(parked(bill));
+    ASSERT_EQ(window->notices().size(), 2u);
+    EXPECT_EQ(
+        window->notices()[1],
+        std::make_pair(NoticeKind::info, QString("This sale was stored as first sent; later changes were not saved")));
+    EXPECT_EQ(storedSales(), std::vector<std::string>{"14032026121100"}) << "stored once, under its own number";
+    const json sales = history("/sales/credit-history/", asha);
+    ASSERT_EQ(sales.size(), 1u);
+    EXPECT_EQ(sales[0]["modeOfPayment"], "Credit") << "as first sent";
+    EXPECT_EQ(stock("Tea"), 98);
+    EXPECT_EQ(balance("/party/sale/credit/", asha), 100);
+}
+
+TEST_F(CheckoutEndToEnd, ASaveSentLaterWhileItsRequestRunsOnIsStoredOnceWhicheverLandsFirst)
+{
+    CheckoutPage::setSendLaterDelay(std::chrono::milliseconds(300));
+    const auto restore = qScopeGuard([] { CheckoutPage::setSendLaterDelay(CheckoutPage::defaultSendLaterDelay); });
+    const OrderInputRef bill = openCheckout(OrderType::sale, {{"Tea", 3}}, 12);
+    chooseMode("Cash");
+    ReplyDroppingProxy proxy(QUrl(server.rootUrl()).port());
+    proxy.hold(); // the Save reaches a slow road and lands late
+    settings::setApiRootUrl(proxy.rootUrl());
+    save();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return sendLater()->isVisible(); }));
+    settings::setApiRootUrl(server.rootUrl());
+    QTest::mouseClick(sendLater(), Qt::LeftButton);
+    ASSERT_TRUE(backHome());
+    EXPECT_FALSE(parked(bill));
+
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window->scope.outbox().entries().empty(); }));
+    EXPECT_EQ(storedSales(), std::vector<std::string>{"14032026121200"}) << "the outbox's copy landed first";
+    proxy.release(); // then the first request lands: answered with the first reply, nothing stored again
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return proxy.forwarded().size() == 1; }));
+    ASSERT_TRUE(waitUntilRepliesRead());
+    EXPECT_EQ(storedSales(), std::vector<std::string>{"14032026121200"});
+    EXPECT_EQ(stock("Tea"), 97);
 }

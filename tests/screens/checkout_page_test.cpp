@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QScopeGuard>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace test_bills;
@@ -439,4 +441,46 @@ TEST_F(CheckoutPageTest, ABillChangedAfterAnUnansweredSaveIsNotKeptAsTheOldReque
     EXPECT_EQ(window.noticeTexts().back(), "The bill has changed since Save: press Save to send it as it is now");
     EXPECT_FALSE(findByAccessibleName<QPushButton>("Send later", page())->isVisible());
     EXPECT_EQ(findByAccessibleName<QComboBox>("Mode of payment", page())->currentText(), "UPI");
+}
+
+TEST_F(CheckoutPageTest, ASaveLongWithoutAnAnswerOffersSendLaterBesideTheProgressAndKeepsThatVeryOrder)
+{
+    CheckoutPage::setSendLaterDelay(std::chrono::milliseconds(600));
+    const auto restore = qScopeGuard([] { CheckoutPage::setSendLaterDelay(CheckoutPage::defaultSendLaterDelay); });
+    window.scope.outbox().openShop("owner@shop.in");
+    time.answer(firstAnswer);
+    open(twoLineBill());
+    chooseMode("Cash");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !page()->invoiceNumber().isEmpty(); }));
+    server.answer(salePath, {.status = 201, .body = R"({"success":true})", .delayMs = 2500}); // slow to answer
+    auto* sendLater = findByAccessibleName<QPushButton>("Send later", page());
+    click("Save");
+    EXPECT_FALSE(sendLater->isVisible()) << "not offered at once";
+    ASSERT_TRUE(server.waitForRequest(salePath));
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return sendLater->isVisible(); }));
+    EXPECT_FALSE(formShown()) << "offered beside the progress indicator while the request runs on";
+    click("Send later");
+
+    EXPECT_FALSE(parkedStill());
+    EXPECT_EQ(window.noticeTexts().back(), "The sale is kept on this till and will be sent when the server answers");
+    ASSERT_EQ(window.scope.outbox().entries().size(), 1u);
+    const OutboxEntry kept = window.scope.outbox().entries()[0];
+    const auto& first = server.received()[0];
+    EXPECT_EQ(kept.key, first.headers.value("idempotency-key"));
+    EXPECT_EQ(QByteArray::fromStdString(kept.body.dump()), first.body);
+    EXPECT_EQ(kept.invoiceNumber, "05012024134512");
+
+    // The shop signs in: the outbox sends that very order; the late answer of the first changes nothing.
+    server.answer(salePath, {.status = 201, .body = R"({"success":true})"});
+    answerAsSignedIn(server);
+    openHome(window);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.scope.outbox().entries().empty(); }));
+    ASSERT_TRUE(waitUntilRepliesRead());
+    const QList<QByteArray> sent = server.bodiesSentTo(salePath);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1], sent[0]);
+    EXPECT_EQ(server.received().last().headers.value("idempotency-key"), kept.key);
+    const std::vector<QString> shown = window.noticeTexts();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Order was created successfully"), 0)
+        << "the screen that sent it first has let it go";
 }

@@ -133,6 +133,26 @@ TEST(OpenTablesRecord, ASentBillRetriesUnderItsFirstNumberAndKeyAfterARestart)
     EXPECT_NE(restored->submission->key.keyFor("/salesOrder/new", {{"modeOfPayment", "UPI"}}), first);
 }
 
+TEST(OpenTablesRecord, EveryKeyASentBillWentOutUnderStaysItsOwnAfterARestart)
+{
+    OrderInput sent = saleBill("1", "4", {{1, productOf("p1", 118, 7)}});
+    sent.submission = OrderSubmission{"15122026103000", {}};
+    const api::ActionKey first = sent.submission->keyFor("/salesOrder/new", {{"modeOfPayment", "Cash"}});
+    const api::ActionKey edited = sent.submission->keyFor("/salesOrder/new", {{"modeOfPayment", "UPI"}});
+    sent.submission->keyFor("/salesOrder/new", {{"modeOfPayment", "UPI"}}); // the same request again
+    const std::vector<QByteArray> own{first.text(), edited.text()};
+    ASSERT_EQ(sent.submission->sentKeys, own);
+    BillMap sales;
+    sales.insert("k1", std::make_shared<OrderInput>(sent));
+    json record = openTablesToJson(sales, {}, {});
+    EXPECT_EQ(openTablesFromJson(record).sales.value("k1")->submission->sentKeys, own);
+
+    // A bill kept before its keys were: the key it goes under is its own.
+    record["sales"][0]["bill"]["submission"].erase("sentKeys");
+    EXPECT_EQ(openTablesFromJson(record).sales.value("k1")->submission->sentKeys,
+              std::vector<QByteArray>{edited.text()});
+}
+
 TEST(OpenTablesRecord, RefusesBrokenRecords)
 {
     const json good = openTablesToJson({}, {}, {});
@@ -243,6 +263,33 @@ TEST_F(OpenTablesOnDisk, ADamagedFileIsSetAsideWithOneNotice)
     TillRun third(folder);
     third.keeper.resumeLastShop();
     EXPECT_TRUE(third.billing.salesBilling().contains("k3"));
+}
+
+TEST_F(OpenTablesOnDisk, EveryDamagedFileIsKeptBesideTheOnesBefore)
+{
+    const std::vector<std::pair<QByteArray, QString>> damages
+        = {{"{\"version\": 1, \"sales\": [", ".damaged"}, {"not json at all", ".damaged.1"}};
+    QString path;
+    for (const auto& [damage, copy] : damages) {
+        {
+            TillRun run(folder);
+            run.keeper.openShop("owner@shop.in");
+            run.billing.addSalesBill(saleBill("1", "2", {{1, productOf("p1", 10, 5)}}), "k1");
+        }
+        path = folder + "/" + QDir(folder).entryList({"open-tables-*.json"}).value(0);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damage);
+        file.close();
+        TillRun next(folder);
+        next.keeper.resumeLastShop();
+        EXPECT_TRUE(next.billing.salesBilling().empty());
+    }
+    for (const auto& [damage, copy] : damages) {
+        QFile kept(path + copy);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << copy.toStdString();
+        EXPECT_EQ(kept.readAll(), damage) << copy.toStdString();
+    }
 }
 
 TEST_F(OpenTablesOnDisk, AFolderThatCannotBeWrittenGivesANoticeAndTheTillGoesOn)

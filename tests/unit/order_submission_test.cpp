@@ -3,7 +3,10 @@
 #include "services/api_v1/reply.h"
 #include "services/service_settings.h"
 #include "state/checkout_cubit.h"
+#include "stores/invoice_clash.h"
 #include "support/core/await_task.h"
+#include "support/core/manual_network_time.h"
+#include "support/core/platform_recorders.h"
 #include "support/core/recording_notices.h"
 #include "support/core/scripted_client_test.h"
 #include "support/core/test_bills.h"
@@ -183,4 +186,78 @@ TEST_F(CheckoutCubitTest, NothingIsPublishedAfterClose)
     cubit.close();
     awaitTask(std::move(pending));
     EXPECT_EQ(published, States({"Loading"}));
+}
+
+namespace {
+
+// The web service's 409 for an invoice number held by another order, stored under `holder`.
+ScriptedHttpServer::Answer numberHeld(const json& holder)
+{
+    const json body = {{"message", "Invoice number belongs to another sale order"}, {"requestKey", holder}};
+    return {.status = 409, .body = QByteArray::fromStdString(body.dump())};
+}
+
+std::string invoiceNumOf(const ScriptedHttpServer::Received& request)
+{
+    return json::parse(request.body.toStdString())["invoiceNum"].get<std::string>();
+}
+
+} // namespace
+
+TEST_F(CheckoutCubitTest, ABillHeldUnderItsOwnFirstKeyIsStoredAsFirstSentAndNeverRenumbered)
+{
+    ManualNetworkTime& time = installRecorder<ManualNetworkTime, NetworkTime>();
+    const OrderInputRef sale = cashSale();
+    settings::setApiRootUrl(refusingRootUrl()); // the first Save gets no answer: it may be stored
+    awaitTask(cubit.createSalesOrder(sale, "05012024134512"));
+    ASSERT_EQ(sale->submission->sentKeys.size(), 1u);
+    const QByteArray firstKey = sale->submission->sentKeys[0];
+
+    settings::setApiRootUrl(server.rootUrl());
+    server.answer(salePath, numberHeld(firstKey.toStdString()));
+    sale->gst = "29ABCDE1234F1Z5"; // edited: a new body under a new key, the same number
+    awaitTask(cubit.createSalesOrder(sale, "05012024135000"));
+
+    EXPECT_EQ(published, States({"Loading", "Error", "Loading", "Success"}));
+    EXPECT_EQ(std::get<CheckoutSuccess>(cubit.state()).notice, storedAsFirstSentNotice(OrderType::sale));
+    EXPECT_EQ(notices.notices.size(), 1u) << "the first failure's notice only: the 409 is not shown as an error";
+    ASSERT_EQ(server.received().size(), 1);
+    EXPECT_EQ(invoiceNumOf(server.received()[0]), "05012024134512");
+    EXPECT_NE(server.received()[0].headers.value("idempotency-key"), firstKey);
+    EXPECT_EQ(sale->submission->sentKeys.size(), 2u);
+    EXPECT_EQ(sale->submission->invoiceNumber, "05012024134512") << "never renumbered";
+    EXPECT_EQ(time.asked(), 0);
+}
+
+TEST_F(CheckoutCubitTest, ANumberAnotherTillTookIsReplacedByAFreshOneAndTheBillGoesOnceMore)
+{
+    ManualNetworkTime& time = installRecorder<ManualNetworkTime, NetworkTime>();
+    time.answer(QDateTime(QDate(2026, 12, 17), QTime(10, 30, 0))); // the same second as the taken number
+    const QString taken = "17122026103000";
+    for (const json& holder : {json("till-2-key"), json(nullptr)}) {
+        published.clear();
+        server.answer(salePath, [taken, holder](const ScriptedHttpServer::Received& request) {
+            return invoiceNumOf(request) == taken.toStdString()
+                ? numberHeld(holder)
+                : ScriptedHttpServer::Answer{200, R"({"success":true})"};
+        });
+        const qsizetype before = server.received().size();
+        const OrderInputRef sale = cashSale();
+        awaitTask(cubit.createSalesOrder(sale, taken));
+
+        EXPECT_EQ(published, States({"Loading", "Loading", "Success"})) << holder.dump();
+        EXPECT_EQ(std::get<CheckoutSuccess>(cubit.state()).notice,
+                  renumberedNotice(OrderType::sale, taken, "17122026103001"));
+        EXPECT_TRUE(notices.notices.empty()) << "the one notice is the success's";
+        ASSERT_EQ(server.received().size(), before + 2);
+        const auto& first = server.received()[before];
+        const auto& again = server.received()[before + 1];
+        EXPECT_EQ(invoiceNumOf(first), taken.toStdString());
+        EXPECT_EQ(again.body, QByteArray::fromStdString(sale->toSaleOrderMap("17122026103001").dump()));
+        EXPECT_NE(again.headers.value("idempotency-key"), first.headers.value("idempotency-key"));
+        EXPECT_EQ(sale->submission->invoiceNumber, "17122026103001");
+        EXPECT_EQ(
+            sale->submission->sentKeys,
+            (std::vector<QByteArray>{first.headers.value("idempotency-key"), again.headers.value("idempotency-key")}));
+    }
 }

@@ -3,6 +3,8 @@
 #include "models/json_writer.h"
 #include "models/party.h"
 
+#include <algorithm>
+
 namespace {
 
 using models::json;
@@ -75,4 +77,18 @@ json OrderInput::toPurchaseOrderMap(const QString& invoiceNum) const
 json OrderInput::toOrderMap(OrderType kind, const QString& invoiceNum) const
 {
     return kind == OrderType::sale ? toSaleOrderMap(invoiceNum) : toPurchaseOrderMap(invoiceNum);
+}
+
+api::ActionKey OrderSubmission::keyFor(const QString& path, const models::json& body)
+{
+    const api::ActionKey sent = key.keyFor(path, body);
+    if (std::find(sentKeys.begin(), sentKeys.end(), sent.text()) == sentKeys.end())
+        sentKeys.push_back(sent.text());
+    return sent;
+}
+
+void OrderSubmission::renumber(const QString& fresh)
+{
+    invoiceNumber = fresh;
+    key = {};
 }

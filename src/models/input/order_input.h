@@ -27,10 +27,17 @@ struct OrderItemInput {
 using OrderItemList = std::shared_ptr<std::vector<OrderItemInput>>;
 
 // How a bill went out as an order: a retry sends the same invoice number under the same key, so
-// the web service stores the order at most once.
+// the web service stores the order at most once. A changed bill goes under a new key, and every key
+// it went out under stays its own: an order the web service holds under one of them is this bill.
 struct OrderSubmission {
     QString invoiceNumber;
     api::RetryKey key;
+    std::vector<QByteArray> sentKeys; // oldest first
+
+    // The key of sending `body` to `path` now, remembered among the bill's own.
+    api::ActionKey keyFor(const QString& path, const models::json& body);
+    // The number was another till's: the bill goes again as `fresh`, under a new key.
+    void renumber(const QString& fresh);
 };
 
 // A bill in progress, shared by reference between the entry screen, the store, the billing list and checkout.

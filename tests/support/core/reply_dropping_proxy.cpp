@@ -1,6 +1,8 @@
 #include "support/core/reply_dropping_proxy.h"
 
+#include <QPointer>
 #include <QTcpSocket>
+#include <utility>
 
 ReplyDroppingProxy::ReplyDroppingProxy(quint16 serverPort) : m_serverPort(serverPort)
 {
@@ -26,10 +28,30 @@ void ReplyDroppingProxy::serve(QTcpSocket* client)
     if (!whole)
         return;
     client->setProperty("buffer", QByteArray());
-    m_forwarded.append(whole->first);
+    const QByteArray bytes = buffer.left(whole->second);
+    if (!m_holding) {
+        forward(client, whole->first, bytes);
+        return;
+    }
+    m_held.append([this, client = QPointer<QTcpSocket>(client), request = whole->first, bytes] {
+        if (client)
+            forward(client, request, bytes);
+    });
+}
+
+void ReplyDroppingProxy::release()
+{
+    m_holding = false;
+    for (const auto& forwardHeld : std::exchange(m_held, {}))
+        forwardHeld();
+}
+
+void ReplyDroppingProxy::forward(QTcpSocket* client, const ScriptedHttpServer::Received& request,
+                                 const QByteArray& bytes)
+{
+    m_forwarded.append(request);
     auto* server = new QTcpSocket(client);
-    connect(server, &QTcpSocket::connected, server,
-            [server, request = buffer.left(whole->second)] { server->write(request); });
+    connect(server, &QTcpSocket::connected, server, [server, bytes] { server->write(bytes); });
     // The first bytes of the answer mean the server has finished with the request.
     connect(server, &QTcpSocket::readyRead, client, [client] {
         client->abort();

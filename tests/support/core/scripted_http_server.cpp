@@ -10,9 +10,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-ScriptedHttpServer::ScriptedHttpServer()
+ScriptedHttpServer::ScriptedHttpServer(quint16 port)
 {
-    m_server.listen(QHostAddress::LocalHost, 0);
+    m_server.listen(QHostAddress::LocalHost, port);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             socket->setParent(this);
@@ -83,8 +83,8 @@ void ScriptedHttpServer::serve(QTcpSocket* socket)
     m_received.append(request);
 
     const QByteArray path = request.target.split('?').first();
-    const Answer answer
-        = m_answers.value(request.target, m_answers.value(path, Answer{404, R"({"message":"no such path"})"}));
+    const auto script = m_answers.contains(request.target) ? m_answers.find(request.target) : m_answers.find(path);
+    const Answer answer = script == m_answers.end() ? Answer{404, R"({"message":"no such path"})"} : (*script)(request);
     if (answer.silent)
         return;
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\n";

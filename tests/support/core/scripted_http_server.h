@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -28,10 +29,19 @@ public:
     // The whole request at the front of `buffer` and its length in bytes, or none while it is incomplete.
     static std::optional<std::pair<Received, qsizetype>> readRequest(const QByteArray& buffer);
 
-    ScriptedHttpServer();
+    // On `port` of 127.0.0.1; 0 for any free one.
+    explicit ScriptedHttpServer(quint16 port = 0);
     // Answers requests whose target (path and query as sent) equals `path`, else those whose path
     // without query does; others get 404 {"message":"no such path"}.
-    void answer(const QByteArray& path, Answer answer) { m_answers[path] = std::move(answer); }
+    void answer(const QByteArray& path, Answer answer)
+    {
+        m_answers[path] = [answer](const Received&) { return answer; };
+    }
+    // The same, with an answer made for each request (one that depends on its body, say).
+    void answer(const QByteArray& path, std::function<Answer(const Received&)> answerFor)
+    {
+        m_answers[path] = std::move(answerFor);
+    }
     QString rootUrl() const;
     const QList<Received>& received() const { return m_received; }
     // The targets of the requests received so far, in order.
@@ -45,7 +55,7 @@ private:
     void serve(QTcpSocket* socket);
 
     QTcpServer m_server;
-    QMap<QByteArray, Answer> m_answers;
+    QMap<QByteArray, std::function<Answer(const Received&)>> m_answers;
     QList<Received> m_received;
 };
 
