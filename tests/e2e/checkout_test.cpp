@@ -417,7 +417,7 @@ TEST_F(CheckoutEndToEnd, ABillEditedAfterItsReplyWasLostIsStoredAsFirstSentNever
     ASSERT_EQ(sales.size(), 1u);
     EXPECT_EQ(sales[0]["modeOfPayment"], "Credit") << "as first sent";
     EXPECT_EQ(stock("Tea"), 98);
-    EXPECT_EQ(balance("/party/sale/credit/", asha), 100);
+    EXPECT_EQ(balance("/party/sale/credit/", asha), "100");
 }
 
 TEST_F(CheckoutEndToEnd, ASaveSentLaterWhileItsRequestRunsOnIsStoredOnceWhicheverLandsFirst)
