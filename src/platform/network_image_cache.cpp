@@ -52,6 +52,7 @@ void NetworkImageCache::fetch(const QUrl& url)
             return;
         }
         const QByteArray bytes = reply->readAll();
+        // Not the task guard: no task here, a thread-pool job whose result comes back by a queued call.
         QPointer<NetworkImageCache> self(this);
         QThreadPool::globalInstance()->start([self, bytes, url] {
             QImage image = QImage::fromData(bytes);

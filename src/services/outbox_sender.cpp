@@ -34,6 +34,7 @@ OutboxSender::OutboxSender(Outbox& outbox, Backoff backoff) : m_outbox(outbox), 
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &OutboxSender::wake);
     connect(&m_outbox, &Outbox::orderWaiting, this, &OutboxSender::wake, Qt::QueuedConnection);
+    // Not the task guard: a plain callback of the HTTP client, which may outlive this sender.
     api::HttpClient::shared().setSuccessListener([self = QPointer<OutboxSender>(this)] {
         if (self && !self->m_sending) // a reply of our own round is not news
             QMetaObject::invokeMethod(self, &OutboxSender::wake, Qt::QueuedConnection);
@@ -78,6 +79,7 @@ void OutboxSender::scheduleRetry()
 
 QCoro::Task<> OutboxSender::sendRound()
 {
+    // Not the task guard: it lives with the screens (app/), above this floor; the round checks itself after each await.
     QPointer<OutboxSender> self(this);
     m_sending = true;
     m_wakeAgain = false;
