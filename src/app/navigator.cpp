@@ -2,9 +2,9 @@
 
 #include "app/notice_area.h"
 #include "app/screen.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "common/logging.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 
 #include <QApplication>
 #include <QShortcut>

@@ -1,5 +1,5 @@
 #pragma once
-#include "services/screen_stack_key.h"
+#include "common/screen_stack_key.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,9 +1,9 @@
 #include "controls/delete_pin_dialog.h"
 
 #include "app/owned_task.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "controls/text_controller.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 #include "services/pin_service.h"
 
 DeletePinDialog::DeletePinDialog(QWidget* parent, TextController& entry)

@@ -1,10 +1,10 @@
 #include "controls/desktop_platform.h"
 
+#include "common/locator.h"
 #include "controls/barcode_scan_dialog.h"
 #include "controls/camera_capture_dialog.h"
 #include "controls/picture_file_dialog.h"
 #include "controls/run_dialog.h"
-#include "services/locator.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "controls/pin_check.h"
 
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "controls/pin_guard.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 
 QCoro::Task<bool> passPinCheck(QWidget* parent, TextController& entry)
 {

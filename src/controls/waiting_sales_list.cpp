@@ -1,11 +1,11 @@
 #include "controls/waiting_sales_list.h"
 
 #include "app/owned_task.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "controls/choice_dialog.h"
 #include "controls/pin_check.h"
 #include "controls/text_controller.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 #include "stores/outbox.h"
 
 #include <QHBoxLayout>

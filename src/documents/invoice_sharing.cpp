@@ -1,12 +1,12 @@
 #include "documents/invoice_sharing.h"
 
 #include "common/logging.h"
+#include "common/service_settings.h"
 #include "conventions/date_text.h"
 #include "documents/invoice_message.h"
 #include "documents/invoice_pdf.h"
 #include "documents/pdf_ui.h"
 #include "platform/url_opener.h"
-#include "services/service_settings.h"
 
 std::optional<QFuture<documents::DocumentResult>> makeInvoiceDocument(InvoiceDocument choice, const User& seller,
                                                                       const InvoiceShareRequest& request,

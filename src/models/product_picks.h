@@ -1,8 +1,8 @@
 #pragma once
+#include "common/screen_stack_key.h"
 #include "models/input/order_input.h"
 #include "models/order_type.h"
 #include "models/product.h"
-#include "services/screen_stack_key.h"
 
 #include <QString>
 #include <functional>

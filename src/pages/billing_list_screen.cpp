@@ -4,6 +4,7 @@
 #include "app/owned_task.h"
 #include "app/text_style.h"
 #include "app/theme.h"
+#include "common/locator.h"
 #include "controls/bill_card.h"
 #include "controls/card_gestures.h"
 #include "controls/choice_dialog.h"
@@ -12,7 +13,6 @@
 #include "controls/top_bar.h"
 #include "models/route_arguments.h"
 #include "platform/preferences.h"
-#include "services/locator.h"
 #include "state/kitchen_ticket.h"
 #include "stores/billing.h"
 

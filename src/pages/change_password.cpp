@@ -1,13 +1,13 @@
 #include "pages/change_password.h"
 
 #include "app/owned_task.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "controls/custom_button.h"
 #include "controls/custom_text_field.h"
 #include "controls/form.h"
 #include "controls/top_bar.h"
 #include "services/auth_service.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 
 #include <QVBoxLayout>
 

@@ -1,13 +1,13 @@
 #include "pages/create_party_page.h"
 
 #include "app/owned_task.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "controls/custom_button.h"
 #include "controls/custom_text_field.h"
 #include "controls/form.h"
 #include "controls/top_bar.h"
 #include "models/input/party_form_rules.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 
 #include <QVBoxLayout>
 

@@ -3,6 +3,8 @@
 #include "app/owned_task.h"
 #include "app/text_style.h"
 #include "app/theme.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "controls/custom_button.h"
 #include "controls/custom_date_picker.h"
 #include "controls/custom_icons.h"
@@ -17,8 +19,6 @@
 #include "controls/top_bar.h"
 #include "models/gst_calculation.h"
 #include "models/input/product_form_rules.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 #include "services/product_service.h"
 #include "state/product_cubit.h"
 

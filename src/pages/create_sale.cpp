@@ -2,6 +2,8 @@
 
 #include "app/navigator.h"
 #include "app/owned_task.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "controls/bill_lines_view.h"
 #include "controls/custom_button.h"
 #include "controls/custom_continue_button.h"
@@ -9,8 +11,6 @@
 #include "controls/run_dialog.h"
 #include "models/price_override.h"
 #include "pages/bill_entry_frame.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 
 #include <QPointer>
 

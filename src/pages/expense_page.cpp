@@ -3,13 +3,13 @@
 #include "app/navigator.h"
 #include "app/owned_task.h"
 #include "app/theme.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "controls/expense_card_horizontal.h"
 #include "controls/pin_guard.h"
 #include "controls/progress_indicator.h"
 #include "controls/round_plus_button.h"
 #include "controls/top_bar.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 
 #include <QGridLayout>
 #include <QScrollArea>

@@ -4,6 +4,9 @@
 #include "app/owned_task.h"
 #include "app/text_style.h"
 #include "app/theme.h"
+#include "common/global_services.h"
+#include "common/locator.h"
+#include "common/service_settings.h"
 #include "controls/custom_button.h"
 #include "controls/custom_icons.h"
 #include "controls/home_card.h"
@@ -13,11 +16,8 @@
 #include "models/route_arguments.h"
 #include "pages/home_drawer.h"
 #include "platform/url_opener.h"
-#include "services/global_services.h"
-#include "services/locator.h"
-#include "services/service_settings.h"
-#include "services/session.h"
 #include "services/pin_service.h"
+#include "services/session.h"
 
 #include <algorithm>
 #include <QGridLayout>

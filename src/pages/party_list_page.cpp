@@ -3,6 +3,8 @@
 #include "app/navigator.h"
 #include "app/owned_task.h"
 #include "app/theme.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "controls/custom_icons.h"
 #include "controls/parties_list_view.h"
 #include "controls/pin_check.h"
@@ -11,8 +13,6 @@
 #include "controls/row_actions_menu.h"
 #include "controls/top_bar.h"
 #include "models/input/party_form_rules.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 #include "services/party_service.h"
 
 #include <QAbstractItemView>

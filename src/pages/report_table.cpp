@@ -3,6 +3,8 @@
 #include "app/navigator.h"
 #include "app/owned_task.h"
 #include "app/theme.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "common/logging.h"
 #include "controls/party_filter_dialog.h"
 #include "controls/progress_indicator.h"
@@ -17,8 +19,6 @@
 #include "platform/file_share.h"
 #include "platform/workbook_export.h"
 #include "platform/xlsx_workbook.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 #include "services/party_service.h"
 #include "services/party_suggestions.h"
 

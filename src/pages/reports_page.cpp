@@ -2,6 +2,8 @@
 
 #include "app/navigator.h"
 #include "app/owned_task.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "controls/custom_button.h"
 #include "controls/custom_date_picker.h"
 #include "controls/form.h"
@@ -9,8 +11,6 @@
 #include "controls/tick_row.h"
 #include "controls/top_bar.h"
 #include "models/table_arg.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 
 #include <QVBoxLayout>
 

@@ -3,6 +3,8 @@
 #include "app/navigator.h"
 #include "app/owned_task.h"
 #include "app/theme.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "controls/coloured_menu_entry.h"
 #include "controls/custom_button.h"
 #include "controls/custom_icons.h"
@@ -16,8 +18,6 @@
 #include "controls/two_column_list_view.h"
 #include "platform/network_image_cache.h"
 #include "services/api_v1/reply.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 #include "services/search_product_services.h"
 #include "state/product_cubit.h"
 

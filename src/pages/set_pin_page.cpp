@@ -2,14 +2,14 @@
 
 #include "app/owned_task.h"
 #include "app/text_style.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "controls/custom_button.h"
 #include "controls/delete_pin_dialog.h"
 #include "controls/form.h"
 #include "controls/pin_entry.h"
 #include "controls/text_controller.h"
 #include "controls/top_bar.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 #include "services/pin_service.h"
 
 #include <algorithm>

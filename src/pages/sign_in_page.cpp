@@ -3,12 +3,12 @@
 #include "app/navigator.h"
 #include "app/text_style.h"
 #include "app/theme.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "controls/custom_button.h"
 #include "controls/custom_text_field.h"
 #include "controls/form.h"
 #include "controls/progress_indicator.h"
-#include "services/global_services.h"
-#include "services/locator.h"
 
 #include <QCheckBox>
 #include <algorithm>

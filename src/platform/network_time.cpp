@@ -1,7 +1,7 @@
 #include "platform/network_time.h"
 
+#include "common/locator.h"
 #include "platform/sntp_client.h"
-#include "services/locator.h"
 
 NetworkTime& networkTime()
 {

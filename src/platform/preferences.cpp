@@ -1,6 +1,6 @@
 #include "platform/preferences.h"
 
-#include "services/locator.h"
+#include "common/locator.h"
 
 #include <QSettings>
 

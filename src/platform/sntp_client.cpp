@@ -1,7 +1,7 @@
 #include "platform/sntp_client.h"
 
 #include "common/logging.h"
-#include "services/service_settings.h"
+#include "common/service_settings.h"
 
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>

@@ -1,8 +1,8 @@
 #include "services/auth_service.h"
 
+#include "common/service_settings.h"
 #include "models/json_reader.h"
 #include "services/api_v1/api_v1_service.h"
-#include "services/service_settings.h"
 
 #include <QNetworkCookie>
 

@@ -1,6 +1,6 @@
 #pragma once
+#include "common/action_key.h"
 #include "models/input/expense_form_input.h"
-#include "services/api_v1/action_key.h"
 #include "services/api_v1/reply.h"
 
 #include <QString>

@@ -1,10 +1,11 @@
 #include "services/outbox_sender.h"
 
+#include "common/global_services.h"
 #include "common/logging.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/api_v1/http_client.h"
-#include "services/global_services.h"
-#include "stores/invoice_clash.h"
+#include "services/invoice_clash.h"
+#include "services/outbox_reply_rules.h"
 #include "stores/outbox.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
+#include "common/action_key.h"
 #include "models/order.h"
 #include "models/order_type.h"
 #include "models/party.h"
-#include "services/api_v1/action_key.h"
 #include "services/api_v1/reply.h"
 
 #include <QString>

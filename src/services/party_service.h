@@ -1,7 +1,7 @@
 #pragma once
+#include "common/action_key.h"
 #include "models/input/party_input.h"
 #include "models/party.h"
-#include "services/api_v1/action_key.h"
 #include "services/api_v1/reply.h"
 
 #include <QString>

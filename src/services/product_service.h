@@ -1,7 +1,7 @@
 #pragma once
+#include "common/action_key.h"
 #include "models/input/product_form_input.h"
 #include "models/product.h"
-#include "services/api_v1/action_key.h"
 #include "services/api_v1/reply.h"
 
 #include <qcoro/qcorotask.h>

@@ -1,8 +1,8 @@
 #include "services/session.h"
 
+#include "common/service_settings.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/current_shop.h"
-#include "services/service_settings.h"
 
 namespace session {
 

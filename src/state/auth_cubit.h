@@ -1,5 +1,5 @@
 #pragma once
-#include "state/cubit.h"
+#include "common/cubit.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

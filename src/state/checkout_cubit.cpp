@@ -1,13 +1,14 @@
 #include "state/checkout_cubit.h"
 
+#include "common/global_services.h"
 #include "common/logging.h"
 #include "models/bill_totals.h"
 #include "models/party.h"
 #include "services/api_v1/custom_interceptor.h"
-#include "services/global_services.h"
+#include "services/invoice_clash.h"
+#include "services/outbox_reply_rules.h"
 #include "services/purchase_service.h"
 #include "services/sales_service.h"
-#include "stores/invoice_clash.h"
 
 QCoro::Task<> CheckoutCubit::createSalesOrder(OrderInputRef bill, QString invoiceNumber)
 {

@@ -1,7 +1,7 @@
 #pragma once
+#include "common/cubit.h"
 #include "models/input/order_input.h"
 #include "models/order_type.h"
-#include "state/cubit.h"
 #include "stores/outbox_rules.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
+#include "common/action_key.h"
+#include "common/cubit.h"
 #include "models/expense.h"
 #include "models/input/expense_form_input.h"
-#include "services/api_v1/action_key.h"
 #include "services/api_v1/reply.h"
-#include "state/cubit.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,6 +1,6 @@
 #pragma once
+#include "common/cubit.h"
 #include "models/user.h"
-#include "state/cubit.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,7 +1,7 @@
 #include "state/kitchen_ticket.h"
 
 #include "platform/preferences.h"
-#include "state/kot_cubit.h"
+#include "stores/kot_cubit.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
+#include "common/cubit.h"
 #include "models/online_order.h"
-#include "state/cubit.h"
 #include "state/online_order_filters.h"
 
 #include <QDate>

@@ -1,10 +1,10 @@
 #pragma once
+#include "common/action_key.h"
+#include "common/cubit.h"
 #include "models/order.h"
 #include "models/order_type.h"
 #include "models/party.h"
-#include "services/api_v1/action_key.h"
 #include "services/party_credit_service.h"
-#include "state/cubit.h"
 
 #include <QString>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
+#include "common/action_key.h"
+#include "common/cubit.h"
 #include "models/input/party_input.h"
 #include "models/party.h"
-#include "services/api_v1/action_key.h"
-#include "state/cubit.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,9 +1,9 @@
 #pragma once
+#include "common/action_key.h"
+#include "common/cubit.h"
 #include "models/input/product_form_input.h"
 #include "models/product.h"
-#include "services/api_v1/action_key.h"
 #include "services/api_v1/reply.h"
-#include "state/cubit.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

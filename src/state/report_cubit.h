@@ -1,11 +1,11 @@
 #pragma once
+#include "common/cubit.h"
 #include "models/expense.h"
 #include "models/input/report_input.h"
 #include "models/order.h"
-#include "models/table_arg.h"
 #include "models/product.h"
+#include "models/table_arg.h"
 #include "services/api_v1/reply.h"
-#include "state/cubit.h"
 
 #include <optional>
 #include <qcoro/qcorotask.h>

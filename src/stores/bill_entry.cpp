@@ -1,8 +1,8 @@
 #include "stores/bill_entry.h"
 
 #include "conventions/date_text.h"
-#include "state/kot_cubit.h"
 #include "stores/billing.h"
+#include "stores/kot_cubit.h"
 
 #include <algorithm>
 #include <unordered_map>

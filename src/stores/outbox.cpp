@@ -1,8 +1,8 @@
 #include "stores/outbox.h"
 
+#include "common/action_key.h"
+#include "common/global_services.h"
 #include "common/logging.h"
-#include "services/api_v1/action_key.h"
-#include "services/global_services.h"
 
 #include <algorithm>
 

@@ -1,27 +1,10 @@
 #include "stores/outbox_rules.h"
 
-#include "services/api_v1/reply.h"
-
 #include <algorithm>
 
 QString stateText(OutboxState state)
 {
     return state == OutboxState::refused ? QStringLiteral("Refused") : QStringLiteral("Waiting");
-}
-
-bool offeredForOutbox(const std::exception& failure)
-{
-    return api::isUnanswered(failure);
-}
-
-SendOutcome sendOutcomeOf(const std::exception& failure)
-{
-    const auto* request = dynamic_cast<const api::RequestFailure*>(&failure);
-    if (!request || !request->reply())
-        return SendOutcome::tryLater;
-    if (api::isSessionRefusal(failure))
-        return SendOutcome::sessionRefused;
-    return request->reply()->status() >= 500 ? SendOutcome::tryLater : SendOutcome::refused;
 }
 
 std::chrono::milliseconds Backoff::next()

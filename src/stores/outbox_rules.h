@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <chrono>
-#include <exception>
 #include <vector>
 
 // An order kept on this till until the web service answers: the very request of its first attempt.
@@ -29,19 +28,6 @@ struct OutboxEntry {
 };
 
 QString stateText(OutboxState state);
-
-// Whether a failed Save may be kept for later: only when no reply came at all. An answer of the
-// web service (a 4xx with its message, a 5xx) is its word on this order and is shown instead.
-bool offeredForOutbox(const std::exception& failure);
-
-// What one background send of a waiting order came to.
-enum class SendOutcome {
-    sent, // stored (or stored before: the same key gets the first reply)
-    tryLater, // no answer, or the web service could not answer (5xx): the order stays first in line
-    refused, // a 4xx with the web service's words: marked, and the next order goes on
-    sessionRefused, // 401: nothing more is sent until the next sign-in
-};
-SendOutcome sendOutcomeOf(const std::exception& failure);
 
 // The pause before the next attempt while orders wait: 2 s, doubling after each failed round, at
 // most 20 s, so an order goes within 30 s of the web service answering again (a pause, then at

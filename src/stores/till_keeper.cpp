@@ -1,10 +1,10 @@
 #include "stores/till_keeper.h"
 
+#include "common/global_services.h"
 #include "common/logging.h"
 #include "common/private_files.h"
-#include "services/global_services.h"
-#include "state/kot_cubit.h"
 #include "stores/billing.h"
+#include "stores/kot_cubit.h"
 
 namespace {
 

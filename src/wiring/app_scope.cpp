@@ -2,8 +2,8 @@
 
 #include "services/current_shop.h"
 #include "services/outbox_sender.h"
-#include "state/kot_cubit.h"
 #include "stores/billing.h"
+#include "stores/kot_cubit.h"
 #include "stores/outbox.h"
 #include "stores/till_keeper.h"
 

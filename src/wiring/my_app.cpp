@@ -2,8 +2,8 @@
 
 #include "app/navigator.h"
 #include "app/theme.h"
-#include "services/global_services.h"
-#include "services/locator.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 #include "wiring/route_table.h"
 
 #include <QApplication>

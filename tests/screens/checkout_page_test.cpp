@@ -1,5 +1,6 @@
 // The checkout screen: totals, the invoice number from the network time, the party search, the
 // checks before "Save", the order sent, and what happens to the parked bill after each outcome.
+#include "common/service_settings.h"
 #include "controls/form_field.h"
 #include "controls/type_ahead_field.h"
 #include "documents/till_documents.h"
@@ -8,13 +9,12 @@
 #include "services/api_v1/reply.h"
 #include "stores/billing.h"
 #include "stores/outbox.h"
-#include "services/service_settings.h"
-#include "support/ui/home_screen.h"
 #include "support/core/manual_network_time.h"
 #include "support/core/platform_recorders.h"
 #include "support/core/test_bills.h"
 #include "support/ui/accessible_tree.h"
 #include "support/ui/find_widget.h"
+#include "support/ui/home_screen.h"
 #include "support/ui/scripted_screen_test.h"
 
 #include <QAbstractItemView>

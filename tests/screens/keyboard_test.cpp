@@ -1,11 +1,11 @@
 // Keyboard first: where the keyboard starts, where Tab goes, what Enter and Escape do.
+#include "common/service_settings.h"
 #include "controls/picture_source_sheet.h"
 #include "services/api_v1/api_v1_service.h"
-#include "services/service_settings.h"
 #include "support/core/await_task.h"
+#include "support/core/scripted_http_server.h"
 #include "support/ui/find_widget.h"
 #include "support/ui/home_screen.h"
-#include "support/core/scripted_http_server.h"
 #include "support/ui/test_window.h"
 
 #include <QAbstractButton>

@@ -1,11 +1,11 @@
 // The product list against a scripted server: replies that arrive out of order and pages that
 // cannot be read.
-#include "pages/search_product_list_screen.h"
 #include "app/fonts.h"
 #include "app/theme.h"
+#include "common/service_settings.h"
 #include "controls/round_plus_button.h"
 #include "controls/top_bar.h"
-#include "services/service_settings.h"
+#include "pages/search_product_list_screen.h"
 #include "support/ui/product_grid_driver.h"
 #include "support/ui/scripted_screen_test.h"
 

@@ -1,8 +1,8 @@
 #include "services/api_v1/api_v1_service.h"
+#include "common/service_settings.h"
 #include "services/auth_service.h"
-#include "services/service_settings.h"
-#include "state/kot_cubit.h"
 #include "stores/billing.h"
+#include "stores/kot_cubit.h"
 #include "support/ui/test_window.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // Small and large windows: every text a user reads or clicks is shown whole from 800 x 600 up.
 #include "app/fonts.h"
-#include "wiring/my_app.h"
+#include "common/service_settings.h"
 #include "controls/elided_label.h"
 #include "services/api_v1/api_v1_service.h"
-#include "services/service_settings.h"
+#include "support/core/scripted_http_server.h"
 #include "support/core/wait_until.h"
 #include "support/ui/find_widget.h"
 #include "support/ui/home_screen.h"
-#include "support/core/scripted_http_server.h"
 #include "support/ui/test_window.h"
+#include "wiring/my_app.h"
 
 #include <QAbstractAnimation>
 #include <QAbstractButton>

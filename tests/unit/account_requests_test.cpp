@@ -1,6 +1,6 @@
 #include "services/api_v1/api_v1_service.h"
+#include "common/service_settings.h"
 #include "services/auth_service.h"
-#include "services/service_settings.h"
 #include "services/user_service.h"
 #include "state/auth_cubit.h"
 #include "support/core/await_task.h"

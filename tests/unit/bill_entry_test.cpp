@@ -1,7 +1,7 @@
 #include "conventions/date_text.h"
-#include "state/kot_cubit.h"
 #include "stores/bill_entry.h"
 #include "stores/billing.h"
+#include "stores/kot_cubit.h"
 
 #include <gtest/gtest.h>
 

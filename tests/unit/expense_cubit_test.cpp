@@ -1,5 +1,5 @@
 #include "services/api_v1/api_v1_service.h"
-#include "services/service_settings.h"
+#include "common/service_settings.h"
 #include "state/expense_cubit.h"
 #include "support/core/await_task.h"
 #include "support/core/recording_notices.h"

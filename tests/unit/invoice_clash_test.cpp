@@ -1,6 +1,6 @@
 // What a refused new order says about its invoice number, and the number it takes instead.
 #include "services/api_v1/reply.h"
-#include "stores/invoice_clash.h"
+#include "services/invoice_clash.h"
 
 #include <gtest/gtest.h>
 

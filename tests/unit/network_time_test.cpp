@@ -1,6 +1,6 @@
 // The SNTP client against a time server on loopback, and its reading of replies.
+#include "common/service_settings.h"
 #include "platform/sntp_client.h"
-#include "services/service_settings.h"
 #include "support/core/await_task.h"
 
 #include <QNetworkDatagram>

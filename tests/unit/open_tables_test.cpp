@@ -1,6 +1,6 @@
 #include "models/party.h"
-#include "state/kot_cubit.h"
 #include "stores/billing.h"
+#include "stores/kot_cubit.h"
 #include "stores/open_tables.h"
 #include "stores/till_keeper.h"
 #include "support/core/recording_notices.h"

@@ -1,9 +1,9 @@
 // New orders: the bodies against golden JSON text, and CheckoutCubit against a scripted server.
+#include "common/service_settings.h"
 #include "models/party.h"
 #include "services/api_v1/reply.h"
-#include "services/service_settings.h"
+#include "services/invoice_clash.h"
 #include "state/checkout_cubit.h"
-#include "stores/invoice_clash.h"
 #include "support/core/await_task.h"
 #include "support/core/manual_network_time.h"
 #include "support/core/platform_recorders.h"

@@ -1,12 +1,13 @@
 // The outbox: which failures it takes, what each send comes to, the back-off, the file that keeps
 // the orders across a restart, and the sender's order and notices against a scripted server.
 #include "common/private_files.h"
+#include "common/service_settings.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/api_v1/reply.h"
+#include "services/invoice_clash.h"
+#include "services/outbox_reply_rules.h"
 #include "services/outbox_sender.h"
-#include "services/service_settings.h"
 #include "stores/outbox.h"
-#include "stores/invoice_clash.h"
 #include "stores/outbox_store.h"
 #include "stores/till_store.h"
 #include "support/core/await_task.h"

@@ -1,4 +1,4 @@
-#include "services/service_settings.h"
+#include "common/service_settings.h"
 #include "state/party_credit_cubit.h"
 #include "support/core/await_task.h"
 #include "support/core/recording_notices.h"

@@ -1,5 +1,5 @@
 #include "services/api_v1/reply.h"
-#include "services/service_settings.h"
+#include "common/service_settings.h"
 #include "state/party_cubit.h"
 #include "support/core/await_task.h"
 #include "support/core/recording_notices.h"

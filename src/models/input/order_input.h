@@ -1,8 +1,8 @@
 #pragma once
+#include "common/action_key.h"
 #include "models/json_reader.h"
 #include "models/order_type.h"
 #include "models/product.h"
-#include "services/api_v1/action_key.h"
 
 #include <QString>
 #include <memory>

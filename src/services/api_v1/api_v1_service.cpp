@@ -1,9 +1,9 @@
 #include "services/api_v1/api_v1_service.h"
 
+#include "common/service_settings.h"
 #include "services/api_v1/cookie_hook.h"
 #include "services/api_v1/custom_interceptor.h"
 #include "services/api_v1/http_client.h"
-#include "services/service_settings.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "services/api_v1/custom_interceptor.h"
 
-#include "services/global_services.h"
-#include "services/locator.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 
 namespace api {
 

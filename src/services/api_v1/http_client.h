@@ -1,6 +1,6 @@
 #pragma once
+#include "common/action_key.h"
 #include "models/input/form_data.h"
-#include "services/api_v1/action_key.h"
 #include "services/api_v1/reply.h"
 #include "services/api_v1/request_hook.h"
 

@@ -1,6 +1,6 @@
 #pragma once
+#include "common/locator.h"
 #include "platform/network_time.h"
-#include "services/locator.h"
 
 #include <QDateTime>
 #include <memory>

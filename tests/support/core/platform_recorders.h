@@ -1,8 +1,8 @@
 #pragma once
+#include "common/locator.h"
 #include "platform/barcode_scanner.h"
 #include "platform/haptic_feedback.h"
 #include "platform/image_picker.h"
-#include "services/locator.h"
 
 #include <utility>
 #include <vector>

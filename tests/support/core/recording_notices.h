@@ -1,6 +1,6 @@
 #pragma once
-#include "services/global_services.h"
-#include "services/locator.h"
+#include "common/global_services.h"
+#include "common/locator.h"
 
 #include <QObject>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 // One start for every client test runner: the application object of its floor on the offscreen
 // platform and a private temporary directory, so the cookie store of one test never meets another's.
+#include "common/locator.h"
 #include "conventions/pinned_locale.h"
-#include "services/locator.h"
 
 #include <QLocale>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "support/core/scripted_client_test.h"
 
+#include "common/service_settings.h"
 #include "services/api_v1/api_v1_service.h"
-#include "services/service_settings.h"
 
 ScriptedClientTest::ScriptedClientTest()
 {

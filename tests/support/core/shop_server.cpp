@@ -1,8 +1,8 @@
 #include "support/core/shop_server.h"
 
+#include "common/service_settings.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/auth_service.h"
-#include "services/service_settings.h"
 #include "support/core/await_task.h"
 
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "services/service_settings.h"
+#include "common/service_settings.h"
 
 #include "build_settings.h"
 

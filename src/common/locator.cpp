@@ -1,6 +1,6 @@
-#include "services/locator.h"
+#include "common/locator.h"
 
-#include "services/global_services.h"
+#include "common/global_services.h"
 
 Locator locator;
 

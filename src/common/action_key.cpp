@@ -1,4 +1,4 @@
-#include "services/api_v1/action_key.h"
+#include "common/action_key.h"
 
 #include <QCryptographicHash>
 #include <QUuid>

@@ -1,4 +1,4 @@
-#include "stores/invoice_clash.h"
+#include "services/invoice_clash.h"
 
 #include "conventions/date_text.h"
 #include "platform/network_time.h"

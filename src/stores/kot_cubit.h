@@ -1,6 +1,6 @@
 #pragma once
+#include "common/cubit.h"
 #include "models/kot_model.h"
-#include "state/cubit.h"
 
 #include <vector>
 

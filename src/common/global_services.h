@@ -1,6 +1,6 @@
 #pragma once
-#include "services/locator.h"
-#include "services/screen_stack_key.h"
+#include "common/locator.h"
+#include "common/screen_stack_key.h"
 
 #include <memory>
 

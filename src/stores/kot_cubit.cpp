@@ -1,4 +1,4 @@
-#include "state/kot_cubit.h"
+#include "stores/kot_cubit.h"
 
 #include <algorithm>
 
