@@ -3,14 +3,14 @@
 // painted) for each, and the sale entry screen opened on a bill of 500 lines, drawn again, and one plus on it. Run
 // offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/billing_list_bench
+#include "common/locator.h"
 #include "controls/bill_lines_view.h"
 #include "controls/product_card_purchase.h"
 #include "models/bill_totals.h"
 #include "pages/billing_list_screen.h"
 #include "pages/create_sale.h"
-#include "services/locator.h"
-#include "state/kot_cubit.h"
 #include "stores/billing.h"
+#include "stores/kot_cubit.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,10 +2,10 @@
 // form painted, for a bill of 20 and of 500 lines: the first opening of the run (after another form
 // was shown, as in a running till), and the median and worst of 30 more. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/checkout_bench
+#include "common/locator.h"
+#include "common/service_settings.h"
 #include "pages/checkout_page.h"
 #include "pages/create_expense_page.h"
-#include "services/locator.h"
-#include "services/service_settings.h"
 #include "stores/billing.h"
 #include "stores/outbox.h"
 

@@ -4,10 +4,10 @@
 // does. Run through bench/outbox_bench.sh, which starts the server (or set OUTBOX_BENCH_ROOT,
 // OUTBOX_BENCH_TOKEN and OUTBOX_BENCH_PRODUCT yourself). The folder is the current directory's
 // file system unless OUTBOX_BENCH_DIR names another.
+#include "common/locator.h"
+#include "common/service_settings.h"
 #include "services/api_v1/http_client.h"
-#include "services/locator.h"
 #include "services/outbox_sender.h"
-#include "services/service_settings.h"
 #include "stores/outbox.h"
 #include "stores/till_store.h"
 

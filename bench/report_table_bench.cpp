@@ -2,10 +2,10 @@
 // opened as the report table: reading the reply into orders, then filling the column lists, the model and
 // the view up to their first painted frame; then the memory the orders and the table hold. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/report_table_bench [lines] [varied]
+#include "common/locator.h"
 #include "conventions/pinned_locale.h"
 #include "models/table_arg.h"
 #include "pages/report_table.h"
-#include "services/locator.h"
 
 #include "resident_memory.h"
 
