@@ -153,5 +153,6 @@ enum class SessionRead { Cached, Fresh };
 std::optional<Shop> shopForToken(const QByteArray& token, SessionRead read = SessionRead::Cached);
 void sessionsChanged(); // a session ended or a shop's password or PIN changed: every cached session is read again
 QString issueToken(const QString& shopId);
+constexpr qint64 kSessionMs = 30LL * 24 * 3600 * 1000; // how long an issued session lasts
 
 } // namespace kestrova

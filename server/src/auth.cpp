@@ -1,23 +1,13 @@
-// The account: sign-in, sessions, the signed-in user, password change and the PIN lock.
+// The account: sign-in, the signed-in user, password change, the PIN lock and new shops.
 #include "api.h"
 #include "db.h"
 #include "secrets.h"
 #include "store.h"
-
-#include <atomic>
+#include "try_limits.h"
 
 namespace kestrova {
 
 namespace {
-
-constexpr qint64 kSessionMs = 30LL * 24 * 3600 * 1000;
-constexpr qint64 kTryWindowMs = 5 * 60 * 1000;
-// Failed tries of a kind in any five minutes: of one account (or unknown e-mail) from one client
-// address, of one client address in all, and of one account from every address together. Past the last,
-// only addresses that have not failed on that account are still heard.
-constexpr int kMaxFailuresPerAddressAndAccount = 10;
-constexpr int kMaxFailuresPerAddress = 30;
-constexpr int kMaxFailuresPerAccount = 100;
 
 QString normalEmail(const QString& email)
 {
@@ -35,74 +25,6 @@ bool plausibleEmail(const QString& email)
 QString signInSubject(const QString& email)
 {
     return digestHex(normalEmail(email).toUtf8());
-}
-
-// A client address as tries are counted: IPv4 whole, IPv6 by its /64 (one subscriber's network).
-QString clientKey(const QHostAddress& peer)
-{
-    bool v4 = false;
-    const quint32 ip4 = peer.toIPv4Address(&v4);
-    if (v4)
-        return QHostAddress(ip4).toString();
-    const Q_IPV6ADDR ip6 = peer.toIPv6Address();
-    return QByteArray(reinterpret_cast<const char*>(ip6.c), 8).toHex() + QStringLiteral("::/64");
-}
-
-struct Failures {
-    qint64 count = 0;
-    qint64 oldestMs = 0;
-};
-
-Failures failures(Db& db, const QString& where, const QVariantList& params)
-{
-    enum Column { Count, Oldest }; // the columns of the SELECT just below
-    const auto found = db.row(QStringLiteral("SELECT COUNT(*), MIN(at_ms) FROM failed_tries WHERE ") + where, params);
-    return found ? Failures{found->value(Count).toLongLong(), found->value(Oldest).toLongLong()} : Failures{};
-}
-
-[[noreturn]] void refuseTry(qint64 oldestMs, qint64 now)
-{
-    const qint64 wait = (oldestMs + kTryWindowMs - now) / 1000 + 1;
-    fail(429, QStringLiteral("Too many failed attempts; try again in %1 seconds").arg(wait));
-}
-
-// Counts a try as failed before the password or PIN is checked, so that concurrent tries cannot
-// pass the bounds, also across server processes; a right answer takes it back (releaseTry).
-QString reserveTry(const QString& subject, const char* kind, const QHostAddress& peer)
-{
-    const qint64 now = nowMs();
-    const QString address = clientKey(peer);
-    WriteTx tx;
-    Db& db = tx.db();
-    if (Db::engine() == Engine::Postgres)
-        db.row(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {subject});
-    db.exec(QStringLiteral("DELETE FROM failed_tries WHERE (subject = ? OR address = ?) AND at_ms <= ?"),
-            {subject, address, now - kTryWindowMs});
-    const Failures mine
-        = failures(db, QStringLiteral("subject = ? AND kind = ? AND address = ?"), {subject, kind, address});
-    const Failures fromAddress = failures(db, QStringLiteral("address = ? AND kind = ?"), {address, kind});
-    const Failures onAccount = failures(db, QStringLiteral("subject = ? AND kind = ?"), {subject, kind});
-    std::optional<qint64> refusedSince;
-    if (mine.count >= kMaxFailuresPerAddressAndAccount)
-        refusedSince = mine.oldestMs;
-    else if (fromAddress.count >= kMaxFailuresPerAddress)
-        refusedSince = fromAddress.oldestMs;
-    else if (onAccount.count >= kMaxFailuresPerAccount && mine.count > 0)
-        refusedSince = onAccount.oldestMs;
-    if (refusedSince) {
-        tx.commit();
-        refuseTry(*refusedSince, now);
-    }
-    const QString id = newId();
-    db.exec(QStringLiteral("INSERT INTO failed_tries (id, subject, kind, address, at_ms) VALUES (?, ?, ?, ?, ?)"),
-            {id, subject, kind, address, now});
-    tx.commit();
-    return id;
-}
-
-void releaseTry(const QString& tryId)
-{
-    Db::current().exec(QStringLiteral("DELETE FROM failed_tries WHERE id = ?"), {tryId});
 }
 
 QString passwordHash(const QString& shopId)
@@ -281,75 +203,6 @@ HttpResponse deletePin(Ctx& ctx)
 }
 
 } // namespace
-
-namespace {
-
-// Signed-in shops by session, kept per thread for a short while, so that a stream of requests
-// does not read the session for each. A password or PIN change or an ended session raises the
-// generation, which every thread's entries were read under; another server process on the same
-// database sees such a change after kSessionCacheMs at most.
-constexpr qint64 kSessionCacheMs = 2'000;
-constexpr qsizetype kSessionCacheMax = 10'000;
-std::atomic<quint64> g_sessionGeneration{0};
-struct CachedSession {
-    Shop shop;
-    qint64 validUntilMs = 0;
-    quint64 generation = 0;
-};
-thread_local QHash<QString, CachedSession> t_sessions;
-
-} // namespace
-
-void sessionsChanged()
-{
-    g_sessionGeneration.fetch_add(1);
-}
-
-std::optional<Shop> shopForToken(const QByteArray& token, SessionRead read)
-{
-    if (token.size() != 64)
-        return std::nullopt;
-    for (char c : token)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-            return std::nullopt;
-    const QString tokenHash = digestHex(token);
-    const qint64 now = nowMs();
-    const quint64 generation = g_sessionGeneration.load(); // before the read: a change after it drops the entry
-    if (read == SessionRead::Cached) {
-        const auto cached = t_sessions.constFind(tokenHash);
-        if (cached != t_sessions.cend() && cached->generation == generation && now < cached->validUntilMs)
-            return cached->shop;
-    }
-    enum Column { Expires = 0 }; // the column before the shop's in the SELECT just below
-    const auto found
-        = Db::current().row(QStringLiteral("SELECT s.expires_ms, %1 FROM sessions s JOIN shops h ON h.id = s.shop_id"
-                                           " WHERE s.token_hash = ? AND s.expires_ms > ?")
-                                .arg(shopColumns()),
-                            {tokenHash, now});
-    if (!found) {
-        t_sessions.remove(tokenHash);
-        return std::nullopt;
-    }
-    const Shop shop = shopFromRow(found->mid(Expires + 1));
-    if (t_sessions.size() >= kSessionCacheMax)
-        t_sessions.clear();
-    t_sessions.insert(tokenHash,
-                      {shop, std::min(now + kSessionCacheMs, found->value(Expires).toLongLong()), generation});
-    return shop;
-}
-
-QString issueToken(const QString& shopId)
-{
-    const QString token = randomHex(32);
-    const qint64 now = nowMs();
-    WriteTx tx;
-    tx.db().exec(QStringLiteral("DELETE FROM sessions WHERE shop_id = ? AND expires_ms <= ?"), {shopId, now});
-    tx.db().exec(
-        QStringLiteral("INSERT INTO sessions (token_hash, shop_id, created_ms, expires_ms) VALUES (?, ?, ?, ?)"),
-        {digestHex(token.toLatin1()), shopId, now, now + kSessionMs});
-    tx.commit();
-    return token;
-}
 
 std::optional<Shop> shopByEmail(const QString& email)
 {

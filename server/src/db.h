@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+struct sqlite3;
 struct sqlite3_stmt;
 class QTimer;
 
@@ -93,6 +94,8 @@ private:
     void control(const QString& sql); // BEGIN, COMMIT and their kin: prepared once where the engine allows
     bool snapshotCurrent() const;
     void letGoOfSnapshot(); // ends a kept snapshot, if any
+    // Counts the commits of a new SQLite connection for the shared snapshots, and checkpoints its WAL.
+    static void hookCommits(sqlite3* handle);
 
     QString m_name;
     QSqlDatabase m_db;

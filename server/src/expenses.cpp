@@ -4,6 +4,7 @@
 #include "columns.h"
 #include "db.h"
 #include "records.h"
+#include "soft_delete.h"
 #include "store.h"
 
 namespace kestrova {
@@ -92,10 +93,7 @@ HttpResponse deleteExpense(Ctx& ctx)
 {
     const QString id = ctx.id(0, QStringLiteral("Expense"));
     WriteTx tx;
-    if (tx.db().exec(QStringLiteral("UPDATE expenses SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ? AND "
-                                    "shop_id = ? AND deleted = 0"),
-                     {nowMs(), id, ctx.shop().id})
-        != 1)
+    if (!softDelete(tx.db(), KeptTable::Expenses, ctx.shop().id, id, nowMs()))
         fail(404, QStringLiteral("Expense not found"));
     tx.commit();
     return reply(200, json{{"success", true}, {"message", "Expense deleted"}});

@@ -21,16 +21,17 @@ enum class OnlineOrderColumn { Id, Consumer, AddressJson, Version, CreatedMs, Up
 constexpr std::array kOnlineOrderColumnNames{"id", "consumer", "address_json", "v", "created_ms", "updated_ms"};
 static_assert(int(OnlineOrderColumn::UpdatedMs) + 1 == kOnlineOrderColumnNames.size());
 
-json onlineOrders(const Shop& shop, const QString& baseUrl)
+// Online orders (alias o) chosen by a WHERE clause that keeps to `shop`, with their lines, oldest first.
+json onlineOrders(const Shop& shop, const QString& baseUrl, const QString& where, const QVariantList& params)
 {
     const ReadTx snapshot; // the orders and their lines as of one moment
     Db& db = Db::current();
     QHash<QString, json> items;
     for (const Row& row :
          db.rows(QStringLiteral("SELECT %1 FROM online_lines l JOIN online_orders o ON o.id = l.order_id"
-                                " WHERE o.shop_id = ? ORDER BY l.order_id, l.line_no")
-                     .arg(selectList("l", kOnlineLineColumnNames)),
-                 {shop.id})) {
+                                " WHERE %2 ORDER BY l.order_id, l.line_no")
+                     .arg(selectList("l", kOnlineLineColumnNames), where),
+                 params)) {
         using C = OnlineLineColumn;
         const RowColumns<C> line(row);
         auto wholeOrNull
@@ -52,9 +53,9 @@ json onlineOrders(const Shop& shop, const QString& baseUrl)
         list.push_back(std::move(item));
     }
     json out = json::array();
-    for (const Row& row : db.rows(QStringLiteral("SELECT %1 FROM online_orders o WHERE o.shop_id = ? ORDER BY o.seq")
-                                      .arg(selectList("o", kOnlineOrderColumnNames)),
-                                  {shop.id})) {
+    for (const Row& row : db.rows(QStringLiteral("SELECT %1 FROM online_orders o WHERE %2 ORDER BY o.seq")
+                                      .arg(selectList("o", kOnlineOrderColumnNames), where),
+                                  params)) {
         using C = OnlineOrderColumn;
         const RowColumns<C> stored(row);
         json order;
@@ -72,9 +73,22 @@ json onlineOrders(const Shop& shop, const QString& baseUrl)
     return out;
 }
 
+json allOnlineOrders(const Shop& shop, const QString& baseUrl)
+{
+    return onlineOrders(shop, baseUrl, QStringLiteral("o.shop_id = ?"), {shop.id});
+}
+
+std::optional<json> onlineOrder(const Shop& shop, const QString& id, const QString& baseUrl)
+{
+    json found = onlineOrders(shop, baseUrl, QStringLiteral("o.shop_id = ? AND o.id = ?"), {shop.id, id});
+    if (found.empty())
+        return std::nullopt;
+    return std::move(found.front());
+}
+
 HttpResponse myOrders(Ctx& ctx)
 {
-    return reply(200, onlineOrders(ctx.shop(), ctx.baseUrl));
+    return reply(200, allOnlineOrders(ctx.shop(), ctx.baseUrl));
 }
 
 HttpResponse setStatus(Ctx& ctx, const QString& status)
@@ -90,7 +104,7 @@ HttpResponse setStatus(Ctx& ctx, const QString& status)
     db.exec(QStringLiteral("UPDATE online_lines SET status = ? WHERE order_id = ?"), {status, id});
     db.exec(QStringLiteral("UPDATE online_orders SET v = v + 1, updated_ms = ? WHERE id = ?"), {now, id});
     tx.commit();
-    return reply(200, onlineOrders(ctx.shop(), ctx.baseUrl));
+    return reply(200, allOnlineOrders(ctx.shop(), ctx.baseUrl));
 }
 
 std::optional<json> readAddress(const json& body)
@@ -136,10 +150,10 @@ HttpResponse placeOnline(Ctx& ctx)
         lines.push_back(l);
     }
     const QString id = placeOnlineOrder(ctx.shop(), consumer, address, lines, QStringLiteral("pending"), nowMs());
-    for (const json& o : onlineOrders(ctx.shop(), ctx.baseUrl))
-        if (o["_id"] == id.toStdString())
-            return reply(201, json{{"success", true}, {"order", o}});
-    fail(500, QStringLiteral("The order was not stored"));
+    const auto placed = onlineOrder(ctx.shop(), id, ctx.baseUrl);
+    if (!placed)
+        fail(500, QStringLiteral("The order was not stored"));
+    return reply(201, json{{"success", true}, {"order", *placed}});
 }
 
 } // namespace

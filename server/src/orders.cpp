@@ -8,6 +8,7 @@
 #include "records.h"
 #include "request_keys.h"
 #include "secrets.h"
+#include "soft_delete.h"
 #include "store.h"
 
 #include <QRegularExpression>
@@ -246,7 +247,8 @@ HttpResponse deleteOrder(Ctx& ctx, const QString& kind)
     Db& db = tx.db();
     const StoredOrder stored = storedOrder(db, ctx.shop(), id, kind);
     // Kept as deleted (its invoice number stays taken); its stock and balance effects are undone.
-    db.exec(QStringLiteral("UPDATE orders SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ?"), {now, id});
+    if (!softDelete(db, KeptTable::Orders, ctx.shop().id, id, now))
+        fail(404, QStringLiteral("Order not found")); // deleted by another request meanwhile
     // Stock before balance, in the same order as a new order takes its locks.
     moveStock(db, id, kind == QLatin1String("sale") ? 1 : -1, now);
     moveBalance(db, stored.party, -balanceEffect(stored.mode, stored.total), now);

@@ -3,6 +3,7 @@
 #include "db.h"
 #include "money.h"
 #include "records.h"
+#include "soft_delete.h"
 #include "store.h"
 
 namespace kestrova {
@@ -133,10 +134,7 @@ HttpResponse deleteParty(Ctx& ctx)
     WriteTx tx;
     // Kept as deleted: its orders stay in the reports with its name. Only a settled party goes;
     // the balance is checked in the UPDATE itself, so no credit entry slips in between.
-    if (tx.db().exec(QStringLiteral("UPDATE parties SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ? AND "
-                                    "shop_id = ? AND deleted = 0 AND balance = 0"),
-                     {nowMs(), id, ctx.shop().id})
-        != 1) {
+    if (!softDelete(tx.db(), KeptTable::Parties, ctx.shop().id, id, nowMs(), "balance = 0")) {
         const auto party
             = tx.db().row(QStringLiteral("SELECT balance FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"),
                           {id, ctx.shop().id});

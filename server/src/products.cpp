@@ -6,6 +6,7 @@
 #include "product_edit.h"
 #include "records.h"
 #include "secrets.h"
+#include "soft_delete.h"
 #include "store.h"
 
 #include <QBuffer>
@@ -340,10 +341,7 @@ HttpResponse deleteProduct(Ctx& ctx)
     const QString id = ctx.id(0, QStringLiteral("Product"));
     WriteTx tx;
     // Kept as deleted: the orders that sold or bought it still show it.
-    if (tx.db().exec(QStringLiteral("UPDATE products SET deleted = 1, v = v + 1, updated_ms = ? WHERE id = ? AND "
-                                    "shop_id = ? AND deleted = 0"),
-                     {nowMs(), id, ctx.shop().id})
-        != 1)
+    if (!softDelete(tx.db(), KeptTable::Products, ctx.shop().id, id, nowMs()))
         fail(404, QStringLiteral("Product not found"));
     tx.commit();
     return reply(200, json{{"success", true}, {"message", "Product deleted"}});

@@ -112,6 +112,33 @@ TEST_F(ShopTest, OnlineOrdersArriveAsABareArrayAndAcceptOrRejectSetsEveryLine)
         400);
 }
 
+TEST_F(ShopTest, APlacedOnlineOrderIsAnsweredWithThatOrderAsTheListShowsIt)
+{
+    const json tea = shop.product(QStringLiteral("Tea"), 20, 10);
+    const json cake = shop.product(QStringLiteral("Cake"), 120, 5);
+    Client other = server.newShop(QStringLiteral("Shop B"));
+    const json bread = other.product(QStringLiteral("Bread"), 35, 10);
+    auto place = [](const Client& client, json body) {
+        const Reply placed = client.post("/myorders/new", body);
+        EXPECT_EQ(placed.status, 201) << placed.body.constData();
+        EXPECT_EQ(placed.data["success"], true);
+        return placed.data["order"];
+    };
+    const json first = place(shop, {{"consumer", "c-1"}, {"items", {{{"productId", tea["_id"]}, {"quantity", 2}}}}});
+    place(other, {{"items", {{{"productId", bread["_id"]}, {"quantity", 1}}}}});
+    const json second = place(
+        shop,
+        {{"addresses", {{"name", "Kavya"}, {"city", "Pune"}}},
+         {"items", {{{"productId", cake["_id"]}, {"quantity", 1}}, {{"productId", tea["_id"]}, {"quantity", 3}}}}});
+
+    const Reply list = shop.get("/myorders");
+    ASSERT_EQ(list.data.size(), 2u);
+    EXPECT_EQ(first.dump(), list.data[0].dump());
+    EXPECT_EQ(second.dump(), list.data[1].dump());
+    ASSERT_EQ(second["items"].size(), 2u);
+    EXPECT_EQ(second["items"][0]["productName"], "Cake");
+}
+
 TEST_F(ShopTest, AnotherShopNeverSeesOrChangesThisShopsRecords)
 {
     const json tea = shop.product(QStringLiteral("Tea"), 10, 10);
