@@ -62,11 +62,9 @@ QCoro::Task<> ChangePassword::_onTapChange()
         co_return;
     m_busy = true;
     const auto idle = tasks::atExit(this, [this] { m_busy = false; }); // a failure leaves the screen open
-    const bool changed = co_await tasks::whileAlive(
-        this, AuthService().PasswordChangeRequest(m_currentPassword, m_newPassword, m_confirmPassword));
-    if (changed)
-        notices.successSnackBar(QStringLiteral("Password Changed sucessfully"));
-    else
-        notices.errorSnackBar(QStringLiteral("something went wrong"));
+    // No holder: one request whose outcome closes the screen.
+    co_await tasks::whileAlive(this,
+                               AuthService().PasswordChangeRequest(m_currentPassword, m_newPassword, m_confirmPassword));
+    notices.successSnackBar(QStringLiteral("Password Changed sucessfully"));
     closeScreen();
 }

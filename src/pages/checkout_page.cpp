@@ -15,11 +15,9 @@
 #include "controls/toggle_switch.h"
 #include "controls/top_bar.h"
 #include "controls/type_ahead_field.h"
-#include "conventions/date_text.h"
 #include "documents/till_documents.h"
 #include "models/bill_totals.h"
 #include "models/party.h"
-#include "platform/network_time.h"
 #include "services/party_suggestions.h"
 #include "stores/billing.h"
 #include "stores/outbox.h"
@@ -108,10 +106,8 @@ CheckoutPage::CheckoutPage(CheckoutPageArgs args, Billing& billing, Outbox& outb
     waitingLayout->addStretch();
     m_sendLaterOffer.setSingleShot(true);
     connect(&m_sendLaterOffer, &QTimer::timeout, this, [this] {
-        if (const auto* loading = std::get_if<CheckoutLoading>(&m_checkoutCubit.state())) {
-            m_unsent = loading->attempt; // still on its way under the same key: whichever lands first counts
+        if (std::holds_alternative<CheckoutLoading>(m_checkoutCubit.state()))
             _offerSendLater(m_progress, m_spinner);
-        }
     });
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -130,7 +126,7 @@ CheckoutPage::CheckoutPage(CheckoutPageArgs args, Billing& billing, Outbox& outb
 
     _showTotals();
     m_checkoutCubit.listen([this](const CheckoutState& state) { _onState(state); });
-    _makeInvoiceNumber();
+    m_checkoutCubit.makeInvoiceNumber(*m_args.orderInput);
 }
 
 CheckoutPage::~CheckoutPage()
@@ -303,27 +299,14 @@ void CheckoutPage::_showTotals()
 
 QString CheckoutPage::invoiceNumber() const
 {
-    const auto& submission = m_args.orderInput->submission;
-    return submission ? submission->invoiceNumber : m_invoiceNumber;
-}
-
-// A bill that went out once keeps its number; otherwise each answer replaces the number before it.
-void CheckoutPage::_makeInvoiceNumber()
-{
-    if (m_args.orderInput->submission || m_askingTime)
-        return;
-    m_askingTime = true;
-    tasks::runFor(this, networkTime().now(), [this](const QDateTime& now) {
-        m_askingTime = false;
-        m_invoiceNumber = conventions::invoiceNumber(now);
-    });
+    return m_checkoutCubit.invoiceNumber(*m_args.orderInput);
 }
 
 void CheckoutPage::resizeEvent(QResizeEvent* event)
 {
     Screen::resizeEvent(event);
     if (isVisible())
-        _makeInvoiceNumber();
+        m_checkoutCubit.makeInvoiceNumber(*m_args.orderInput);
 }
 
 void CheckoutPage::changeEvent(QEvent* event)
@@ -331,7 +314,7 @@ void CheckoutPage::changeEvent(QEvent* event)
     Screen::changeEvent(event);
     const QEvent::Type type = event->type();
     if (type == QEvent::StyleChange || type == QEvent::PaletteChange || type == QEvent::FontChange)
-        _makeInvoiceNumber();
+        m_checkoutCubit.makeInvoiceNumber(*m_args.orderInput);
 }
 
 void CheckoutPage::_onTapShare()
@@ -372,7 +355,6 @@ void CheckoutPage::_onState(const CheckoutState& state)
     m_sendLaterOffer.stop();
     if (std::holds_alternative<CheckoutLoading>(state)) {
         m_views->setCurrentIndex(1);
-        m_unsent.reset();
         m_sendLater->hide();
         m_sendLaterOffer.start(sendLaterDelay);
     } else if (const auto* success = std::get_if<CheckoutSuccess>(&state)) {
@@ -382,9 +364,8 @@ void CheckoutPage::_onState(const CheckoutState& state)
         else
             locator.get<GlobalServices>().successSnackBar(QStringLiteral("Order was created successfully"));
     } else if (const auto* error = std::get_if<CheckoutError>(&state)) {
-        m_unsent = error->unsent;
         m_sendLater->hide();
-        if (m_unsent)
+        if (error->unsent)
             _offerSendLater(m_formActions, m_save);
         m_views->setCurrentIndex(0); // everything typed is still there
     }
@@ -400,21 +381,17 @@ void CheckoutPage::_offerSendLater(QBoxLayout* place, QWidget* anchor)
 
 void CheckoutPage::_onTapSendLater()
 {
-    const bool onItsWay = std::holds_alternative<CheckoutLoading>(m_checkoutCubit.state());
-    if (!m_unsent || (!onItsWay && !std::holds_alternative<CheckoutError>(m_checkoutCubit.state())))
-        return;
-    if (!onItsWay && m_args.orderInput->toOrderMap(m_args.orderType, m_unsent->invoiceNumber) != m_unsent->body) {
-        // What went out unanswered is not the bill on the screen any more: it must be sent as it is now.
-        m_unsent.reset();
+    const CheckoutCubit::Later later = m_checkoutCubit.orderForLater(*m_args.orderInput);
+    if (std::holds_alternative<CheckoutCubit::BillChanged>(later)) {
         m_sendLater->hide();
         locator.get<GlobalServices>().errorSnackBar(
             QStringLiteral("The bill has changed since Save: press Save to send it as it is now"));
         return;
     }
-    if (!m_outbox.keep(*m_unsent))
-        return; // its notice is shown; the bill stays parked
+    const auto* order = std::get_if<OutboxEntry>(&later);
+    if (!order || !m_outbox.keep(*order))
+        return; // a kept order's failure has shown its notice; the bill stays parked
     m_checkoutCubit.close(); // a late answer is the outbox's to hear: the same key gets the same reply
-    m_unsent.reset();
     m_sendLater->hide();
     _removeBill();
     locator.get<GlobalServices>().infoSnackBar(

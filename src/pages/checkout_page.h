@@ -44,7 +44,6 @@ private:
     QWidget* _buildTotalsCard();
     QWidget* _buildBillTo();
     void _showTotals();
-    void _makeInvoiceNumber();
     void _onTapShare();
     void _onTapSave();
     void _onTapSendLater();
@@ -57,7 +56,6 @@ private:
     CheckoutPageArgs m_args;
     Billing& m_billing;
     Outbox& m_outbox;
-    std::optional<OutboxEntry> m_unsent; // the attempt "Send later" keeps: unanswered, or long without an answer
     QWidget* m_sendLater = nullptr;
     QBoxLayout* m_formActions = nullptr; // where "Send later" stands on the form, after Save
     QWidget* m_save = nullptr;
@@ -65,8 +63,6 @@ private:
     QWidget* m_spinner = nullptr;
     QTimer m_sendLaterOffer;
     CheckoutCubit m_checkoutCubit;
-    QString m_invoiceNumber;
-    bool m_askingTime = false;
     TopBar* m_topBar = nullptr;
     QLabel* m_grandTotalAction = nullptr;
     QLabel* m_subTotal = nullptr;

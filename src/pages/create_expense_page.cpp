@@ -61,6 +61,7 @@ CreateExpensePage::~CreateExpensePage()
 // A failed load leaves the form empty, with its notice.
 void CreateExpensePage::_loadExpense(QString id)
 {
+    // Read once into the form, which the page owns; the holder keeps only the save.
     tasks::runFor(this, ExpenseService().getExpenseById(id), [this](const api::Reply& reply) {
         const std::optional<QString> chosen
             = m_formInput.modeOfPayment; // the drop-down keeps showing a choice made meanwhile

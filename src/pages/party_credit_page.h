@@ -4,7 +4,7 @@
 #include "models/order_type.h"
 #include "models/party.h"
 #include "models/route_arguments.h"
-#include "state/party_credit_cubit.h"
+#include "state/specific_party_cubit.h"
 
 #include <QPointer>
 #include <functional>

@@ -3,8 +3,6 @@
 #include "app/navigator.h"
 #include "app/owned_task.h"
 #include "app/theme.h"
-#include "common/global_services.h"
-#include "common/locator.h"
 #include "controls/custom_icons.h"
 #include "controls/parties_list_view.h"
 #include "controls/pin_check.h"
@@ -13,7 +11,7 @@
 #include "controls/row_actions_menu.h"
 #include "controls/top_bar.h"
 #include "models/input/party_form_rules.h"
-#include "services/party_service.h"
+#include "services/party_suggestions.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -113,8 +111,6 @@ int PartyListPage::_tabIndex() const
 
 void PartyListPage::_render(const PartyState& state)
 {
-    if (const auto* error = std::get_if<PartyError>(&state))
-        locator.get<GlobalServices>().errorSnackBar(error->message);
     const auto* lists = std::get_if<CreditPartiesListRender>(&state);
     m_body->setCurrentIndex(lists ? 1 : 0);
     if (!lists)
@@ -137,16 +133,9 @@ void PartyListPage::_onSearchEdited(const QString& text)
 
 QCoro::Task<> PartyListPage::_suggest(QString text, int request)
 {
-    std::vector<Party> found;
-    try {
-        const api::Reply reply
-            = co_await tasks::whileAlive(this, PartyService().getSearch(text, party_rules::typeOfTab(_tabIndex())));
-        found = readPartyList(models::requireObject(reply.body, "the search").value("allParty", api::json()));
-    } catch (const tasks::OwnerGone&) {
-        throw;
-    } catch (const std::exception& failure) {
-        qCDebug(lcUi) << "no party suggestions:" << failure.what();
-    }
+    // The same stateless search as checkout's party field: no state of the list's holder.
+    std::vector<Party> found
+        = co_await tasks::whileAlive(this, partySuggestions(text, party_rules::typeOfTab(_tabIndex())));
     if (request != m_lastSearch)
         co_return; // the text changed meanwhile
     m_suggested = std::move(found);

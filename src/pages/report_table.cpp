@@ -244,6 +244,7 @@ QCoro::Task<std::vector<Party>> ReportTable::_searchParties(QString text)
 {
     if (!searchesParties(text))
         co_return {};
+    // The table holds a fetched report and no holder: the filter's party list is a lookup of its own.
     try {
         PartyService service;
         auto request

@@ -144,6 +144,7 @@ QCoro::Task<> SetPinPage::_onTapSetOrChange()
         co_return;
     m_busy = true;
     const auto idle = tasks::atExit(this, [this] { m_busy = false; }); // a failure leaves the screen open
+    // No holder: one request whose outcome closes the screen or leaves it as it is.
     PinService pins;
     QCoro::Task<> store = m_isPinSet ? pins.changePin(*oldPin, *newPin) : pins.setPin(*newPin);
     co_await tasks::whileAlive(this, std::move(store));

@@ -6,26 +6,23 @@
 
 #include <QNetworkCookie>
 
-QCoro::Task<std::optional<User>> AuthService::signInRequest(QString email, QString password)
+QCoro::Task<User> AuthService::signInRequest(QString email, QString password)
 {
     api::json body = api::json::object(); // built before co_await: brace lists there break GCC 12
     body["email"] = email.toStdString();
     body["password"] = password.toStdString();
     const api::Reply reply = co_await ApiV1Service().postRequest(QStringLiteral("/login"), std::move(body));
-    if (!api::succeeded(reply))
-        co_return std::nullopt;
     saveCookie(reply);
     co_return User::fromMap(models::requireObject(reply.body, "reply").value("user", api::json()));
 }
 
-QCoro::Task<bool> AuthService::PasswordChangeRequest(QString oldPassword, QString newPassword, QString confirmPassword)
+QCoro::Task<> AuthService::PasswordChangeRequest(QString oldPassword, QString newPassword, QString confirmPassword)
 {
     api::json body = api::json::object();
     body["oldPassword"] = oldPassword.toStdString();
     body["newPassword"] = newPassword.toStdString();
     body["confirmPassword"] = confirmPassword.toStdString();
-    const api::Reply reply = co_await ApiV1Service().putRequest(QStringLiteral("/password/update"), std::move(body));
-    co_return api::succeeded(reply);
+    co_await ApiV1Service().putRequest(QStringLiteral("/password/update"), std::move(body));
 }
 
 void AuthService::saveCookie(const api::Reply& reply)

@@ -2,22 +2,15 @@
 
 #include "common/global_services.h"
 #include "common/logging.h"
-#include "services/api_v1/api_v1_service.h"
 #include "services/api_v1/http_client.h"
 #include "services/invoice_clash.h"
+#include "services/new_order_service.h"
 #include "services/outbox_reply_rules.h"
 #include "stores/outbox.h"
 
 #include <QPointer>
 
 namespace {
-
-// The request of the order as it is kept, sent again; quiet: a failure here is this sender's to report.
-QCoro::Task<api::Reply> sendAgain(OutboxEntry entry)
-{
-    co_return co_await api::HttpClient::shared().send("POST", ApiV1Service::requestUrl(entry.path),
-                                                      std::move(entry.body), api::ActionKey::restored(entry.key), true);
-}
 
 // Fresh numbers one order may take in a round before its refusal is left to the owner.
 constexpr int renumberingsPerRound = 3;
@@ -103,7 +96,7 @@ QCoro::Task<> OutboxSender::sendRound()
         InvoiceClash clash = InvoiceClash::none;
         QString message;
         try {
-            co_await sendAgain(*next);
+            co_await NewOrderService().send(*next);
         } catch (const std::exception& failure) {
             outcome = sendOutcomeOf(failure);
             clash = invoiceClashOf(failure, next->ownKeys);

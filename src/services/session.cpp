@@ -1,5 +1,6 @@
 #include "services/session.h"
 
+#include "common/logging.h"
 #include "common/service_settings.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/current_shop.h"
@@ -16,6 +17,15 @@ void signOut()
 {
     ApiV1Service().getCookieJar()->deleteAll();
     CurrentShop::instance().signedOut();
+}
+
+void forgetRefused()
+{
+    try {
+        signOut();
+    } catch (const std::exception& failure) {
+        qCWarning(lcStore) << "refused session not removed:" << failure.what();
+    }
 }
 
 } // namespace session

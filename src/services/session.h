@@ -10,4 +10,8 @@ bool hasSession();
 // Forgets the stored session. Throws when the cookie store cannot be written.
 void signOut();
 
+// Forgets a session the web service refused. It refuses that token anyway: a cookie store that
+// cannot be written is only logged.
+void forgetRefused();
+
 } // namespace session

@@ -22,6 +22,5 @@ QCoro::Task<api::Reply> UserService::me()
 QCoro::Task<> UserService::getNewToken()
 {
     const api::Reply reply = co_await ApiV1Service().getRequest(QStringLiteral("/get-token"));
-    if (api::succeeded(reply))
-        AuthService().saveCookie(reply);
+    AuthService().saveCookie(reply);
 }

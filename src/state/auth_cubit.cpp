@@ -1,20 +1,16 @@
 #include "state/auth_cubit.h"
 
-#include "services/api_v1/custom_interceptor.h"
 #include "services/auth_service.h"
 
 QCoro::Task<> AuthCubit::signIn(QString email, QString password)
 {
-    const auto alive = liveness();
     publish(AuthLoading{});
-    AuthState outcome = SignInSucces{};
-    try {
-        if (!co_await AuthService().signInRequest(email, password))
-            throw std::runtime_error("Invalid email or password");
-    } catch (const std::exception& failure) {
-        api::showFailure(failure);
-        outcome = AuthError{api::messageOf(failure)};
-    }
-    if (!alive.expired())
-        publish(std::move(outcome));
+    return guarded("sign-in", _signIn(std::move(email), std::move(password)),
+                   [](const std::exception& failure) { return AuthError{api::messageOf(failure)}; });
+}
+
+QCoro::Task<> AuthCubit::_signIn(QString email, QString password)
+{
+    co_await whileAlive(AuthService().signInRequest(email, password));
+    publish(SignInSucces{});
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/cubit.h"
+#include "state/cubit.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -20,4 +20,7 @@ public:
 
     // AuthLoading, then SignInSucces or AuthError with the text its one notice showed.
     QCoro::Task<> signIn(QString email, QString password);
+
+private:
+    QCoro::Task<> _signIn(QString email, QString password);
 };

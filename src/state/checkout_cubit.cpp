@@ -1,14 +1,13 @@
 #include "state/checkout_cubit.h"
 
 #include "common/global_services.h"
-#include "common/logging.h"
+#include "conventions/date_text.h"
 #include "models/bill_totals.h"
 #include "models/party.h"
-#include "services/api_v1/custom_interceptor.h"
+#include "platform/network_time.h"
 #include "services/invoice_clash.h"
+#include "services/new_order_service.h"
 #include "services/outbox_reply_rules.h"
-#include "services/purchase_service.h"
-#include "services/sales_service.h"
 
 QCoro::Task<> CheckoutCubit::createSalesOrder(OrderInputRef bill, QString invoiceNumber)
 {
@@ -29,7 +28,7 @@ constexpr int renumberingsPerSave = 3;
 OutboxEntry orderOf(OrderType kind, OrderInput& bill)
 {
     static const std::vector<OrderItemInput> noLines;
-    const QString path = kind == OrderType::sale ? SalesService::path : PurchaseService::path;
+    const QString path = NewOrderService::pathOf(kind);
     const api::json body = bill.toOrderMap(kind, bill.submission->invoiceNumber);
     const api::ActionKey key = bill.submission->keyFor(path, body);
     const BillTotals totals = billTotals(bill.orderItems ? *bill.orderItems : noLines, kind);
@@ -48,56 +47,80 @@ OutboxEntry orderOf(OrderType kind, OrderInput& bill)
 
 QCoro::Task<> CheckoutCubit::createOrder(OrderType kind, OrderInputRef bill, QString invoiceNumber)
 {
-    const auto alive = liveness();
     if (!bill->submission)
         bill->submission = OrderSubmission{.invoiceNumber = invoiceNumber};
-    std::optional<QString> renumbered;
+    m_attempt.reset();
+    m_renumbered.reset();
+    return guarded("order", _send(kind, std::move(bill)),
+                   [this](const std::exception& failure) { return _failed(failure); });
+}
+
+QCoro::Task<> CheckoutCubit::_send(OrderType kind, OrderInputRef bill)
+{
     for (int renumberings = 0;; ++renumberings) {
-        const OutboxEntry attempt = orderOf(kind, *bill);
-        publish(CheckoutLoading{attempt});
+        m_attempt = orderOf(kind, *bill);
+        publish(CheckoutLoading{*m_attempt});
         if (m_sending)
             m_sending();
-        std::exception_ptr failed;
-        InvoiceClash clash = InvoiceClash::none;
-        try {
-            auto request = kind == OrderType::sale
-                ? SalesService().createSalesOrder(*bill, attempt.invoiceNumber, api::ActionKey::restored(attempt.key))
-                : PurchaseService().createPurchaseOrder(*bill, attempt.invoiceNumber,
-                                                        api::ActionKey::restored(attempt.key));
-            co_await std::move(request);
-        } catch (const std::exception& failure) {
-            failed = std::current_exception();
-            clash = invoiceClashOf(failure, bill->submission->sentKeys);
-        }
-        if (alive.expired() || isClosed())
+        const Outcome<api::Reply> sent = co_await attempt(NewOrderService().send(*m_attempt));
+        if (isClosed())
             co_return; // the screen has let the bill go: it is still parked, or kept for later
-        if (!failed) {
-            publish(CheckoutSuccess{renumbered});
+        if (sent) {
+            publish(CheckoutSuccess{m_renumbered});
             co_return;
         }
+        const InvoiceClash clash = invoiceClashOf(*sent.error, bill->submission->sentKeys);
         if (clash == InvoiceClash::storedAsFirstSent) {
             publish(CheckoutSuccess{storedAsFirstSentNotice(kind)});
             co_return;
         }
-        if (clash == InvoiceClash::takenByAnother && renumberings < renumberingsPerSave) {
-            const QString taken = bill->submission->invoiceNumber;
-            const QString fresh = co_await freshInvoiceNumber(taken);
-            if (alive.expired() || isClosed())
-                co_return;
-            bill->submission->renumber(fresh);
-            renumbered = renumberedNotice(kind, taken, fresh);
-            continue;
-        }
-        try {
-            std::rethrow_exception(failed);
-        } catch (const std::exception& failure) {
-            qCWarning(lcState) << "order not created:" << failure.what();
-            api::showFailure(failure);
-            if (renumbered)
-                if (GlobalServices* notices = windowNotices())
-                    notices->infoSnackBar(*renumbered);
-            publish(CheckoutError{offeredForOutbox(failure) ? std::optional(attempt) : std::nullopt});
-        }
-        co_return;
+        if (clash != InvoiceClash::takenByAnother || renumberings >= renumberingsPerSave)
+            std::rethrow_exception(sent.failure);
+        const QString taken = bill->submission->invoiceNumber;
+        const QString fresh = co_await whileAlive(freshInvoiceNumber(taken));
+        if (isClosed())
+            co_return;
+        bill->submission->renumber(fresh);
+        m_renumbered = renumberedNotice(kind, taken, fresh);
     }
+}
+
+std::optional<CheckoutState> CheckoutCubit::_failed(const std::exception& failure)
+{
+    if (m_renumbered)
+        if (GlobalServices* notices = windowNotices())
+            notices->infoSnackBar(*m_renumbered);
+    return CheckoutError{offeredForOutbox(failure) ? m_attempt : std::nullopt};
+}
+
+QString CheckoutCubit::invoiceNumber(const OrderInput& bill) const
+{
+    return bill.submission ? bill.submission->invoiceNumber : m_invoiceNumber;
+}
+
+void CheckoutCubit::makeInvoiceNumber(const OrderInput& bill)
+{
+    if (bill.submission || m_askingTime)
+        return;
+    m_askingTime = true;
+    guarded("invoice number", _askTime());
+}
+
+QCoro::Task<> CheckoutCubit::_askTime()
+{
+    const QDateTime now = co_await whileAlive(networkTime().now());
+    m_askingTime = false;
+    m_invoiceNumber = conventions::invoiceNumber(now);
+}
+
+CheckoutCubit::Later CheckoutCubit::orderForLater(const OrderInput& bill) const
+{
+    if (const auto* loading = std::get_if<CheckoutLoading>(&state()))
+        return loading->attempt; // still on its way under the same key: whichever lands first counts
+    const auto* error = std::get_if<CheckoutError>(&state());
+    if (!error || !error->unsent)
+        return NothingToKeep{};
+    if (bill.toOrderMap(error->unsent->kind, error->unsent->invoiceNumber) != error->unsent->body)
+        return BillChanged{};
+    return *error->unsent;
 }

@@ -1,7 +1,7 @@
 #pragma once
-#include "common/cubit.h"
 #include "models/input/order_input.h"
 #include "models/order_type.h"
+#include "state/cubit.h"
 #include "stores/outbox_rules.h"
 
 #include <QString>
@@ -44,8 +44,29 @@ public:
     QCoro::Task<> createSalesOrder(OrderInputRef bill, QString invoiceNumber);
     QCoro::Task<> createPurchaseOrder(OrderInputRef bill, QString invoiceNumber);
 
+    // The number the bill goes out with: that of its first send, else the latest made from the network
+    // time; empty until the network time has answered.
+    QString invoiceNumber(const OrderInput& bill) const;
+    // Makes a number from the network time, unless the bill keeps the number of its first send or a
+    // number is being made; each answer replaces the number before it.
+    void makeInvoiceNumber(const OrderInput& bill);
+
+    // What "Send later" keeps: the order on its way, or the unanswered one while the bill is as it
+    // went out; a bill changed since must be sent as it is now.
+    struct NothingToKeep {};
+    struct BillChanged {};
+    using Later = std::variant<NothingToKeep, BillChanged, OutboxEntry>;
+    Later orderForLater(const OrderInput& bill) const;
+
 private:
     QCoro::Task<> createOrder(OrderType kind, OrderInputRef bill, QString invoiceNumber);
+    QCoro::Task<> _send(OrderType kind, OrderInputRef bill);
+    std::optional<CheckoutState> _failed(const std::exception& failure);
+    QCoro::Task<> _askTime();
 
     std::function<void()> m_sending;
+    std::optional<OutboxEntry> m_attempt; // the order as it last went out
+    std::optional<QString> m_renumbered; // the notice of a fresh number this Save took
+    QString m_invoiceNumber;
+    bool m_askingTime = false;
 };

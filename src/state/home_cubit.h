@@ -1,6 +1,6 @@
 #pragma once
-#include "common/cubit.h"
 #include "models/user.h"
+#include "state/cubit.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -26,4 +26,7 @@ public:
     // Publishes HomeInitial, then HomeRender; a refused session (401) forgets the stored token and
     // publishes HomeSignedOut, any other failure HomeError.
     QCoro::Task<> currentUser();
+
+private:
+    QCoro::Task<> _loadUser();
 };

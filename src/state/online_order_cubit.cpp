@@ -1,7 +1,5 @@
 #include "state/online_order_cubit.h"
 
-#include "common/logging.h"
-#include "services/api_v1/custom_interceptor.h"
 #include "services/order_services.h"
 #include "services/order_status.h"
 
@@ -21,26 +19,26 @@ void OnlineOrderCubit::_publishView()
     publish(OnlineOrderListRender{m_view});
 }
 
+std::optional<OnlineOrderState> OnlineOrderCubit::_error(const std::exception& failure) const
+{
+    return OnlineOrderError{api::messageOf(failure), m_view};
+}
+
 QCoro::Task<> OnlineOrderCubit::orderHistory()
 {
-    const auto alive = liveness();
     publish(OnlineOrderLoading{});
-    try {
-        std::vector<OnlineOrder> orders = co_await OrderServices().orderHistory();
-        if (alive.expired())
-            co_return;
-        std::reverse(orders.begin(), orders.end());
-        m_view.all = shared(std::move(orders));
-        m_view.shown = m_view.stateFilter == online_order::allLabel
-            ? m_view.all
-            : shared(online_order::withState(*m_view.all, m_view.stateFilter));
-        _publishView();
-    } catch (const std::exception& failure) {
-        qCWarning(lcState) << "online orders not read:" << failure.what();
-        api::showFailure(failure);
-        if (!alive.expired())
-            publish(OnlineOrderError{api::messageOf(failure), m_view});
-    }
+    return guarded("online orders", _loadOrders(), [this](const std::exception& failure) { return _error(failure); });
+}
+
+QCoro::Task<> OnlineOrderCubit::_loadOrders()
+{
+    std::vector<OnlineOrder> orders = co_await whileAlive(OrderServices().orderHistory());
+    std::reverse(orders.begin(), orders.end());
+    m_view.all = shared(std::move(orders));
+    m_view.shown = m_view.stateFilter == online_order::allLabel
+        ? m_view.all
+        : shared(online_order::withState(*m_view.all, m_view.stateFilter));
+    _publishView();
 }
 
 QCoro::Task<> OnlineOrderCubit::chooseState(QString label)
@@ -89,21 +87,18 @@ QCoro::Task<> OnlineOrderCubit::_changeOrder(int position, bool accept)
 {
     if (position < 0 || size_t(position) >= m_view.shown->size())
         co_return;
-    const auto alive = liveness();
+    publish(OnlineOrderLoading{});
+    co_await guarded("online order change", _sendChange(position, accept),
+                   [this](const std::exception& failure) { return _error(failure); });
+}
+
+QCoro::Task<> OnlineOrderCubit::_sendChange(int position, bool accept)
+{
     const std::optional<QString> id = (*m_view.shown)[size_t(position)].id;
     const QString idText = id.value_or(QStringLiteral("null"));
-    publish(OnlineOrderLoading{});
-    try {
-        auto request = accept ? OrderStatus().orderAcceptAll(idText) : OrderStatus().orderRejectAll(idText);
-        co_await std::move(request);
-    } catch (const std::exception& failure) {
-        qCWarning(lcState) << "online order not changed:" << failure.what();
-        api::showFailure(failure);
-        if (!alive.expired())
-            publish(OnlineOrderError{api::messageOf(failure), m_view});
-        co_return;
-    }
-    if (alive.expired() || size_t(position) >= m_view.shown->size())
+    auto request = accept ? OrderStatus().orderAcceptAll(idText) : OrderStatus().orderRejectAll(idText);
+    co_await whileAlive(std::move(request));
+    if (size_t(position) >= m_view.shown->size())
         co_return;
     std::vector<OnlineOrder> shown = *m_view.shown;
     shown.erase(shown.begin() + position);

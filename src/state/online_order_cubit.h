@@ -1,6 +1,6 @@
 #pragma once
-#include "common/cubit.h"
 #include "models/online_order.h"
+#include "state/cubit.h"
 #include "state/online_order_filters.h"
 
 #include <QDate>
@@ -58,7 +58,10 @@ public:
     const OnlineOrderView& view() const { return m_view; }
 
 private:
+    QCoro::Task<> _loadOrders();
     QCoro::Task<> _changeOrder(int position, bool accept);
+    QCoro::Task<> _sendChange(int position, bool accept);
+    std::optional<OnlineOrderState> _error(const std::exception& failure) const;
     void _applyDates();
     void _publishView();
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "common/action_key.h"
-#include "common/cubit.h"
 #include "models/input/party_input.h"
 #include "models/party.h"
+#include "state/cubit.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -22,8 +22,8 @@ struct PartyError {
 
 using PartyState = std::variant<PartyInitial, PartyLoading, CreditPartiesListRender, PartySuccess, PartyError>;
 
-// The customers and suppliers of a screen and the writes on them. Every operation catches its
-// failures (a failed request has shown its notice), so a screen may start one without awaiting it.
+// The customers and suppliers of a screen and the writes on them. Every operation is guarded, so a
+// screen may start one without awaiting it.
 class PartyCubit : public Cubit<PartyState> {
 public:
     PartyCubit() : Cubit(PartyInitial{}) {}
@@ -33,16 +33,20 @@ public:
     // Loading, then success or "Error creating party". Creating the same input again after a
     // failure is a retry of the same action: the server stores the party once.
     QCoro::Task<> createParty(PartyInput input);
-    // Success, or "Error updating party" for a refused status; a failed request changes nothing.
+    // Success; a failure changes nothing but its notice.
     QCoro::Task<> updateParty(PartyInput input);
-    // Deletes and reloads both lists, or "Error deleting party" for a refused status; a failed
-    // request changes nothing.
+    // Deletes and reloads both lists; a failure changes nothing but its notice.
     QCoro::Task<> deleteParty(Party party);
 
     const std::vector<Party>& customers() const { return m_customers; }
     const std::vector<Party>& suppliers() const { return m_suppliers; }
 
 private:
+    QCoro::Task<> _loadParties();
+    QCoro::Task<> _createParty(PartyInput input);
+    QCoro::Task<> _updateParty(PartyInput input);
+    QCoro::Task<> _deleteParty(Party party);
+
     std::vector<Party> m_customers;
     std::vector<Party> m_suppliers;
     api::RetryKey m_createKey;

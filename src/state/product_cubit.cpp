@@ -1,6 +1,5 @@
 #include "state/product_cubit.h"
 
-#include "services/api_v1/custom_interceptor.h"
 #include "services/product_service.h"
 
 namespace {
@@ -14,41 +13,37 @@ QCoro::Task<api::Reply> sendForm(ProductFormInput form, api::ActionKey key)
     return ProductService().createProduct(std::move(form), std::move(key));
 }
 
+std::optional<ProductState> productsError(const std::exception& failure)
+{
+    return ProductsError{api::messageOf(failure)};
+}
+
 } // namespace
 
 QCoro::Task<> ProductCubit::getProducts(int page)
 {
-    const auto alive = liveness();
     publish(ProductLoading{});
-    try {
-        const api::Reply reply = co_await ProductService().getProducts(page);
-        api::requireSuccess(reply);
-        if (!alive.expired())
-            publish(ProductsListRender{readInventories(reply.body)});
-    } catch (const std::exception& failure) {
-        api::showFailure(failure);
-        if (!alive.expired())
-            publish(ProductsError{api::messageOf(failure)});
-    }
+    return guarded("products", _loadProducts(page), productsError);
+}
+
+QCoro::Task<> ProductCubit::_loadProducts(int page)
+{
+    const api::Reply reply = co_await whileAlive(ProductService().getProducts(page));
+    publish(ProductsListRender{readInventories(reply.body)});
 }
 
 QCoro::Task<> ProductCubit::createProduct(ProductFormInput form)
 {
-    const auto alive = liveness();
     publish(ProductLoading{});
-    try {
-        const api::json request{{"form", form.toMap()},
-                                {"picture", form.pickedImage.value_or(QString()).toStdString()}};
-        const api::ActionKey key = m_saveKey.keyFor(form.id.value_or(QString()), request);
-        api::requireSuccess(co_await sendForm(std::move(form), key));
-    } catch (const std::exception& failure) {
-        api::showFailure(failure); // a form that could not be sent (an unreadable picture) has no notice yet
-        if (!alive.expired())
-            publish(ProductsError{api::messageOf(failure)});
-        co_return;
-    }
-    if (alive.expired())
-        co_return;
+    // A form that could not be sent (an unreadable picture) has no notice yet: the guard shows it.
+    return guarded("product save", _saveProduct(std::move(form)), productsError);
+}
+
+QCoro::Task<> ProductCubit::_saveProduct(ProductFormInput form)
+{
+    const api::json request{{"form", form.toMap()}, {"picture", form.pickedImage.value_or(QString()).toStdString()}};
+    const api::ActionKey key = m_saveKey.keyFor(form.id.value_or(QString()), request);
+    co_await whileAlive(sendForm(std::move(form), key));
     m_saveKey.succeeded();
     publish(ProductCreated{});
 }
@@ -56,14 +51,12 @@ QCoro::Task<> ProductCubit::createProduct(ProductFormInput form)
 QCoro::Task<> ProductCubit::deleteProduct(ProductRef product, int page)
 {
     const auto alive = liveness();
-    try {
-        api::requireSuccess(co_await ProductService().deleteProduct(std::move(product)));
-    } catch (const std::exception& failure) {
-        api::showFailure(failure);
-        if (alive.expired())
-            co_return;
-        publish(ProductsError{api::messageOf(failure)}); // then the page all the same
-    }
+    co_await guarded("product deletion", _deleteProduct(std::move(product)), productsError);
     if (!alive.expired())
-        co_await getProducts(page);
+        co_await getProducts(page); // after a failure too: then the page all the same
+}
+
+QCoro::Task<> ProductCubit::_deleteProduct(ProductRef product)
+{
+    co_await whileAlive(ProductService().deleteProduct(std::move(product)));
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include "common/action_key.h"
-#include "common/cubit.h"
 #include "models/input/product_form_input.h"
 #include "models/product.h"
 #include "services/api_v1/reply.h"
+#include "state/cubit.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -41,5 +41,9 @@ public:
     void gst() { publish(gstincludeoptionenable{}); }
 
 private:
+    QCoro::Task<> _loadProducts(int page);
+    QCoro::Task<> _saveProduct(ProductFormInput form);
+    QCoro::Task<> _deleteProduct(ProductRef product);
+
     api::RetryKey m_saveKey;
 };

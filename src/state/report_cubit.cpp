@@ -1,7 +1,5 @@
 #include "state/report_cubit.h"
 
-#include "common/logging.h"
-#include "services/api_v1/custom_interceptor.h"
 #include "services/report_service.h"
 
 namespace {
@@ -21,33 +19,29 @@ QCoro::Task<> ReportCubit::getReport(ReportInput input)
 {
     if (!input.type)
         co_return;
-    const ReportType type = *input.type;
-    const auto alive = liveness();
     publish(ReportLoading{});
-    try {
-        ReportService service;
-        auto request = type == ReportType::stock ? service.getStockReport() : service.getAllReport(input);
-        const api::Reply reply = co_await std::move(request);
-        if (alive.expired())
-            co_return;
-        api::requireSuccess(reply);
-        switch (type) {
-        case ReportType::sale:
-            _emitSalesReport(reply);
-            break;
-        case ReportType::purchase:
-            _emitPurchaseReport(reply);
-            break;
-        case ReportType::expense:
-            _emitExpenseReport(reply);
-            break;
-        case ReportType::stock:
-            _emitStockReport(reply);
-            break;
-        }
-    } catch (const std::exception& failure) {
-        qCWarning(lcState) << "report not loaded:" << failure.what();
-        api::showFailure(failure);
+    co_await guarded("report", _loadReport(*input.type, std::move(input)),
+                   [](const std::exception& failure) { return ReportError{api::messageOf(failure)}; });
+}
+
+QCoro::Task<> ReportCubit::_loadReport(ReportType type, ReportInput input)
+{
+    ReportService service;
+    auto request = type == ReportType::stock ? service.getStockReport() : service.getAllReport(input);
+    const api::Reply reply = co_await whileAlive(std::move(request));
+    switch (type) {
+    case ReportType::sale:
+        _emitSalesReport(reply);
+        break;
+    case ReportType::purchase:
+        _emitPurchaseReport(reply);
+        break;
+    case ReportType::expense:
+        _emitExpenseReport(reply);
+        break;
+    case ReportType::stock:
+        _emitStockReport(reply);
+        break;
     }
 }
 

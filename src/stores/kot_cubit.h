@@ -1,14 +1,14 @@
 #pragma once
-#include "common/cubit.h"
+#include "common/state_holder.h"
 #include "models/kot_model.h"
 
 #include <vector>
 
 // The kitchen ticket entries of every bill of the run, in the order they were added. Entries are
 // matched by (orderId, name); printed entries are never merged into or changed again.
-class KotCubit : public Cubit<std::vector<KotRef>> {
+class KotCubit : public StateHolder<std::vector<KotRef>> {
 public:
-    KotCubit() : Cubit({}) {}
+    KotCubit() : StateHolder({}) {}
 
     // Adds each entry's units to the bill's unprinted entry of that name, or appends the entry itself.
     void insertKot(const std::vector<KotRef>& entries);

@@ -77,7 +77,8 @@ TEST_F(Account, SignInRestartChangePasswordAndLogout)
     press("Change");
     ASSERT_TRUE(TestWindow::waitUntil([&] { return window.routes() == QStringList{"/home"}; }));
     EXPECT_EQ(window.notices().back(), std::make_pair(NoticeKind::success, QString("Password Changed sucessfully")));
-    EXPECT_FALSE(awaitTask(AuthService().signInRequest(server.shop().email, "a much newer secret")) == std::nullopt);
+    EXPECT_EQ(awaitTask(AuthService().signInRequest(server.shop().email, "a much newer secret")).email,
+              server.shop().email);
     EXPECT_THROW(awaitTask(AuthService().signInRequest(server.shop().email, server.shop().password)),
                  api::RequestFailure);
 

@@ -114,7 +114,7 @@ TEST_F(AccountRequests, FailedSignInsEndInAuthErrorWithOneNoticeInTheSameWords)
 TEST_F(AccountRequests, PasswordChangeSendsTheThreeTexts)
 {
     server.answer("/api/v1/password/update", {200, R"({"success":true})"});
-    EXPECT_TRUE(awaitTask(AuthService().PasswordChangeRequest("old one", "new password", "new password")));
+    EXPECT_NO_THROW(awaitTask(AuthService().PasswordChangeRequest("old one", "new password", "new password")));
     ASSERT_EQ(server.received().size(), 1);
     EXPECT_EQ(server.received()[0].method, "PUT");
     EXPECT_EQ(

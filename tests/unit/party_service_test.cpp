@@ -1,5 +1,5 @@
 #include "services/party_service.h"
-#include "services/party_credit_service.h"
+#include "services/specific_party_service.h"
 #include "support/core/await_task.h"
 #include "support/core/recording_notices.h"
 #include "support/core/scripted_client_test.h"
@@ -93,16 +93,16 @@ TEST_F(PartyServiceTest, CreditHistoryOperationsOfBothKindsUseTheirPaths)
     Party record;
     record.id = "o?1";
     record.amount = Money::ofRupees(7);
-    EXPECT_EQ(awaitTask(credit.getSalesCreditHistory("p/1")).at(0).total, Money::ofRupees(5));
-    EXPECT_EQ(awaitTask(credit.getpurchaseCreditHistory("p/1")).at(0).total, Money::ofRupees(5));
-    EXPECT_EQ(awaitTask(credit.getCreditSaleParty("p/1")).name, "Ram");
-    EXPECT_EQ(awaitTask(credit.getCreditPurchaseParty("p/1")).name, "Ram");
-    awaitTask(credit.updateSalesCredit(entry));
-    awaitTask(credit.updatepurchasedCredit(entry));
-    awaitTask(credit.updatesaleAmount(record));
-    awaitTask(credit.updatepurchasedAmount(record));
-    awaitTask(credit.deletesaleAmount("o?1"));
-    awaitTask(credit.deletepurchaseAmount("o?1"));
+    for (OrderType kind : {OrderType::sale, OrderType::purchase})
+        EXPECT_EQ(awaitTask(credit.creditHistory(kind, "p/1")).at(0).total, Money::ofRupees(5));
+    for (OrderType kind : {OrderType::sale, OrderType::purchase})
+        EXPECT_EQ(awaitTask(credit.creditParty(kind, "p/1")).name, "Ram");
+    for (OrderType kind : {OrderType::sale, OrderType::purchase})
+        awaitTask(credit.postEntry(kind, entry, std::nullopt));
+    for (OrderType kind : {OrderType::sale, OrderType::purchase})
+        awaitTask(credit.correctAmount(kind, record));
+    for (OrderType kind : {OrderType::sale, OrderType::purchase})
+        awaitTask(credit.deleteEntry(kind, "o?1"));
 
     QStringList sent;
     for (const auto& request : server.received())

@@ -5,30 +5,6 @@
 
 using api::json;
 
-TEST(ReplyVocabulary, ThreeHundredIsTheLastSuccessAndNoStatusIsARefusal)
-{
-    struct Case {
-        std::optional<int> status;
-        bool succeeded;
-    };
-    const Case cases[] = {{200, true}, {201, true}, {300, true}, {301, false}, {400, false}, {std::nullopt, false}};
-    for (const Case& c : cases) {
-        const api::Reply reply{c.status, json{{"message", "Name is taken"}}};
-        EXPECT_EQ(api::succeeded(reply), c.succeeded) << c.status.value_or(-1);
-        if (c.succeeded) {
-            EXPECT_NO_THROW(api::requireSuccess(reply));
-            continue;
-        }
-        try {
-            api::requireSuccess(reply);
-            ADD_FAILURE() << "no failure for " << c.status.value_or(-1);
-        } catch (const api::RequestFailure& failure) {
-            EXPECT_EQ(api::messageOf(failure), "Name is taken");
-            EXPECT_FALSE(api::announced(failure)) << "nobody has shown it yet";
-        }
-    }
-}
-
 TEST(ReplyVocabulary, MessageOfEveryKindOfFailure)
 {
     struct Case {

@@ -13,6 +13,7 @@ std::string describe(const ReportState& state)
     struct {
         std::string operator()(const ReportInitial&) const { return "Initial"; }
         std::string operator()(const ReportLoading&) const { return "Loading"; }
+        std::string operator()(const ReportError& error) const { return "Error: " + error.message.toStdString(); }
         std::string operator()(const ReportsView& view) const
         {
             if (view.orders)
@@ -74,7 +75,7 @@ TEST_F(ReportCubitTest, AnEmptyListIsStillAReport)
     EXPECT_EQ(published, (States{"Loading", "Orders(0)"}));
 }
 
-TEST_F(ReportCubitTest, BadRepliesStayLoadingWithOneNotice)
+TEST_F(ReportCubitTest, BadRepliesEndInAnErrorWithOneNoticeInTheSameWords)
 {
     const std::vector<std::pair<QByteArray, int>> replies{
         {R"({"purchase":[]})", 200}, // not the sale list
@@ -88,10 +89,10 @@ TEST_F(ReportCubitTest, BadRepliesStayLoadingWithOneNotice)
         notices.notices.clear();
         server.answer("/api/v1/report", {status, body});
         fetch(ReportType::sale);
-        EXPECT_EQ(published, States{"Loading"}) << body.constData();
-        EXPECT_EQ(notices.notices.size(), 1u) << body.constData();
-        if (!notices.notices.empty())
-            EXPECT_EQ(notices.notices.front().first, NoticeKind::error);
+        ASSERT_EQ(notices.notices.size(), 1u) << body.constData();
+        EXPECT_EQ(notices.notices.front().first, NoticeKind::error);
+        EXPECT_EQ(published, (States{"Loading", "Error: " + notices.notices.front().second.toStdString()}))
+            << body.constData();
     }
 }
 

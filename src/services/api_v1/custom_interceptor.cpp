@@ -13,10 +13,10 @@ void CustomInterceptor::onError(RequestFailure& failure)
     failure.markAnnounced();
 }
 
-void showFailure(const std::exception& failure)
+void showFailure(const std::exception& failure, const std::optional<QString>& words)
 {
     if (!announced(failure))
-        locator.get<GlobalServices>().errorSnackBar(messageOf(failure));
+        locator.get<GlobalServices>().errorSnackBar(words.value_or(messageOf(failure)));
 }
 
 } // namespace api

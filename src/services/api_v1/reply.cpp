@@ -12,12 +12,6 @@ QString orGeneric(const QString& text)
 
 } // namespace
 
-void requireSuccess(const Reply& reply)
-{
-    if (!succeeded(reply))
-        throw RequestFailure(reply, QStringLiteral("The request failed with status code %1").arg(reply.status()));
-}
-
 QString messageOf(const std::exception& failure)
 {
     const auto* request = dynamic_cast<const RequestFailure*>(&failure);

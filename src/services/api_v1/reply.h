@@ -41,16 +41,6 @@ private:
     bool m_announced = false;
 };
 
-// The web service's success rule: a status of 300 and below, a missing status counting as 400.
-// The HTTP client already fails every non-2xx reply, so for callers this is a guard only.
-inline bool succeeded(const Reply& reply)
-{
-    return reply.status() <= 300;
-}
-
-// Throws the (unannounced) failure of a reply that did not succeed.
-void requireSuccess(const Reply& reply);
-
 // The words shown for a failure: a reply's "message" when its body is an object ("Something went
 // wrong" when that is missing or null), else the request's description, a read error's text, or
 // "Something went wrong" when there are no words.

@@ -1,4 +1,4 @@
-#include "services/party_credit_service.h"
+#include "services/specific_party_service.h"
 
 #include "models/json_writer.h"
 #include "services/api_v1/api_v1_service.h"
@@ -59,54 +59,4 @@ QCoro::Task<api::Reply> SpecificPartyService::deleteEntry(OrderType kind, QStrin
 {
     const QString path = isSale(kind) ? QStringLiteral("/salesOrder/") : QStringLiteral("/purchaseOrder/");
     co_return co_await ApiV1Service().deleteRequest(path + api::pathSegment(orderId));
-}
-
-QCoro::Task<std::vector<Order>> SpecificPartyService::getSalesCreditHistory(QString partyId)
-{
-    co_return co_await creditHistory(OrderType::sale, std::move(partyId));
-}
-
-QCoro::Task<std::vector<Order>> SpecificPartyService::getpurchaseCreditHistory(QString partyId)
-{
-    co_return co_await creditHistory(OrderType::purchase, std::move(partyId));
-}
-
-QCoro::Task<Party> SpecificPartyService::getCreditSaleParty(QString partyId)
-{
-    co_return co_await creditParty(OrderType::sale, std::move(partyId));
-}
-
-QCoro::Task<Party> SpecificPartyService::getCreditPurchaseParty(QString partyId)
-{
-    co_return co_await creditParty(OrderType::purchase, std::move(partyId));
-}
-
-QCoro::Task<api::Reply> SpecificPartyService::updateSalesCredit(Party entry, std::optional<api::ActionKey> key)
-{
-    co_return co_await postEntry(OrderType::sale, std::move(entry), std::move(key));
-}
-
-QCoro::Task<api::Reply> SpecificPartyService::updatepurchasedCredit(Party entry, std::optional<api::ActionKey> key)
-{
-    co_return co_await postEntry(OrderType::purchase, std::move(entry), std::move(key));
-}
-
-QCoro::Task<api::Reply> SpecificPartyService::updatesaleAmount(Party record)
-{
-    co_return co_await correctAmount(OrderType::sale, std::move(record));
-}
-
-QCoro::Task<api::Reply> SpecificPartyService::updatepurchasedAmount(Party record)
-{
-    co_return co_await correctAmount(OrderType::purchase, std::move(record));
-}
-
-QCoro::Task<api::Reply> SpecificPartyService::deletesaleAmount(QString orderId)
-{
-    co_return co_await deleteEntry(OrderType::sale, std::move(orderId));
-}
-
-QCoro::Task<api::Reply> SpecificPartyService::deletepurchaseAmount(QString orderId)
-{
-    co_return co_await deleteEntry(OrderType::purchase, std::move(orderId));
 }

@@ -1,5 +1,5 @@
 #include "common/service_settings.h"
-#include "state/party_credit_cubit.h"
+#include "state/specific_party_cubit.h"
 #include "support/core/await_task.h"
 #include "support/core/recording_notices.h"
 #include "support/core/scripted_client_test.h"
@@ -59,7 +59,7 @@ const Kind kinds[] = {
      "/api/v1/upd/purchaseOrder/o1", "/api/v1/purchaseOrder/o1"},
 };
 
-class PartyCreditCubitTest : public ScriptedClientTest {
+class SpecificPartyCubitTest : public ScriptedClientTest {
 protected:
     void SetUp() override
     {
@@ -78,26 +78,22 @@ protected:
 
 } // namespace
 
-TEST_F(PartyCreditCubitTest, InitialLoadReadsHistoryThenPartyAndKeepsOnlyItsKind)
+TEST_F(SpecificPartyCubitTest, InitialLoadReadsHistoryThenPartyOfItsKind)
 {
-    awaitTask(cubit.getInitialCreditHistory("p1"));
-    EXPECT_EQ(cubit.saleOrders().size(), 2u);
-    awaitTask(cubit.getInitialpurchasedHistory("p1"));
+    awaitTask(cubit.initialLoad(OrderType::sale, "p1"));
+    awaitTask(cubit.initialLoad(OrderType::purchase, "p1"));
     EXPECT_EQ(published, States({"Loading", "List(900,400 balance 500)", "Loading", "List(900,400 balance 500)"}));
     EXPECT_EQ(server.receivedTargets(),
               QStringList({"/api/v1/sales/credit-history/p1", "/api/v1/party/sale/credit/p1",
                            "/api/v1/purchase/credit-history/p1", "/api/v1/party/purchase/credit/p1"}));
-    EXPECT_TRUE(cubit.saleOrders().empty()) << "a load empties the list of the other kind";
-    EXPECT_EQ(cubit.purchaseOrders().size(), 2u);
-    EXPECT_EQ(cubit.partyDetails()->name, "Ram");
 
     published.clear();
     server.answer("/api/v1/party/sale/credit/p1", {200, R"({"data":{"name":"no time"}})"});
-    awaitTask(cubit.getInitialCreditHistory("p1"));
+    awaitTask(cubit.initialLoad(OrderType::sale, "p1"));
     EXPECT_EQ(published, States({"Loading", "Error: Error fetching parties"}));
 }
 
-TEST_F(PartyCreditCubitTest, NewEntryPostsTheBodyThenRefreshesWithoutLoading)
+TEST_F(SpecificPartyCubitTest, NewEntryPostsTheBodyThenRefreshesWithoutLoading)
 {
     for (const Kind& kind : kinds) {
         published.clear();
@@ -118,15 +114,15 @@ TEST_F(PartyCreditCubitTest, NewEntryPostsTheBodyThenRefreshesWithoutLoading)
     }
 }
 
-TEST_F(PartyCreditCubitTest, OnlyTheRetryOfAFailedEntryReusesItsKey)
+TEST_F(SpecificPartyCubitTest, OnlyTheRetryOfAFailedEntryReusesItsKey)
 {
     server.answer("/api/v1/sales/credit-history/p1", {503, R"({"message":"busy"})"});
-    EXPECT_FALSE(awaitTask(cubit.updateCreditHistory(settlement(Money::ofRupees(500)))));
+    EXPECT_FALSE(awaitTask(cubit.addEntry(OrderType::sale, settlement(Money::ofRupees(500)))));
     EXPECT_TRUE(published.empty()) << "a failed request leaves the state as it was";
     server.answer("/api/v1/sales/credit-history/p1", {200, history});
-    EXPECT_TRUE(awaitTask(cubit.updateCreditHistory(settlement(Money::ofRupees(500)))));
-    EXPECT_TRUE(awaitTask(cubit.updateCreditHistory(settlement(Money::ofRupees(500)))));
-    EXPECT_TRUE(awaitTask(cubit.updateCreditHistory(settlement(Money::ofRupees(700)))));
+    EXPECT_TRUE(awaitTask(cubit.addEntry(OrderType::sale, settlement(Money::ofRupees(500)))));
+    EXPECT_TRUE(awaitTask(cubit.addEntry(OrderType::sale, settlement(Money::ofRupees(500)))));
+    EXPECT_TRUE(awaitTask(cubit.addEntry(OrderType::sale, settlement(Money::ofRupees(700)))));
 
     QList<QByteArray> keys;
     for (const auto& request : server.received())
@@ -139,7 +135,7 @@ TEST_F(PartyCreditCubitTest, OnlyTheRetryOfAFailedEntryReusesItsKey)
     EXPECT_NE(keys[3], keys[2]);
 }
 
-TEST_F(PartyCreditCubitTest, CorrectionPutsTheTotalAndRefreshes)
+TEST_F(SpecificPartyCubitTest, CorrectionPutsTheTotalAndRefreshes)
 {
     for (const Kind& kind : kinds) {
         published.clear();
@@ -157,7 +153,7 @@ TEST_F(PartyCreditCubitTest, CorrectionPutsTheTotalAndRefreshes)
     }
 }
 
-TEST_F(PartyCreditCubitTest, DeletionRefreshesAndARefusalPublishesItsMessageFirst)
+TEST_F(SpecificPartyCubitTest, DeletionRefreshesAndARefusalPublishesItsMessageFirst)
 {
     for (const Kind& kind : kinds) {
         published.clear();

@@ -3,20 +3,17 @@
 #include <map>
 #include <memory>
 
-// Holds a feature's current state and publishes each new state to its listeners.
-// After close() nothing more is published. A coroutine of a holder keeps `liveness()` across
-// each co_await and returns when it has expired: the holder may be gone by then.
-// A holder that publishes an error state has shown its one notice (api::showFailure): screens
-// draw error states, they never show a second notice for them.
+// Holds a current state and publishes each new state to its listeners. After close() nothing more
+// is published. `liveness()` expires with the holder: a coroutine keeps it across each co_await.
 template <typename State>
-class Cubit {
+class StateHolder {
 public:
     using Listener = std::function<void(const State&)>;
 
-    explicit Cubit(State initial) : m_state(std::move(initial)) {}
-    virtual ~Cubit() = default;
-    Cubit(const Cubit&) = delete;
-    Cubit& operator=(const Cubit&) = delete;
+    explicit StateHolder(State initial) : m_state(std::move(initial)) {}
+    virtual ~StateHolder() = default;
+    StateHolder(const StateHolder&) = delete;
+    StateHolder& operator=(const StateHolder&) = delete;
 
     const State& state() const { return m_state; }
 
