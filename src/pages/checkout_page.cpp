@@ -313,7 +313,7 @@ void CheckoutPage::_makeInvoiceNumber()
     if (m_args.orderInput->submission || m_askingTime)
         return;
     m_askingTime = true;
-    tasks::runFor(this, networkTime().now(), [this](const QDateTime& now) {
+    tasks::runFor(this, locator.get<NetworkTime>().now(), [this](const QDateTime& now) {
         m_askingTime = false;
         m_invoiceNumber = conventions::invoiceNumber(now);
     });
