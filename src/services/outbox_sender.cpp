@@ -15,8 +15,8 @@ namespace {
 // The request of the order as it is kept, sent again; quiet: a failure here is this sender's to report.
 QCoro::Task<api::Reply> sendAgain(OutboxEntry entry)
 {
-    co_return co_await api::HttpClient::shared().send("POST", ApiV1Service::requestUrl(entry.path),
-                                                      std::move(entry.body), api::ActionKey::restored(entry.key), true);
+    co_return co_await locator.get<api::HttpClient>().send(
+        "POST", ApiV1Service::requestUrl(entry.path), std::move(entry.body), api::ActionKey::restored(entry.key), true);
 }
 
 // Fresh numbers one order may take in a round before its refusal is left to the owner.
@@ -24,7 +24,7 @@ constexpr int renumberingsPerRound = 3;
 
 void showNotice(NoticeKind kind, const QString& message)
 {
-    if (GlobalServices* shown = windowNotices())
+    if (GlobalServices* shown = locator.find<GlobalServices>())
         kind == NoticeKind::error ? shown->errorSnackBar(message) : shown->infoSnackBar(message);
 }
 
@@ -36,7 +36,7 @@ OutboxSender::OutboxSender(Outbox& outbox, Backoff backoff) : m_outbox(outbox), 
     connect(&m_retry, &QTimer::timeout, this, &OutboxSender::wake);
     connect(&m_outbox, &Outbox::orderWaiting, this, &OutboxSender::wake, Qt::QueuedConnection);
     // Not the task guard: a plain callback of the HTTP client, which may outlive this sender.
-    api::HttpClient::shared().setSuccessListener([self = QPointer<OutboxSender>(this)] {
+    locator.get<api::HttpClient>().setSuccessListener([self = QPointer<OutboxSender>(this)] {
         if (self && !self->m_sending) // a reply of our own round is not news
             QMetaObject::invokeMethod(self, &OutboxSender::wake, Qt::QueuedConnection);
     });
@@ -44,7 +44,7 @@ OutboxSender::OutboxSender(Outbox& outbox, Backoff backoff) : m_outbox(outbox), 
 
 OutboxSender::~OutboxSender()
 {
-    api::HttpClient::shared().setSuccessListener({});
+    locator.get<api::HttpClient>().setSuccessListener({});
 }
 
 void OutboxSender::resume()
@@ -166,7 +166,7 @@ QCoro::Task<> OutboxSender::sendRound()
         co_return;
     }
     if (sentAny && m_outbox.waitingCount() == 0)
-        if (GlobalServices* shown = windowNotices())
+        if (GlobalServices* shown = locator.find<GlobalServices>())
             shown->successSnackBar(QStringLiteral("The waiting sales have all been sent"));
     if (m_wakeAgain)
         wake();

@@ -1,5 +1,6 @@
 #include "state/home_cubit.h"
 
+#include "common/locator.h"
 #include "common/logging.h"
 #include "services/current_shop.h"
 #include "services/session.h"
@@ -28,7 +29,7 @@ QCoro::Task<> HomeCubit::currentUser()
         const api::Reply reply = co_await UserService().me();
         User user = User::fromMap(reply.body.is_object() ? reply.body.value("user", api::json()) : api::json());
         if (user.email)
-            CurrentShop::instance().signedIn(*user.email);
+            locator.get<CurrentShop>().signedIn(*user.email);
         next = HomeRender{std::move(user)};
     } catch (const std::exception& failure) {
         qCInfo(lcState) << "signed-in user unavailable:" << failure.what();
