@@ -69,13 +69,6 @@ public:
         entry.instance = std::move(instance);
     }
 
-    template <typename T>
-    bool isRegistered()
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_entries.contains(typeid(T));
-    }
-
 private:
     using Factory = std::function<std::shared_ptr<void>()>;
     struct Entry {

@@ -94,7 +94,7 @@ QCoro::Task<> CheckoutCubit::createOrder(OrderType kind, OrderInputRef bill, QSt
             qCWarning(lcState) << "order not created:" << failure.what();
             api::showFailure(failure);
             if (renumbered)
-                if (GlobalServices* notices = windowNotices())
+                if (GlobalServices* notices = locator.find<GlobalServices>())
                     notices->infoSnackBar(*renumbered);
             publish(CheckoutError{offeredForOutbox(failure) ? std::optional(attempt) : std::nullopt});
         }
