@@ -126,7 +126,7 @@ int main(int argc, char** argv)
         return 0;
     }
     settings::setApiRootUrl(root);
-    api::HttpClient::shared().addHook(std::make_shared<TokenHook>(qgetenv("OUTBOX_BENCH_TOKEN")));
+    locator.get<api::HttpClient>().addHook(std::make_shared<TokenHook>(qgetenv("OUTBOX_BENCH_TOKEN")));
     OutboxSender sender(outbox);
     QElapsedTimer clock;
     clock.start();

@@ -2,6 +2,7 @@
 #include "app/fonts.h"
 #include "app/keyboard_habits.h"
 #include "common/locator.h"
+#include "controls/desktop_platform.h"
 #include "controls/desktop_till_documents.h"
 #include "conventions/pinned_locale.h"
 #include "platform/till_window_lock.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
         return 0;
     }
     setupLocator();
+    registerDesktopLayers();
     locator.registerLazySingleton<TillDocuments>([] { return std::make_unique<DesktopTillDocuments>(); });
     AppScope scope(tillFolder);
     MyApp window;

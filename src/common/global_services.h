@@ -4,7 +4,9 @@
 
 #include <memory>
 
-// Reached through `locator`: the key of the window's screen stack and the notices any code may show.
+// Reached through `locator` once setupLocator() registered it; before that (stores made first, tests)
+// `locator.find<GlobalServices>()` is null. The key of the window's screen stack and the notices any
+// code may show.
 class GlobalServices {
 public:
     explicit GlobalServices(std::shared_ptr<ScreenStackKey> key) : m_screenStackKey(std::move(key)) {}
@@ -27,9 +29,3 @@ private:
 
     std::shared_ptr<ScreenStackKey> m_screenStackKey;
 };
-
-// The notices of the window, or none before a window has registered them (stores made first, tests).
-inline GlobalServices* windowNotices()
-{
-    return locator.isRegistered<GlobalServices>() ? &locator.get<GlobalServices>() : nullptr;
-}

@@ -34,14 +34,6 @@ QWidget* dialogParent()
     return window;
 }
 
-template <class Layer, class Desktop>
-Layer& registeredOrDesktop()
-{
-    if (!locator.isRegistered<Layer>())
-        locator.registerLazySingleton<Layer>([] { return std::make_unique<Desktop>(); });
-    return locator.get<Layer>();
-}
-
 } // namespace
 
 QCoro::Task<ImagePick> DesktopImagePicker::pickImage(ImageSource source, int imageQuality)
@@ -96,17 +88,9 @@ void DesktopHapticFeedback::successPulse()
     QApplication::beep();
 }
 
-ImagePicker& imagePicker()
+void registerDesktopLayers()
 {
-    return registeredOrDesktop<ImagePicker, DesktopImagePicker>();
-}
-
-BarcodeScanner& barcodeScanner()
-{
-    return registeredOrDesktop<BarcodeScanner, DesktopBarcodeScanner>();
-}
-
-HapticFeedback& hapticFeedback()
-{
-    return registeredOrDesktop<HapticFeedback, DesktopHapticFeedback>();
+    locator.registerLazySingleton<ImagePicker>([] { return std::make_unique<DesktopImagePicker>(); });
+    locator.registerLazySingleton<BarcodeScanner>([] { return std::make_unique<DesktopBarcodeScanner>(); });
+    locator.registerLazySingleton<HapticFeedback>([] { return std::make_unique<DesktopHapticFeedback>(); });
 }

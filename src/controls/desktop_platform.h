@@ -30,8 +30,6 @@ public:
     void successPulse() override;
 };
 
-// The layers screens use: the ones registered in the service registry (tests put recorders there),
-// else the desktop's, registered on first use.
-ImagePicker& imagePicker();
-BarcodeScanner& barcodeScanner();
-HapticFeedback& hapticFeedback();
+// Registers the desktop's picker, scanner and pulse in the service registry, each made on its first
+// lookup; tests put recorders in their place. Their interfaces sit on a lower floor and cannot name them.
+void registerDesktopLayers();

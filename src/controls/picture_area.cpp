@@ -1,6 +1,7 @@
 #include "controls/picture_area.h"
 
 #include "app/theme.h"
+#include "common/locator.h"
 #include "platform/network_image_cache.h"
 
 #include <QKeyEvent>
@@ -21,9 +22,9 @@ PictureArea::PictureArea(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(QStringLiteral("Add Image"));
-    connect(&NetworkImageCache::shared(), &NetworkImageCache::loaded, this, [this](const QUrl& url) {
+    connect(&locator.get<NetworkImageCache>(), &NetworkImageCache::loaded, this, [this](const QUrl& url) {
         if (m_shown == Shown::stored && url == QUrl(m_source))
-            showImage(NetworkImageCache::shared().image(url));
+            showImage(locator.get<NetworkImageCache>().image(url));
     });
     setPicture(std::nullopt, std::nullopt);
 }
@@ -49,7 +50,7 @@ void PictureArea::setPicture(const std::optional<QString>& imageUrl, const std::
 void PictureArea::load()
 {
     if (m_shown == Shown::stored)
-        showImage(NetworkImageCache::shared().image(QUrl(m_source))); // the placeholder until it arrives
+        showImage(locator.get<NetworkImageCache>().image(QUrl(m_source))); // the placeholder until it arrives
     else
         showImage(m_shown == Shown::picked ? QImage(m_source) : QImage());
 }

@@ -1,6 +1,7 @@
 #include "controls/product_card_horizontal.h"
 
 #include "app/theme.h"
+#include "common/locator.h"
 #include "controls/product_grid_model.h"
 #include "conventions/number_text.h"
 #include "models/product.h"
@@ -129,7 +130,7 @@ void ProductCardHorizontal::paintCard(QPainter* painter, const QRect& cell, cons
     painter->drawRoundedRect(card, 12, 12);
 
     const QRect picture = pictureRect(cell);
-    QImage image = product.image ? NetworkImageCache::shared().image(QUrl(*product.image)) : QImage();
+    QImage image = product.image ? locator.get<NetworkImageCache>().image(QUrl(*product.image)) : QImage();
     if (image.isNull())
         image = m_placeholder;
     QPainterPath clip;

@@ -1,6 +1,7 @@
 #include "controls/product_card_purchase.h"
 
 #include "app/theme.h"
+#include "common/locator.h"
 #include "controls/card_face.h"
 #include "controls/card_gestures.h"
 #include "controls/outlined_glyph_button.h"
@@ -46,7 +47,7 @@ ProductCardPurchase::ProductCardPurchase(ProductRef product, int quantity, std::
         auto* gestures = new CardGestures(this, false);
         connect(gestures, &CardGestures::longPressed, this, [onLongPress = std::move(onLongPress)] { onLongPress(); });
     }
-    connect(&NetworkImageCache::shared(), &NetworkImageCache::loaded, this, qOverload<>(&QWidget::update));
+    connect(&locator.get<NetworkImageCache>(), &NetworkImageCache::loaded, this, qOverload<>(&QWidget::update));
     setLine(std::move(product), quantity);
 }
 
@@ -101,7 +102,7 @@ void ProductCardPurchase::paintEvent(QPaintEvent*)
     paintCardFace(painter, rect().adjusted(1, 1, -1, -4), 12, hasFocus());
 
     const QRect picture = pictureRect();
-    QImage image = m_product->image ? NetworkImageCache::shared().image(QUrl(*m_product->image)) : QImage();
+    QImage image = m_product->image ? locator.get<NetworkImageCache>().image(QUrl(*m_product->image)) : QImage();
     if (image.isNull())
         image = placeholder();
     if (!image.isNull()) {

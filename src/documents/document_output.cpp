@@ -1,5 +1,6 @@
 #include "documents/document_output.h"
 
+#include "common/locator.h"
 #include "common/logging.h"
 #include "documents/document_error.h"
 #include "documents/document_fonts.h"
@@ -115,7 +116,7 @@ QFuture<DocumentResult> makeDocument(const QString& fileName, std::function<QByt
         .then(QCoreApplication::instance(), [fileName](DocumentResult result) {
             if (result.path.isEmpty())
                 qCWarning(lcDocs) << fileName << "not made:" << result.problem;
-            else if (!FileOpener::current().open(result.path))
+            else if (!locator.get<FileOpener>().open(result.path))
                 qCWarning(lcDocs) << "no application opened" << result.path;
             return result;
         });

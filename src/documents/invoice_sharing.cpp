@@ -1,5 +1,6 @@
 #include "documents/invoice_sharing.h"
 
+#include "common/locator.h"
 #include "common/logging.h"
 #include "common/service_settings.h"
 #include "conventions/date_text.h"
@@ -42,7 +43,7 @@ bool launchInvoiceMessage(const QString& number, const User& seller, const Invoi
         const QString message
             = documents::invoiceMessage(seller, mode, request.subTotal, request.taxGst, lines, QDate::currentDate());
         link = documents::chatLink(settings::chatBaseUrl(), number, message);
-        if (UrlOpener::current().canLaunch(link) && UrlOpener::current().launch(link))
+        if (locator.get<UrlOpener>().canLaunch(link) && locator.get<UrlOpener>().launch(link))
             return true;
         qCWarning(lcDocs) << "Could not launch" << link.toString(QUrl::FullyEncoded).left(80);
     } catch (const std::exception& failure) {

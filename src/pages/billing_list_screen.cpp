@@ -193,6 +193,6 @@ QCoro::Task<> BillingListScreen::_showKotDialog(OrderInputRef bill)
     if (width.isEmpty())
         co_return;
     ticket.print(m_tableNo->text(), width == QLatin1String("80mm") ? RollWidth::mm80 : RollWidth::mm57, m_kitchen,
-                 locator.get<TillDocuments>(), preferences(), QDateTime::currentDateTime());
+                 locator.get<TillDocuments>(), locator.get<Preferences>(), QDateTime::currentDateTime());
     _refreshCards();
 }

@@ -10,7 +10,6 @@
 #include "controls/custom_icons.h"
 #include "controls/custom_text_field.h"
 #include "controls/custom_text_field2.h"
-#include "controls/desktop_platform.h"
 #include "controls/form.h"
 #include "controls/picture_area.h"
 #include "controls/picture_source_sheet.h"
@@ -19,6 +18,9 @@
 #include "controls/top_bar.h"
 #include "models/gst_calculation.h"
 #include "models/input/product_form_rules.h"
+#include "platform/barcode_scanner.h"
+#include "platform/haptic_feedback.h"
+#include "platform/image_picker.h"
 #include "services/product_service.h"
 #include "state/product_cubit.h"
 
@@ -268,7 +270,8 @@ QCoro::Task<> CreateProduct::_pickImage()
     const std::optional<ImageSource> source = co_await tasks::whileAlive(this, PictureSourceSheet::ask(this));
     if (!source)
         co_return;
-    const ImagePick pick = co_await tasks::whileAlive(this, imagePicker().pickImage(*source, pictureQuality));
+    const ImagePick pick
+        = co_await tasks::whileAlive(this, locator.get<ImagePicker>().pickImage(*source, pictureQuality));
     if (pick.path) {
         m_form.pickedImage = *pick.path;
         _redraw();
@@ -279,10 +282,10 @@ QCoro::Task<> CreateProduct::_pickImage()
 
 void CreateProduct::_scanBarcode()
 {
-    tasks::runFor(this, barcodeScanner().scanBarcode(), [this](const QString& code) {
+    tasks::runFor(this, locator.get<BarcodeScanner>().scanBarcode(), [this](const QString& code) {
         if (code.isEmpty())
             return;
-        hapticFeedback().successPulse();
+        locator.get<HapticFeedback>().successPulse();
         m_form.barCode = code;
         _redraw();
     });

@@ -197,7 +197,7 @@ void HomePage::_openWebPage(const QString& path)
     const QUrl page(settings::webPagesRootUrl() + path);
     const QString notOpened = QStringLiteral("No browser could open %1").arg(page.toString());
     try {
-        if (!UrlOpener::current().launch(page))
+        if (!locator.get<UrlOpener>().launch(page))
             locator.get<GlobalServices>().errorSnackBar(notOpened);
     } catch (const std::exception& failure) {
         qCWarning(lcUi) << "URL opener failed:" << failure.what();

@@ -3,14 +3,15 @@
 #include "app/owned_task.h"
 #include "app/text_style.h"
 #include "app/theme.h"
+#include "common/locator.h"
 #include "controls/amount_sheet.h"
 #include "controls/credit_entry_list.h"
-#include "controls/desktop_platform.h"
 #include "controls/pin_check.h"
 #include "controls/progress_indicator.h"
 #include "controls/row_actions_menu.h"
 #include "controls/top_bar.h"
 #include "models/credit_history.h"
+#include "platform/haptic_feedback.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -152,7 +153,7 @@ QCoro::Task<> PartyCreditPage::_onConfirm(QPointer<AmountSheet> sheet, Money lea
 
 void PartyCreditPage::_showEntryActions(const Order& entry)
 {
-    hapticFeedback().successPulse();
+    locator.get<HapticFeedback>().successPulse();
     showRowActionsMenu(
         m_entries, m_entries->currentIndex(), [this, entry] { tasks::runFor(this, _onEdit(entry)); },
         [this, entry] { tasks::runFor(this, _onDelete(entry)); });

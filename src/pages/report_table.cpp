@@ -191,7 +191,7 @@ QCoro::Task<> ReportTable::_export(ReportSheet sheet, QString fileName)
         locator.get<GlobalServices>().errorSnackBar(QString::fromStdString(failure.what()));
         co_return;
     }
-    FileShare::current().shareFile(path, workbookMimeType);
+    locator.get<FileShare>().shareFile(path, workbookMimeType);
 }
 
 void ReportTable::_setExporting(bool exporting, int rows)

@@ -101,7 +101,7 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, Waiti
             [this](const QModelIndex& index) { _onMinus(m_model->productAt(index)); });
     connect(m_cards, &ProductCardHorizontal::menuRequested, this,
             [this](const QModelIndex& index, const QPoint& at) { _showCardMenu(m_model->productAt(index), at); });
-    connect(&NetworkImageCache::shared(), &NetworkImageCache::loaded, m_grid->viewport(),
+    connect(&locator.get<NetworkImageCache>(), &NetworkImageCache::loaded, m_grid->viewport(),
             qOverload<>(&QWidget::update));
 
     // The holder reads page 1 for its own state (the grid ignores it); the grid is fed by the

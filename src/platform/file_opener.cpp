@@ -3,22 +3,9 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-namespace {
-std::shared_ptr<FileOpener>& installed()
+std::unique_ptr<FileOpener> FileOpener::createDefault()
 {
-    static std::shared_ptr<FileOpener> opener = std::make_shared<DesktopFileOpener>();
-    return opener;
-}
-} // namespace
-
-FileOpener& FileOpener::current()
-{
-    return *installed();
-}
-
-void FileOpener::install(std::shared_ptr<FileOpener> opener)
-{
-    installed() = opener ? std::move(opener) : std::make_shared<DesktopFileOpener>();
+    return std::make_unique<DesktopFileOpener>();
 }
 
 bool DesktopFileOpener::open(const QString& path)

@@ -9,9 +9,8 @@ public:
     // False when no application took the file.
     virtual bool open(const QString& path) = 0;
 
-    // The opener of the run: the desktop's, unless one was installed (tests install recorders).
-    static FileOpener& current();
-    static void install(std::shared_ptr<FileOpener> opener);
+    // The opener of the run (`locator.get<FileOpener>()`) unless tests put a recorder there.
+    static std::unique_ptr<FileOpener> createDefault();
 };
 
 class DesktopFileOpener : public FileOpener {

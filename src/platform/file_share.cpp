@@ -17,12 +17,6 @@
 
 namespace {
 
-std::shared_ptr<FileShare>& installed()
-{
-    static std::shared_ptr<FileShare> share = std::make_shared<DesktopFileShare>();
-    return share;
-}
-
 void openFolderOf(const QString& path)
 {
     const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
@@ -32,14 +26,9 @@ void openFolderOf(const QString& path)
 
 } // namespace
 
-FileShare& FileShare::current()
+std::unique_ptr<FileShare> FileShare::createDefault()
 {
-    return *installed();
-}
-
-void FileShare::install(std::shared_ptr<FileShare> share)
-{
-    installed() = share ? std::move(share) : std::make_shared<DesktopFileShare>();
+    return std::make_unique<DesktopFileShare>();
 }
 
 void DesktopFileShare::shareFile(const QString& path, const QString& mimeType)

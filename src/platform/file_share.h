@@ -9,9 +9,8 @@ public:
     // Reports nothing: a desktop that cannot show the file leaves it where it was saved.
     virtual void shareFile(const QString& path, const QString& mimeType) = 0;
 
-    // The layer of the run: the desktop's, unless one was installed (tests install recorders).
-    static FileShare& current();
-    static void install(std::shared_ptr<FileShare> share);
+    // The layer of the run (`locator.get<FileShare>()`) unless tests put a recorder there.
+    static std::unique_ptr<FileShare> createDefault();
 };
 
 // Shows the file selected in the file manager: on Linux through the freedesktop FileManager1 D-Bus

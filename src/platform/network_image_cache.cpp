@@ -1,5 +1,7 @@
 #include "platform/network_image_cache.h"
 
+#include "common/locator.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -8,15 +10,12 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
-NetworkImageCache& NetworkImageCache::shared()
+std::shared_ptr<NetworkImageCache> NetworkImageCache::createDefault()
 {
-    // Parented to the application: replies may finish while any screen is gone.
-    static NetworkImageCache* cache = [] {
-        auto* created = new NetworkImageCache;
-        created->setParent(QCoreApplication::instance());
-        return created;
-    }();
-    return *cache;
+    // Parented to the application, which deletes it: replies may finish while any screen is gone.
+    auto* cache = new NetworkImageCache;
+    cache->setParent(QCoreApplication::instance());
+    return unownedInstance(cache);
 }
 
 NetworkImageCache::NetworkImageCache() : m_network(new QNetworkAccessManager(this))

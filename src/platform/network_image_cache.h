@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSet>
 #include <QUrl>
+#include <memory>
 
 class QNetworkAccessManager;
 
@@ -12,7 +13,8 @@ class QNetworkAccessManager;
 class NetworkImageCache : public QObject {
     Q_OBJECT
 public:
-    static NetworkImageCache& shared();
+    // The cache of the run (`locator.get<NetworkImageCache>()`).
+    static std::shared_ptr<NetworkImageCache> createDefault();
 
     // The decoded picture when it is in memory; otherwise a null image, and the fetch starts
     // (once per address); loaded() follows.

@@ -1,11 +1,8 @@
 #include "platform/network_time.h"
 
-#include "common/locator.h"
 #include "platform/sntp_client.h"
 
-NetworkTime& networkTime()
+std::unique_ptr<NetworkTime> NetworkTime::createDefault()
 {
-    if (!locator.isRegistered<NetworkTime>())
-        locator.registerLazySingleton<NetworkTime>([] { return std::make_unique<SntpClient>(); });
-    return locator.get<NetworkTime>();
+    return std::make_unique<SntpClient>();
 }

@@ -1,7 +1,5 @@
 #include "platform/preferences.h"
 
-#include "common/locator.h"
-
 #include <QSettings>
 
 void SettingsPreferences::setString(const QString& key, const QString& value)
@@ -14,9 +12,7 @@ QString SettingsPreferences::getString(const QString& key) const
     return QSettings().value(key).toString();
 }
 
-Preferences& preferences()
+std::unique_ptr<Preferences> Preferences::createDefault()
 {
-    if (!locator.isRegistered<Preferences>())
-        locator.registerLazySingleton<Preferences>([] { return std::make_unique<SettingsPreferences>(); });
-    return locator.get<Preferences>();
+    return std::make_unique<SettingsPreferences>();
 }

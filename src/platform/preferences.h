@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <memory>
 
 // The key-value preferences of the user, kept between runs.
 class Preferences {
@@ -8,6 +9,9 @@ public:
     virtual void setString(const QString& key, const QString& value) = 0;
     // The text stored under `key`; empty when there is none.
     virtual QString getString(const QString& key) const = 0;
+
+    // The preferences of the run (`locator.get<Preferences>()`) unless tests put a recorder there.
+    static std::unique_ptr<Preferences> createDefault();
 };
 
 // The desktop's preferences store (QSettings of the application).
@@ -16,6 +20,3 @@ public:
     void setString(const QString& key, const QString& value) override;
     QString getString(const QString& key) const override;
 };
-
-// The preferences registered in the service registry (tests put recorders there), else the desktop's.
-Preferences& preferences();

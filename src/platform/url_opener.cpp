@@ -2,22 +2,9 @@
 
 #include <QDesktopServices>
 
-namespace {
-std::shared_ptr<UrlOpener>& installed()
+std::unique_ptr<UrlOpener> UrlOpener::createDefault()
 {
-    static std::shared_ptr<UrlOpener> opener = std::make_shared<DesktopUrlOpener>();
-    return opener;
-}
-} // namespace
-
-UrlOpener& UrlOpener::current()
-{
-    return *installed();
-}
-
-void UrlOpener::install(std::shared_ptr<UrlOpener> opener)
-{
-    installed() = opener ? std::move(opener) : std::make_shared<DesktopUrlOpener>();
+    return std::make_unique<DesktopUrlOpener>();
 }
 
 bool DesktopUrlOpener::canLaunch(const QUrl& url) const

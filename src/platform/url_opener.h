@@ -10,9 +10,8 @@ public:
     // False when nothing took the link; throws only when the opener itself broke.
     virtual bool launch(const QUrl& url) = 0;
 
-    // The opener of the run: the desktop's, unless one was installed (tests install recorders).
-    static UrlOpener& current();
-    static void install(std::shared_ptr<UrlOpener> opener);
+    // The opener of the run (`locator.get<UrlOpener>()`) unless tests put a recorder there.
+    static std::unique_ptr<UrlOpener> createDefault();
 };
 
 // The desktop's default handlers.

@@ -1,7 +1,6 @@
 #include "services/current_shop.h"
 
-CurrentShop& CurrentShop::instance()
+std::unique_ptr<CurrentShop> CurrentShop::createDefault()
 {
-    static CurrentShop shop;
-    return shop;
+    return std::make_unique<CurrentShop>();
 }

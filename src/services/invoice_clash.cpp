@@ -1,5 +1,6 @@
 #include "services/invoice_clash.h"
 
+#include "common/locator.h"
 #include "conventions/date_text.h"
 #include "platform/network_time.h"
 #include "services/api_v1/reply.h"
@@ -32,7 +33,7 @@ QString nextInvoiceNumber(const QDateTime& now, const QString& taken)
 
 QCoro::Task<QString> freshInvoiceNumber(QString taken)
 {
-    const QDateTime now = co_await networkTime().now();
+    const QDateTime now = co_await locator.get<NetworkTime>().now();
     co_return nextInvoiceNumber(now, taken);
 }
 

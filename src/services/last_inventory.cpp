@@ -1,5 +1,6 @@
 #include "services/last_inventory.h"
 
+#include "common/locator.h"
 #include "services/current_shop.h"
 
 namespace {
@@ -14,14 +15,11 @@ ProductList copyOf(const ProductList& products)
 
 } // namespace
 
-LastInventory& LastInventory::shared()
+std::shared_ptr<LastInventory> LastInventory::createDefault()
 {
-    static LastInventory* kept = [] {
-        auto* inventory = new LastInventory;
-        QObject::connect(&CurrentShop::instance(), &CurrentShop::shopSignedOut, [inventory] { inventory->forget(); });
-        return inventory;
-    }();
-    return *kept;
+    auto* inventory = new LastInventory;
+    QObject::connect(&locator.get<CurrentShop>(), &CurrentShop::shopSignedOut, [inventory] { inventory->forget(); });
+    return unownedInstance(inventory); // the sign-out connection reaches it until exit
 }
 
 void LastInventory::remember(int page, const ProductList& products)

@@ -1,5 +1,6 @@
 #include "services/new_order_service.h"
 
+#include "common/locator.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/api_v1/http_client.h"
 
@@ -10,6 +11,6 @@ QString NewOrderService::pathOf(OrderType kind)
 
 QCoro::Task<api::Reply> NewOrderService::send(OutboxEntry order)
 {
-    co_return co_await api::HttpClient::shared().send("POST", ApiV1Service::requestUrl(order.path),
+    co_return co_await locator.get<api::HttpClient>().send("POST", ApiV1Service::requestUrl(order.path),
                                                       std::move(order.body), api::ActionKey::restored(order.key), true);
 }

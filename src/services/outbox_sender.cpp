@@ -1,6 +1,7 @@
 #include "services/outbox_sender.h"
 
 #include "common/global_services.h"
+#include "common/locator.h"
 #include "common/logging.h"
 #include "services/api_v1/http_client.h"
 #include "services/invoice_clash.h"
@@ -17,7 +18,7 @@ constexpr int renumberingsPerRound = 3;
 
 void showNotice(NoticeKind kind, const QString& message)
 {
-    if (GlobalServices* shown = windowNotices())
+    if (GlobalServices* shown = locator.find<GlobalServices>())
         kind == NoticeKind::error ? shown->errorSnackBar(message) : shown->infoSnackBar(message);
 }
 
@@ -29,7 +30,7 @@ OutboxSender::OutboxSender(Outbox& outbox, Backoff backoff) : m_outbox(outbox), 
     connect(&m_retry, &QTimer::timeout, this, &OutboxSender::wake);
     connect(&m_outbox, &Outbox::orderWaiting, this, &OutboxSender::wake, Qt::QueuedConnection);
     // Not the task guard: a plain callback of the HTTP client, which may outlive this sender.
-    api::HttpClient::shared().setSuccessListener([self = QPointer<OutboxSender>(this)] {
+    locator.get<api::HttpClient>().setSuccessListener([self = QPointer<OutboxSender>(this)] {
         if (self && !self->m_sending) // a reply of our own round is not news
             QMetaObject::invokeMethod(self, &OutboxSender::wake, Qt::QueuedConnection);
     });
@@ -37,7 +38,7 @@ OutboxSender::OutboxSender(Outbox& outbox, Backoff backoff) : m_outbox(outbox), 
 
 OutboxSender::~OutboxSender()
 {
-    api::HttpClient::shared().setSuccessListener({});
+    locator.get<api::HttpClient>().setSuccessListener({});
 }
 
 void OutboxSender::resume()
@@ -159,7 +160,7 @@ QCoro::Task<> OutboxSender::sendRound()
         co_return;
     }
     if (sentAny && m_outbox.waitingCount() == 0)
-        if (GlobalServices* shown = windowNotices())
+        if (GlobalServices* shown = locator.find<GlobalServices>())
             shown->successSnackBar(QStringLiteral("The waiting sales have all been sent"));
     if (m_wakeAgain)
         wake();

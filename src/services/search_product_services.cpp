@@ -1,5 +1,6 @@
 #include "services/search_product_services.h"
 
+#include "common/locator.h"
 #include "common/logging.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/last_inventory.h"
@@ -12,14 +13,14 @@ QCoro::Task<ProductList> SearchProductServices::allproduct(int page)
         reply = co_await ProductService().getProducts(page);
     } catch (const std::exception& error) {
         const std::optional<ProductList> kept
-            = api::isUnanswered(error) ? LastInventory::shared().recall(page) : std::nullopt;
+            = api::isUnanswered(error) ? locator.get<LastInventory>().recall(page) : std::nullopt;
         if (!kept)
             throw;
         qCInfo(lcNet) << "no answer for the products, page" << page << "shown as read last";
         co_return *kept;
     }
     ProductList products = readInventories(reply->body);
-    LastInventory::shared().remember(page, products);
+    locator.get<LastInventory>().remember(page, products);
     co_return products;
 }
 

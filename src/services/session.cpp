@@ -1,5 +1,6 @@
 #include "services/session.h"
 
+#include "common/locator.h"
 #include "common/logging.h"
 #include "common/service_settings.h"
 #include "services/api_v1/api_v1_service.h"
@@ -16,7 +17,7 @@ bool hasSession()
 void signOut()
 {
     ApiV1Service().getCookieJar()->deleteAll();
-    CurrentShop::instance().signedOut();
+    locator.get<CurrentShop>().signedOut();
 }
 
 void forgetRefused()

@@ -1,6 +1,7 @@
 #include "state/checkout_cubit.h"
 
 #include "common/global_services.h"
+#include "common/locator.h"
 #include "conventions/date_text.h"
 #include "models/bill_totals.h"
 #include "models/party.h"
@@ -88,7 +89,7 @@ QCoro::Task<> CheckoutCubit::_send(OrderType kind, OrderInputRef bill)
 std::optional<CheckoutState> CheckoutCubit::_failed(const std::exception& failure)
 {
     if (m_renumbered)
-        if (GlobalServices* notices = windowNotices())
+        if (GlobalServices* notices = locator.find<GlobalServices>())
             notices->infoSnackBar(*m_renumbered);
     return CheckoutError{offeredForOutbox(failure) ? m_attempt : std::nullopt};
 }
@@ -108,7 +109,7 @@ void CheckoutCubit::makeInvoiceNumber(const OrderInput& bill)
 
 QCoro::Task<> CheckoutCubit::_askTime()
 {
-    const QDateTime now = co_await whileAlive(networkTime().now());
+    const QDateTime now = co_await whileAlive(locator.get<NetworkTime>().now());
     m_askingTime = false;
     m_invoiceNumber = conventions::invoiceNumber(now);
 }

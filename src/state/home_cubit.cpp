@@ -1,5 +1,6 @@
 #include "state/home_cubit.h"
 
+#include "common/locator.h"
 #include "services/current_shop.h"
 #include "services/session.h"
 #include "services/user_service.h"
@@ -28,6 +29,6 @@ QCoro::Task<> HomeCubit::_loadUser()
     const api::Reply reply = co_await whileAlive(UserService().me());
     User user = User::fromMap(reply.body.is_object() ? reply.body.value("user", api::json()) : api::json());
     if (user.email)
-        CurrentShop::instance().signedIn(*user.email);
+        locator.get<CurrentShop>().signedIn(*user.email);
     publish(HomeRender{std::move(user)});
 }

@@ -10,7 +10,7 @@ namespace {
 
 void showError(const QString& message)
 {
-    if (GlobalServices* notices = windowNotices())
+    if (GlobalServices* notices = locator.find<GlobalServices>())
         notices->errorSnackBar(message);
 }
 

@@ -1,5 +1,6 @@
 #include "wiring/app_scope.h"
 
+#include "common/locator.h"
 #include "services/current_shop.h"
 #include "services/outbox_sender.h"
 #include "stores/billing.h"
@@ -42,20 +43,20 @@ void AppScope::openTill()
     m_billing = std::make_unique<Billing>();
     m_kotCubit = std::make_unique<KotCubit>();
     m_tillKeeper = std::make_unique<TillKeeper>(*m_billing, *m_kotCubit, TillStore(m_tillFolder));
-    QObject::connect(&CurrentShop::instance(), &CurrentShop::shopSignedIn, m_tillKeeper.get(), &TillKeeper::openShop);
-    QObject::connect(&CurrentShop::instance(), &CurrentShop::shopSignedOut, m_tillKeeper.get(), &TillKeeper::closeShop);
+    CurrentShop* shop = &locator.get<CurrentShop>();
+    QObject::connect(shop, &CurrentShop::shopSignedIn, m_tillKeeper.get(), &TillKeeper::openShop);
+    QObject::connect(shop, &CurrentShop::shopSignedOut, m_tillKeeper.get(), &TillKeeper::closeShop);
     m_tillKeeper->resumeLastShop();
 
     m_outbox = std::make_unique<Outbox>(m_tillFolder);
     m_outboxSender = std::make_unique<OutboxSender>(*m_outbox);
     Outbox* outbox = m_outbox.get();
     OutboxSender* sender = m_outboxSender.get();
-    QObject::connect(&CurrentShop::instance(), &CurrentShop::shopSignedIn, outbox,
-                     [outbox, sender](const QString& email) {
-                         outbox->openShop(email);
-                         sender->resume();
-                     });
-    QObject::connect(&CurrentShop::instance(), &CurrentShop::shopSignedOut, outbox, [outbox, sender] {
+    QObject::connect(shop, &CurrentShop::shopSignedIn, outbox, [outbox, sender](const QString& email) {
+        outbox->openShop(email);
+        sender->resume();
+    });
+    QObject::connect(shop, &CurrentShop::shopSignedOut, outbox, [outbox, sender] {
         sender->pause();
         outbox->closeShop();
     });

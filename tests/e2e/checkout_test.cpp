@@ -2,6 +2,7 @@
 // the server's records as sent, and a Save whose reply is lost and that is pressed again stores one order.
 // While the server cannot be reached, sales go to the outbox with "Send later", outlive a restart of
 // the till and are stored once each, in order, once the server answers.
+#include "common/locator.h"
 #include "common/service_settings.h"
 #include "controls/bill_card.h"
 #include "controls/bill_lines_view.h"
@@ -321,7 +322,7 @@ TEST_F(CheckoutEndToEnd, AWaitingSaleWhoseReplyIsLostWhileSendingIsStoredOnce)
 
     ReplyDroppingProxy proxy(QUrl(server.rootUrl()).port());
     settings::setApiRootUrl(proxy.rootUrl());
-    CurrentShop::instance().signedIn(server.shop().email);
+    locator.get<CurrentShop>().signedIn(server.shop().email);
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !proxy.forwarded().isEmpty(); }));
     ASSERT_TRUE(waitUntilRepliesRead());
     EXPECT_EQ(window->scope.outbox().waitingCount(), 1) << "no answer: still waiting";

@@ -1,5 +1,6 @@
 // The product editor against kestrova-server: new products with and without GST, with a picture,
 // and changes to a stored product.
+#include "common/locator.h"
 #include "controls/picture_area.h"
 #include "models/gst_calculation.h"
 #include "pages/create_product.h"
@@ -84,8 +85,8 @@ protected:
     static QImage storedPicture(const QString& address)
     {
         const QUrl url(address);
-        TestWindow::waitUntil([&] { return !NetworkImageCache::shared().image(url).isNull(); });
-        return NetworkImageCache::shared().image(url);
+        TestWindow::waitUntil([&] { return !locator.get<NetworkImageCache>().image(url).isNull(); });
+        return locator.get<NetworkImageCache>().image(url);
     }
 
     ProductList products() const { return readInventories(awaitTask(ProductService().getProducts(1)).body); }

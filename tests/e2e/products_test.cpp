@@ -1,3 +1,4 @@
+#include "common/locator.h"
 #include "platform/network_image_cache.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/product_service.h"
@@ -109,9 +110,9 @@ TEST_F(Products, CreateWithAndWithoutGstAndAPictureThenEditAndReadBack)
     ASSERT_TRUE(tea->image.has_value());
     // The picture comes back through the shared picture cache, without blocking.
     const QUrl address(*tea->image);
-    EXPECT_TRUE(NetworkImageCache::shared().image(address).isNull());
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return !NetworkImageCache::shared().image(address).isNull(); }));
-    EXPECT_EQ(NetworkImageCache::shared().image(address).size(), QSize(40, 30));
+    EXPECT_TRUE(locator.get<NetworkImageCache>().image(address).isNull());
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !locator.get<NetworkImageCache>().image(address).isNull(); }));
+    EXPECT_EQ(locator.get<NetworkImageCache>().image(address).size(), QSize(40, 30));
 
     // Edit: the editor reads the product back, changes it and sends it with its id.
     const api::Reply read = awaitTask(ProductService().getProduct(*tea->id));

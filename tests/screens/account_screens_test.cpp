@@ -1,3 +1,4 @@
+#include "common/locator.h"
 #include "controls/top_bar.h"
 #include "common/service_settings.h"
 #include "pages/change_password.h"
@@ -32,9 +33,9 @@ protected:
         settings::setWebPagesRootUrl("https://pages.kestrova.test");
         server.answer("/api/v1/me", {200, "{\"user\":" + userJson + "}"});
         server.answer("/api/v1/get-token", {200, R"({"token":"fresh"})"});
-        UrlOpener::install(opener);
+        locator.replace<UrlOpener>(opener);
     }
-    void TearDown() override { UrlOpener::install(nullptr); }
+    void TearDown() override { locator.replace<UrlOpener>(nullptr); }
 
     QWidget* top() const { return window.navigator.top(); }
     void type(const QString& field, const QString& text)
@@ -219,7 +220,7 @@ TEST_F(AccountScreens, APageNoBrowserCanOpenGivesOneNotice)
     const Case cases[] = {{std::make_shared<NoBrowser>(), false}, {broken, true}};
     HomePage* home = openHome();
     for (const Case& c : cases) {
-        UrlOpener::install(c.opener);
+        locator.replace<UrlOpener>(c.opener);
         const size_t earlier = window.notices().size();
         press("Open navigation menu");
         press("Privacy Policy");

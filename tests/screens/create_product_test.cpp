@@ -1,5 +1,6 @@
 // The product editor: its fields and validation messages, the GST switch and arithmetic,
 // the picture and barcode sources, and "Save" closing the screen once the product is stored.
+#include "common/locator.h"
 #include "controls/form_field.h"
 #include "controls/picture_area.h"
 #include "pages/create_product.h"
@@ -282,8 +283,8 @@ TEST_F(CreateProductTest, ASaveThatIsNotStoredKeepsTheEditorOpenWithTheReasonAnd
         {"no reply", {.silent = true}, ""},
     };
     using namespace std::chrono_literals;
-    api::HttpClient::shared().setTimeouts(5000ms, 500ms); // "no reply" ends in a time-out
-    const auto restoreTimeouts = qScopeGuard([] { api::HttpClient::shared().setTimeouts(5000ms, 50000ms); });
+    locator.get<api::HttpClient>().setTimeouts(5000ms, 500ms); // "no reply" ends in a time-out
+    const auto restoreTimeouts = qScopeGuard([] { locator.get<api::HttpClient>().setTimeouts(5000ms, 50000ms); });
     for (const Case& c : cases) {
         server.answer("/api/v1/inventory/new", c.answer);
         if (!editor())

@@ -1,3 +1,4 @@
+#include "common/locator.h"
 #include "controls/desktop_till_documents.h"
 #include "common/service_settings.h"
 #include "controls/share_invoice_menu.h"
@@ -30,15 +31,15 @@ protected:
     {
         server.answer("/api/v1/me", {200, "{\"user\":" + userJson + "}"});
         server.answer("/api/v1/get-token", {200, R"({"token":"fresh"})"});
-        UrlOpener::install(urlOpener);
-        FileOpener::install(fileOpener);
+        locator.replace<UrlOpener>(urlOpener);
+        locator.replace<FileOpener>(fileOpener);
         documents::setDocumentsFolder(m_folder.path());
         request.bill->modeOfPayment = "UPI";
     }
     void TearDown() override
     {
-        UrlOpener::install(nullptr);
-        FileOpener::install(nullptr);
+        locator.replace<UrlOpener>(nullptr);
+        locator.replace<FileOpener>(nullptr);
     }
 
     QDialog* shown(const char* objectName) const { return findWindow<QDialog>(QString::fromLatin1(objectName)); }
@@ -126,7 +127,7 @@ TEST_F(ShareInvoice, ALinkTheOpenerCannotOpenIsNotOpened)
         bool canLaunch(const QUrl&) const override { return false; }
     };
     auto refusing = std::make_shared<NoHandler>();
-    UrlOpener::install(refusing);
+    locator.replace<UrlOpener>(refusing);
     QDialog* dialog = openFrom(openMenu(), "Whatsapp Message", "whatsappNumberDialog");
     ASSERT_NE(dialog, nullptr);
     QTest::keyClicks(findByAccessibleName<QLineEdit>("Enter 10-digit number", dialog), "+987654321");

@@ -1,3 +1,4 @@
+#include "common/locator.h"
 #include "models/json_reader.h"
 #include "common/service_settings.h"
 #include "services/api_v1/api_v1_service.h"
@@ -33,7 +34,7 @@ int modeOf(const QString& path)
 
 class HttpClientTest : public ScriptedClientTest {
 protected:
-    void SetUp() override { api::HttpClient::shared().setTimeouts(5000ms, 50000ms); }
+    void SetUp() override { locator.get<api::HttpClient>().setTimeouts(5000ms, 50000ms); }
 
     // Runs a request and returns the failure it ended with (or nothing when it succeeded).
     std::optional<api::RequestFailure> failureOf(QCoro::Task<api::Reply> task)
@@ -200,7 +201,7 @@ TEST_F(HttpClientTest, RefusedConnectionFailsWithoutAReply)
 TEST_F(HttpClientTest, ServerThatNeverAnswersHitsTheReceiveLimit)
 {
     server.answer("/api/v1/slow", {200, "", {}, true});
-    api::HttpClient::shared().setTimeouts(2000ms, 300ms);
+    locator.get<api::HttpClient>().setTimeouts(2000ms, 300ms);
     const auto failure = failureOf(ApiV1Service().getRequest("/slow"));
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->description(), "The server did not answer within 300 ms");
@@ -211,7 +212,7 @@ TEST_F(HttpClientTest, HostThatNeverAcceptsHitsTheConnectLimit)
 {
     UnacceptingListener listener;
     settings::setApiRootUrl(listener.rootUrl());
-    api::HttpClient::shared().setTimeouts(300ms, 5000ms);
+    locator.get<api::HttpClient>().setTimeouts(300ms, 5000ms);
     const auto failure = failureOf(ApiV1Service().getRequest("/me"));
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->description(), "The connection timed out after 300 ms");
@@ -220,7 +221,7 @@ TEST_F(HttpClientTest, HostThatNeverAcceptsHitsTheConnectLimit)
 TEST_F(HttpClientTest, InstallingTheHooksTwiceReplacesThem)
 {
     ApiV1Service().initCookiesManager();
-    const auto& hooks = api::HttpClient::shared().hooks();
+    const auto& hooks = locator.get<api::HttpClient>().hooks();
     ASSERT_EQ(hooks.size(), 2u);
     EXPECT_NE(dynamic_cast<api::CookieHook*>(hooks[0].get()), nullptr);
     EXPECT_NE(dynamic_cast<api::CustomInterceptor*>(hooks[1].get()), nullptr);

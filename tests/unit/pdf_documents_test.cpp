@@ -1,3 +1,4 @@
+#include "common/locator.h"
 #include "documents/document_fonts.h"
 #include "documents/invoice_pdf.h"
 #include "documents/invoice_sharing.h"
@@ -25,9 +26,9 @@ protected:
     void SetUp() override
     {
         documents::setDocumentsFolder(m_folder.path());
-        FileOpener::install(opener);
+        locator.replace<FileOpener>(opener);
     }
-    void TearDown() override { FileOpener::install(nullptr); }
+    void TearDown() override { locator.replace<FileOpener>(nullptr); }
 
     DocumentResult finished(QFuture<DocumentResult> job)
     {

@@ -1,5 +1,6 @@
 #include "services/api_v1/api_v1_service.h"
 
+#include "common/locator.h"
 #include "common/service_settings.h"
 #include "services/api_v1/cookie_hook.h"
 #include "services/api_v1/custom_interceptor.h"
@@ -42,28 +43,28 @@ QUrl ApiV1Service::requestUrl(const QString& path, const QueryParameters& queryP
 
 QCoro::Task<api::Reply> ApiV1Service::getRequest(QString path, QueryParameters queryParameters)
 {
-    co_return co_await api::HttpClient::shared().send("GET", requestUrl(path, queryParameters));
+    co_return co_await locator.get<api::HttpClient>().send("GET", requestUrl(path, queryParameters));
 }
 
 QCoro::Task<api::Reply> ApiV1Service::postRequest(QString path, std::optional<api::json> data,
                                                   std::optional<api::FormData> formData,
                                                   std::optional<api::ActionKey> key)
 {
-    co_return co_await api::HttpClient::shared().send("POST", requestUrl(path),
-                                                      bodyOf(std::move(data), std::move(formData)), std::move(key));
+    co_return co_await locator.get<api::HttpClient>().send(
+        "POST", requestUrl(path), bodyOf(std::move(data), std::move(formData)), std::move(key));
 }
 
 QCoro::Task<api::Reply> ApiV1Service::putRequest(QString path, std::optional<api::json> data,
                                                  std::optional<api::FormData> formData,
                                                  std::optional<api::ActionKey> key)
 {
-    co_return co_await api::HttpClient::shared().send("PUT", requestUrl(path),
-                                                      bodyOf(std::move(data), std::move(formData)), std::move(key));
+    co_return co_await locator.get<api::HttpClient>().send(
+        "PUT", requestUrl(path), bodyOf(std::move(data), std::move(formData)), std::move(key));
 }
 
 QCoro::Task<api::Reply> ApiV1Service::deleteRequest(QString path, std::optional<api::ActionKey> key)
 {
-    co_return co_await api::HttpClient::shared().send("DELETE", requestUrl(path), {}, std::move(key));
+    co_return co_await locator.get<api::HttpClient>().send("DELETE", requestUrl(path), {}, std::move(key));
 }
 
 std::shared_ptr<api::CookieStore> ApiV1Service::getCookieJar()
@@ -73,7 +74,7 @@ std::shared_ptr<api::CookieStore> ApiV1Service::getCookieJar()
 
 std::shared_ptr<api::CookieStore> ApiV1Service::initCookiesManager()
 {
-    auto& client = api::HttpClient::shared();
+    auto& client = locator.get<api::HttpClient>();
     client.removeHooks();
     auto store = getCookieJar();
     client.addHook(std::make_shared<api::CookieHook>(store));

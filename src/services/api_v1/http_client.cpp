@@ -1,5 +1,7 @@
 #include "services/api_v1/http_client.h"
 
+#include "common/locator.h"
+
 #include <QHttpMultiPart>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
@@ -125,10 +127,9 @@ QString describe(const QNetworkReply& reply, const ReplyWatch& watch, std::chron
 
 } // namespace
 
-HttpClient& HttpClient::shared()
+std::shared_ptr<HttpClient> HttpClient::createDefault()
 {
-    static HttpClient* client = new HttpClient; // lives until exit; replies may finish during teardown
-    return *client;
+    return unownedInstance(new HttpClient); // lives until exit; replies may finish during teardown
 }
 
 HttpClient::HttpClient()

@@ -20,7 +20,8 @@ using RequestBody = std::variant<std::monostate, json, FormData>;
 // The one HTTP client of the run: one network manager, a chain of hooks and the two time-outs.
 class HttpClient {
 public:
-    static HttpClient& shared();
+    // The client of the run (`locator.get<api::HttpClient>()`).
+    static std::shared_ptr<HttpClient> createDefault();
 
     // Completes with the reply of a 2xx status; otherwise runs the error hooks and throws RequestFailure.
     // Never sends a request again by itself. A write (any method but GET) carries "Idempotency-Key":

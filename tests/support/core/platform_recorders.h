@@ -4,6 +4,7 @@
 #include "platform/haptic_feedback.h"
 #include "platform/image_picker.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct RecordingHapticFeedback : HapticFeedback {
 template <class Recorder, class Layer>
 Recorder& installRecorder()
 {
-    locator.registerLazySingleton<Layer>([] { return std::make_unique<Recorder>(); });
-    return static_cast<Recorder&>(locator.get<Layer>());
+    auto recorder = std::make_shared<Recorder>();
+    locator.replace<Layer>(recorder);
+    return *recorder;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/locator.h"
 #include "platform/file_share.h"
 
 #include <QStringList>
@@ -19,8 +20,8 @@ public:
 // Installs a fresh recorder for as long as the holder lives.
 class InstalledFileShare {
 public:
-    InstalledFileShare() { FileShare::install(m_share); }
-    ~InstalledFileShare() { FileShare::install(nullptr); }
+    InstalledFileShare() { locator.replace<FileShare>(m_share); }
+    ~InstalledFileShare() { locator.replace<FileShare>(nullptr); }
     RecordingFileShare& operator*() const { return *m_share; }
     RecordingFileShare* operator->() const { return m_share.get(); }
 

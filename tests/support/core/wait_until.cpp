@@ -1,5 +1,6 @@
 #include "support/core/wait_until.h"
 
+#include "common/locator.h"
 #include "services/api_v1/http_client.h"
 
 #include <QCoreApplication>
@@ -28,5 +29,5 @@ void deliverPostedEvents()
 bool waitUntilRepliesRead(int milliseconds)
 {
     deliverPostedEvents();
-    return waitUntil([] { return api::HttpClient::shared().requestsUnderWay() == 0; }, milliseconds);
+    return waitUntil([] { return locator.get<api::HttpClient>().requestsUnderWay() == 0; }, milliseconds);
 }
