@@ -1,12 +1,14 @@
 #include "services/api_v1/http_client.h"
 
+#include "common/request_owner.h"
+#include "services/api_v1/reply_finished.h"
+
 #include <QHttpMultiPart>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
 #include <QTcpSocket>
-#include <qcoro/qcoronetworkreply.h>
 
 namespace api {
 namespace {
@@ -158,6 +160,8 @@ void HttpClient::fail(std::optional<Reply> reply, QString description, bool quie
 QCoro::Task<Reply> HttpClient::send(QByteArray method, QUrl url, RequestBody body, std::optional<ActionKey> key,
                                     bool quiet)
 {
+    if (currentRequestOwner().isGone())
+        throw RequestFailure::abandoned(); // a flow that goes on after its owner was destroyed
     QNetworkRequest request(url);
     // The network layer resends a request whose connection closes before any reply, and Qt offers no
     // attribute against it: the key makes the server answer such a copy with the first reply.
@@ -184,12 +188,15 @@ QCoro::Task<Reply> HttpClient::send(QByteArray method, QUrl url, RequestBody bod
     const auto connectLimit = m_connectTimeout;
     const auto receiveLimit = m_receiveTimeout;
     auto* watch = new ReplyWatch(reply, connectLimit, receiveLimit);
+    auto* ownership = new RequestOwnership(reply, [reply] { reply->abort(); });
 
     ++m_underWay;
-    co_await reply;
+    co_await ReplyFinished(*reply, *ownership);
     --m_underWay;
 
     reply->deleteLater();
+    if (ownership->isAbandoned())
+        throw RequestFailure::abandoned();
     std::optional<int> status;
     if (const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute); code.isValid())
         status = code.toInt();
