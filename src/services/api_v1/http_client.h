@@ -39,7 +39,8 @@ public:
     // Requests sent whose reply has not come back yet.
     int requestsUnderWay() const { return m_underWay; }
 
-    // No connection within `connect`, or no reply data for `receive`, fails the request.
+    // No connection within `connect` of starting one, or no data for `receive` (the network layer's
+    // transfer timer, counted from the request's start and again from each piece of data) fails the request.
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
 
 private:
