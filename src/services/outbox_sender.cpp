@@ -2,6 +2,7 @@
 
 #include "common/global_services.h"
 #include "common/logging.h"
+#include "common/request_owner.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/api_v1/http_client.h"
 #include "services/invoice_clash.h"
@@ -69,6 +70,7 @@ void OutboxSender::wake()
         return;
     }
     m_retry.stop();
+    const api::RequestOwnerScope ownRequests(this); // not the screen or holder whose flow woke it
     sendRound();
 }
 
