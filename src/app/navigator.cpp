@@ -5,6 +5,7 @@
 #include "common/global_services.h"
 #include "common/locator.h"
 #include "common/logging.h"
+#include "common/request_owner.h"
 
 #include <QApplication>
 #include <QShortcut>
@@ -57,6 +58,8 @@ Navigator* Navigator::of()
 
 Screen* Navigator::build(const QString& name, const std::any& argument)
 {
+    // The requests a new screen sends are its own, not those of the flow that opens it.
+    const api::RequestOwnerScope ownRequests(nullptr);
     Screen* screen = m_routes(name, argument);
     if (!screen) {
         qCWarning(lcUi) << "route not built (wrong argument):" << name;

@@ -1,6 +1,8 @@
 #pragma once
 // The one task guard of screens and controls: a task runs for a QObject owner, its continuation is
 // dropped once the owner is gone, and a failure is logged and shown (one notice) instead of vanishing.
+// The requests the task has sent so far that no other guard has claimed become the owner's: they are
+// aborted when it goes (common/request_owner.h).
 //
 //     runFor(this, PinService().pinStatus(), [this](bool isSet) { _open("set-pin", isSet); });
 //     runFor(this, _onEdit(expense));                  // a flow of the owner's own ...
@@ -9,6 +11,7 @@
 // Await into a declaration, never inside an if or loop condition: GCC 12 frees the awaited
 // task's frame too early there.
 #include "common/logging.h"
+#include "common/request_owner.h"
 #include "services/api_v1/custom_interceptor.h"
 
 #include <QPointer>
@@ -29,6 +32,7 @@ struct OwnerGone {};
 template <typename T>
 QCoro::Task<T> whileAlive(QObject* owner, QCoro::Task<T> task)
 {
+    api::claimRecentRequests(owner);
     QPointer<QObject> alive(owner);
     std::exception_ptr failure;
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
@@ -40,7 +44,7 @@ QCoro::Task<T> whileAlive(QObject* owner, QCoro::Task<T> task)
             result.emplace(co_await std::move(task));
         }
     } catch (const std::exception& error) {
-        if (!alive)
+        if (!alive && !api::isAbandoned(error))
             qCWarning(lcUi) << "failed after its owner closed:" << error.what();
         failure = std::current_exception();
     }
@@ -86,7 +90,8 @@ QCoro::Task<> run(QPointer<QObject> owner, QCoro::Task<T> task, Then then, const
         }
     } catch (const OwnerGone&) {
     } catch (const std::exception& failure) {
-        reportFailure(category, failure);
+        if (!api::isAbandoned(failure)) // its owner is gone: nobody to tell
+            reportFailure(category, failure);
     }
 }
 
@@ -103,13 +108,14 @@ struct Nothing {
 template <typename T, typename Then>
 void runFor(QObject* owner, QCoro::Task<T> task, Then then, const QLoggingCategory& category = lcUi())
 {
+    api::claimRecentRequests(owner);
     detail::run(QPointer<QObject>(owner), std::move(task), std::move(then), category);
 }
 
 template <typename T>
 void runFor(QObject* owner, QCoro::Task<T> task, const QLoggingCategory& category = lcUi())
 {
-    detail::run(QPointer<QObject>(owner), std::move(task), detail::Nothing{}, category);
+    runFor(owner, std::move(task), detail::Nothing{}, category);
 }
 
 } // namespace tasks

@@ -3,6 +3,7 @@
 #include "common/global_services.h"
 #include "common/locator.h"
 #include "common/logging.h"
+#include "common/request_owner.h"
 #include "services/api_v1/http_client.h"
 #include "services/invoice_clash.h"
 #include "services/new_order_service.h"
@@ -63,6 +64,7 @@ void OutboxSender::wake()
         return;
     }
     m_retry.stop();
+    const api::RequestOwnerScope ownRequests(this); // not the screen or holder whose flow woke it
     sendRound();
 }
 

@@ -1,6 +1,7 @@
 // The outbox: which failures it takes, what each send comes to, the back-off, the file that keeps
 // the orders across a restart, and the sender's order and notices against a scripted server.
 #include "common/private_files.h"
+#include "common/request_owner.h"
 #include "common/service_settings.h"
 #include "services/api_v1/api_v1_service.h"
 #include "services/api_v1/reply.h"
@@ -529,4 +530,25 @@ TEST_F(OutboxSenderTest, ANumberAnotherTillTookIsRenumberedAndAnOrderHeldUnderIt
                   {NoticeKind::info, storedAsFirstSentNotice(OrderType::sale)},
                   {NoticeKind::info, renumberedNotice(OrderType::sale, "17122026103000", "17122026103005")},
                   {NoticeKind::success, "The waiting sales have all been sent"}}));
+}
+
+TEST_F(OutboxSenderTest, ARoundWokenInsideAScreensFlowKeepsItsRequestsWhenTheScreenGoes)
+{
+    server.answer("/api/v1/me", {200, R"({"user":{}})"});
+    server.answer("/api/v1/salesOrder/new", {200, R"({"success":true})", {}, false, 300});
+    ASSERT_TRUE(outbox.keep(order(OrderType::sale, "1")));
+    deliverPostedEvents(); // keeping wakes the sender, which waits for the sign-in
+    auto screen = std::make_unique<QObject>();
+    auto signIn = [&]() -> QCoro::Task<> {
+        co_await ApiV1Service().getRequest("/me");
+        sender.resume(); // the round starts inside the screen's flow
+    };
+    {
+        const api::RequestOwnerScope scope(screen.get());
+        signIn();
+    }
+    ASSERT_TRUE(server.waitForRequest("/api/v1/salesOrder/new"));
+    screen.reset();
+    ASSERT_TRUE(waitUntil([&] { return outbox.entries().empty(); }));
+    EXPECT_EQ(sentNumbers(), QStringList{"1"}) << "sent once: the screen's going did not abort it";
 }

@@ -1,14 +1,14 @@
 #include "services/api_v1/http_client.h"
 
 #include "common/locator.h"
+#include "common/request_owner.h"
+#include "services/api_v1/reply_finished.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
-#include <QTcpSocket>
-#include <qcoro/qcoronetworkreply.h>
 
 namespace api {
 namespace {
@@ -42,80 +42,41 @@ QHttpMultiPart* multipartFrom(const FormData& form)
     return multipart;
 }
 
-// Aborts a reply that does not connect, or stops receiving, within its limits. The reply itself does
-// not tell when its socket connects, so a new connection is mirrored by a probe socket to the same host.
-class ReplyWatch : public QObject {
+// Aborts a reply whose new connection does not connect within its limit: the clock starts when the
+// reply starts connecting (again, for a request the network layer sends again) and stops at the first
+// sign of the connection. Waiting for data is timed by the network layer's own transfer timer.
+class ConnectWatch : public QObject {
 public:
-    enum class Expired { none, connect, receive };
-
-    ReplyWatch(QNetworkReply* reply, std::chrono::milliseconds connect, std::chrono::milliseconds receive)
-        : QObject(reply)
-        , m_reply(reply)
-        , m_receive(receive)
+    ConnectWatch(QNetworkReply* reply, std::chrono::milliseconds limit) : QObject(reply)
     {
         m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, this, &ReplyWatch::expire);
-        QObject::connect(reply, &QNetworkReply::socketStartedConnecting, this, &ReplyWatch::probe);
-        QObject::connect(reply, &QNetworkReply::requestSent, this, &ReplyWatch::progress);
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyWatch::progress);
-        QObject::connect(reply, &QNetworkReply::readyRead, this, &ReplyWatch::progress);
-        QObject::connect(reply, &QNetworkReply::finished, this, [this] {
-            m_timer.stop();
-            m_probe.abort();
+        m_timer.setInterval(limit);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this, reply] {
+            m_expired = true;
+            reply->abort();
         });
-        QObject::connect(&m_probe, &QTcpSocket::connected, this, [this] {
-            m_probe.abort();
-            progress();
-        });
-        m_timer.start(connect);
+        QObject::connect(reply, &QNetworkReply::socketStartedConnecting, &m_timer, qOverload<>(&QTimer::start));
+        QObject::connect(reply, &QNetworkReply::requestSent, &m_timer, &QTimer::stop);
+        QObject::connect(reply, &QNetworkReply::uploadProgress, &m_timer, &QTimer::stop);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_timer, &QTimer::stop);
+        QObject::connect(reply, &QNetworkReply::readyRead, &m_timer, &QTimer::stop);
+        QObject::connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
     }
-    Expired expired() const { return m_expired; }
+    bool expired() const { return m_expired; }
 
 private:
-    void probe()
-    {
-        m_connecting = true;
-        if (m_probe.state() != QAbstractSocket::UnconnectedState)
-            return; // a retried request connects again while the first probe is still under way
-        const QUrl url = m_reply->url();
-        m_probe.connectToHost(url.host(), static_cast<quint16>(url.port(url.scheme() == "https" ? 443 : 80)));
-    }
-    void progress()
-    {
-        m_connected = true;
-        m_timer.start(m_receive);
-    }
-    void expire()
-    {
-        // A reply that never started a connection of its own rides on one that is already open.
-        if (!m_connected && !m_connecting) {
-            progress();
-            return;
-        }
-        m_expired = m_connected ? Expired::receive : Expired::connect;
-        m_reply->abort();
-    }
-
-    QNetworkReply* m_reply;
     QTimer m_timer;
-    QTcpSocket m_probe;
-    std::chrono::milliseconds m_receive;
-    bool m_connecting = false;
-    bool m_connected = false;
-    Expired m_expired = Expired::none;
+    bool m_expired = false;
 };
 
-QString describe(const QNetworkReply& reply, const ReplyWatch& watch, std::chrono::milliseconds connect,
+QString describe(const QNetworkReply& reply, const ConnectWatch& watch, std::chrono::milliseconds connect,
                  std::chrono::milliseconds receive, std::optional<int> status)
 {
-    switch (watch.expired()) {
-    case ReplyWatch::Expired::connect:
+    if (watch.expired())
         return QStringLiteral("The connection timed out after %1 ms").arg(connect.count());
-    case ReplyWatch::Expired::receive:
+    // Cancelled by nobody else: the transfer timer found no data for the receive limit.
+    if (reply.error() == QNetworkReply::OperationCanceledError || reply.error() == QNetworkReply::TimeoutError)
         return QStringLiteral("The server did not answer within %1 ms").arg(receive.count());
-    case ReplyWatch::Expired::none:
-        break;
-    }
     if (status)
         return QStringLiteral("The request failed with status code %1").arg(*status);
     if (reply.error() == QNetworkReply::RemoteHostClosedError
@@ -159,6 +120,8 @@ void HttpClient::fail(std::optional<Reply> reply, QString description, bool quie
 QCoro::Task<Reply> HttpClient::send(QByteArray method, QUrl url, RequestBody body, std::optional<ActionKey> key,
                                     bool quiet)
 {
+    if (currentRequestOwner().isGone())
+        throw RequestFailure::abandoned(); // a flow that goes on after its owner was destroyed
     QNetworkRequest request(url);
     // The network layer resends a request whose connection closes before any reply, and Qt offers no
     // attribute against it: the key makes the server answer such a copy with the first reply.
@@ -167,6 +130,7 @@ QCoro::Task<Reply> HttpClient::send(QByteArray method, QUrl url, RequestBody bod
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setRawHeader("Accept", "application/json");
+    request.setTransferTimeout(static_cast<int>(m_receiveTimeout.count()));
     const auto hooks = m_hooks;
     for (const auto& hook : hooks)
         hook->onRequest(request);
@@ -184,13 +148,16 @@ QCoro::Task<Reply> HttpClient::send(QByteArray method, QUrl url, RequestBody bod
     }
     const auto connectLimit = m_connectTimeout;
     const auto receiveLimit = m_receiveTimeout;
-    auto* watch = new ReplyWatch(reply, connectLimit, receiveLimit);
+    auto* watch = new ConnectWatch(reply, connectLimit);
+    auto* ownership = new RequestOwnership(reply, [reply] { reply->abort(); });
 
     ++m_underWay;
-    co_await reply;
+    co_await ReplyFinished(*reply, *ownership);
     --m_underWay;
 
     reply->deleteLater();
+    if (ownership->isAbandoned())
+        throw RequestFailure::abandoned();
     std::optional<int> status;
     if (const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute); code.isValid())
         status = code.toInt();

@@ -26,6 +26,8 @@ public:
     // Completes with the reply of a 2xx status; otherwise runs the error hooks and throws RequestFailure.
     // Never sends a request again by itself. A write (any method but GET) carries "Idempotency-Key":
     // `key`, or a new key when the request is an action of its own. A `quiet` failure shows no notice.
+    // The request belongs to its owner (common/request_owner.h): once that is destroyed it is aborted
+    // and fails as abandoned, with no hook run and no notice.
     QCoro::Task<Reply> send(QByteArray method, QUrl url, RequestBody body = {}, std::optional<ActionKey> key = {},
                             bool quiet = false);
 
@@ -38,7 +40,8 @@ public:
     // Requests sent whose reply has not come back yet.
     int requestsUnderWay() const { return m_underWay; }
 
-    // No connection within `connect`, or no reply data for `receive`, fails the request.
+    // No connection within `connect` of starting one, or no data for `receive` (the network layer's
+    // transfer timer, counted from the request's start and again from each piece of data) fails the request.
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
 
 private:

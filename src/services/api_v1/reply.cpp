@@ -12,6 +12,13 @@ QString orGeneric(const QString& text)
 
 } // namespace
 
+RequestFailure RequestFailure::abandoned()
+{
+    RequestFailure failure(std::nullopt, QStringLiteral("The request was abandoned: its owner is gone"), true);
+    failure.m_abandoned = true;
+    return failure;
+}
+
 QString messageOf(const std::exception& failure)
 {
     const auto* request = dynamic_cast<const RequestFailure*>(&failure);
@@ -28,7 +35,13 @@ QString messageOf(const std::exception& failure)
 bool announced(const std::exception& failure)
 {
     const auto* request = dynamic_cast<const RequestFailure*>(&failure);
-    return request && request->announced();
+    return request && (request->announced() || request->isAbandoned());
+}
+
+bool isAbandoned(const std::exception& failure)
+{
+    const auto* request = dynamic_cast<const RequestFailure*>(&failure);
+    return request && request->isAbandoned();
 }
 
 bool isSessionRefusal(const std::exception& failure)

@@ -25,6 +25,9 @@ public:
         , m_description(std::move(description))
         , m_quiet(quiet)
     {}
+    // The failure of a request abandoned because its owner was destroyed: no notice, nobody is left to tell.
+    static RequestFailure abandoned();
+
     const std::optional<Reply>& reply() const { return m_reply; }
     const QString& description() const { return m_description; }
 
@@ -33,12 +36,14 @@ public:
     void markAnnounced() { m_announced = true; }
     // A background request whose failure its sender reports in its own words: no notice of its own.
     bool quiet() const { return m_quiet; }
+    bool isAbandoned() const { return m_abandoned; }
 
 private:
     std::optional<Reply> m_reply;
     QString m_description;
     bool m_quiet = false;
     bool m_announced = false;
+    bool m_abandoned = false;
 };
 
 // The words shown for a failure: a reply's "message" when its body is an object ("Something went
@@ -46,8 +51,12 @@ private:
 // "Something went wrong" when there are no words.
 QString messageOf(const std::exception& failure);
 
-// True when the error hook has shown this failure's notice already.
+// True when this failure needs no notice of its own: the error hook has shown it already, or the
+// request was abandoned with its owner.
 bool announced(const std::exception& failure);
+
+// Whether the request was abandoned because its owner was destroyed.
+bool isAbandoned(const std::exception& failure);
 
 // Whether the web service refused the session itself (401): the stored token no longer works.
 bool isSessionRefusal(const std::exception& failure);

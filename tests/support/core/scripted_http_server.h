@@ -50,6 +50,8 @@ public:
     QList<QByteArray> bodiesSentTo(const QByteArray& target) const;
     // Waits until a request for `target` has been received; returns whether one was.
     bool waitForRequest(const QByteArray& target, int milliseconds = 10000) const;
+    // Connections of clients not closed yet (by either side).
+    int openConnections() const { return m_openConnections; }
 
 private:
     void serve(QTcpSocket* socket);
@@ -57,6 +59,7 @@ private:
     QTcpServer m_server;
     QMap<QByteArray, std::function<Answer(const Received&)>> m_answers;
     QList<Received> m_received;
+    int m_openConnections = 0;
 };
 
 // A port that takes connections into a full backlog and never accepts them: connects hang.
