@@ -1,10 +1,13 @@
 #pragma once
 #include "common/logging.h"
+#include "common/request_owner.h"
 #include "common/state_holder.h"
 #include "services/api_v1/custom_interceptor.h"
 
 #include <exception>
+#include <QObject>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <type_traits>
@@ -27,7 +30,8 @@ struct HolderGone {};
 
 // A feature's state holder. Its operations run through `guarded`: a failure is logged, gets the one
 // notice it has not shown yet, and publishes the holder's error state; an operation whose holder is
-// gone ends without touching it. Screens draw error states and never show a second notice for them.
+// gone ends without touching it, its requests aborted. Screens draw error states and never show a
+// second notice for them.
 template <typename State>
 class Cubit : public StateHolder<State> {
 public:
@@ -42,6 +46,7 @@ protected:
     QCoro::Task<> guarded(const char* what, QCoro::Task<> operation, FailureState failed = {},
                           std::optional<QString> words = std::nullopt)
     {
+        api::claimRecentRequests(m_requestOwner.get()); // those `operation` has sent so far
         std::optional<Outcome<void>> outcome;
         try {
             outcome = co_await attempt(std::move(operation));
@@ -93,4 +98,8 @@ protected:
         if constexpr (!std::is_void_v<T>)
             co_return std::move(*outcome.value);
     }
+
+private:
+    // Owns the requests of the holder's operations: they are aborted when the holder goes.
+    std::unique_ptr<QObject> m_requestOwner = std::make_unique<QObject>();
 };

@@ -125,7 +125,8 @@ TEST_F(CubitTest, AnOperationWhoseHolderIsGoneEndsWithoutTouchingIt)
         EXPECT_THROW(awaitTask(std::move(trying)), HolderGone) << "attempt ends the operation it is in";
         EXPECT_EQ(*continued, 0) << "nothing runs after the await once the holder is gone";
         EXPECT_TRUE(published.empty());
-        EXPECT_LE(notices.notices.size(), status == 200 ? 0u : 2u) << "at most each request's own notice";
+        // The guarded request was aborted quietly; the bare attempt's request is nobody's and runs on.
+        EXPECT_EQ(notices.notices.size(), status == 200 ? 0u : 1u);
     }
 }
 

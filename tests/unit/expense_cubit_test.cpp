@@ -164,5 +164,5 @@ TEST_F(ExpenseCubitTest, NothingIsPublishedAfterCloseAndAGoneHolderIsNotTouched)
     auto orphan = gone->deleteExpense(Expense{.id = "e1"});
     gone.reset();
     awaitTask(std::move(orphan)); // completes without reaching the destroyed holder
-    EXPECT_EQ(server.received().size(), 2);
+    EXPECT_TRUE(notices.notices.empty()) << "its request was aborted quietly";
 }

@@ -189,5 +189,5 @@ TEST_F(OnlineOrderCubitTest, NothingIsPublishedAfterCloseAndAGoneHolderIsNotTouc
     auto orphan = gone->acceptOrder(0);
     gone.reset();
     awaitTask(std::move(orphan)); // completes without reaching the destroyed holder
-    EXPECT_EQ(server.receivedTargets().last(), "/api/v1/myorders/acceptall/o3");
+    EXPECT_TRUE(notices.notices.empty()) << "its request was aborted quietly";
 }

@@ -157,5 +157,5 @@ TEST_F(PartyCubitTest, NothingIsPublishedAfterClose)
     auto orphan = gone->createParty(ram);
     gone.reset();
     awaitTask(std::move(orphan)); // completes without reaching the destroyed holder
-    EXPECT_EQ(server.received().last().target, "/api/v1/party/new");
+    EXPECT_TRUE(notices.notices.empty()) << "its request was aborted quietly";
 }
