@@ -3,7 +3,6 @@
 #include "common/cubit.h"
 #include "models/expense.h"
 #include "models/input/expense_form_input.h"
-#include "services/api_v1/reply.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

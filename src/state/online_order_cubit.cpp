@@ -2,6 +2,7 @@
 
 #include "common/logging.h"
 #include "services/api_v1/custom_interceptor.h"
+#include "services/api_v1/reply.h"
 #include "services/order_services.h"
 #include "services/order_status.h"
 

@@ -3,7 +3,6 @@
 #include "common/cubit.h"
 #include "models/input/product_form_input.h"
 #include "models/product.h"
-#include "services/api_v1/reply.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
