@@ -41,3 +41,5 @@ QCoro::Task<> DeletePinDialog::act()
         entry()->setText(QString());
     complete(PinDialogOutcome::accepted);
 }
+
+#include "moc_delete_pin_dialog.cpp"

@@ -70,3 +70,5 @@ QCoro::Task<> ChangePassword::_onTapChange()
         notices.errorSnackBar(QStringLiteral("something went wrong"));
     closeScreen();
 }
+
+#include "moc_change_password.cpp"

@@ -249,3 +249,5 @@ void HomePage::_placeCards()
     for (HomeCard* tile : m_tiles)
         tile->setFixedWidth(std::max(windowWidth * 15 / 100, tile->minimumSizeHint().width()));
 }
+
+#include "moc_home_page.cpp"

@@ -254,3 +254,5 @@ QCoro::Task<std::vector<Party>> ReportTable::_searchParties(QString text)
     }
     co_return {};
 }
+
+#include "moc_report_table.cpp"
