@@ -145,3 +145,5 @@ void Navigator::showNotice(NoticeKind kind, const QString& message)
 {
     m_notices->show(kind, message);
 }
+
+#include "moc_navigator.cpp"

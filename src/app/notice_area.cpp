@@ -86,3 +86,5 @@ bool NoticeArea::eventFilter(QObject* watched, QEvent* event)
         place();
     return QLabel::eventFilter(watched, event);
 }
+
+#include "moc_notice_area.cpp"

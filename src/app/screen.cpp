@@ -25,3 +25,5 @@ Navigator* Screen::navigator() const
 {
     return Navigator::of();
 }
+
+#include "moc_screen.cpp"

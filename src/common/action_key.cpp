@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QUuid>
+#include <nlohmann/json.hpp>
 
 namespace api {
 

@@ -83,3 +83,5 @@ void AmountSheet::showEvent(QShowEvent* event)
     }
     QDialog::showEvent(event);
 }
+
+#include "moc_amount_sheet.cpp"

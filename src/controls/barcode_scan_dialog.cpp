@@ -78,3 +78,5 @@ void BarcodeScanDialog::acceptCode(const QString& code)
     m_code = code;
     accept();
 }
+
+#include "moc_barcode_scan_dialog.cpp"

@@ -82,3 +82,5 @@ void BillCard::paintEvent(QPaintEvent*)
     paintCardFace(painter, face, 6, hasFocus());
     figure_rows::paint(painter, face.adjusted(padding + 4, padding, -padding - 4, -padding), m_rows);
 }
+
+#include "moc_bill_card.cpp"

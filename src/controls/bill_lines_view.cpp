@@ -76,3 +76,5 @@ ProductCardPurchase* BillLinesView::makeCard(const OrderItemInput& line, std::si
         line.product, line.quantity, [this, position] { m_actions.add(position); },
         [this, position] { m_actions.remove(position); }, m_billKind, std::move(longPress));
 }
+
+#include "moc_bill_lines_view.cpp"

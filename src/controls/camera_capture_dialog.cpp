@@ -73,3 +73,5 @@ void CameraCaptureDialog::showProblem(const QString& problem)
     m_message->show();
     m_take->setEnabled(m_capture.isReadyForCapture());
 }
+
+#include "moc_camera_capture_dialog.cpp"

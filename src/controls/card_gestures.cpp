@@ -99,3 +99,5 @@ bool CardGestures::onKey(QEvent* event)
         return false;
     }
 }
+
+#include "moc_card_gestures.cpp"

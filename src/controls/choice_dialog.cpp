@@ -66,3 +66,5 @@ QCoro::Task<QString> choose(QWidget* owner, ChoiceDialogOptions options)
     dialog->deleteLater();
     co_return dialog->chosen();
 }
+
+#include "moc_choice_dialog.cpp"

@@ -101,3 +101,5 @@ void CreditEntryList::setEntries(std::vector<Order> entries, const QDateTime& no
     m_model.setEntries(std::move(entries), now);
     scrollToBottom();
 }
+
+#include "moc_credit_entry_list.cpp"

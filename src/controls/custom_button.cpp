@@ -63,3 +63,5 @@ void CustomButton::setLoading(bool loading)
     setText(loading ? QString() : m_title);
     m_indicator->setVisible(loading);
 }
+
+#include "moc_custom_button.cpp"

@@ -12,3 +12,5 @@ CustomContinueButton::CustomContinueButton(CustomContinueButtonOptions options, 
          .text = largeTitleStyle().withSize(30).withWeight(700).withColor(Qt::white)},
         parent)
 {}
+
+#include "moc_custom_continue_button.cpp"

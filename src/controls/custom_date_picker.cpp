@@ -81,3 +81,5 @@ void CustomDatePicker::mouseReleaseEvent(QMouseEvent*)
     if (m_box->isEnabled())
         openPicker();
 }
+
+#include "moc_custom_date_picker.cpp"

@@ -52,3 +52,5 @@ void CustomDropDownField::display(const std::optional<QString>& text)
         m_box->addItem(*text);
     m_box->setCurrentIndex(text && !text->isEmpty() ? m_box->findText(*text, Qt::MatchExactly) : -1);
 }
+
+#include "moc_custom_drop_down_field.cpp"

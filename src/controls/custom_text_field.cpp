@@ -57,3 +57,5 @@ void CustomTextField::onEdited(const QString& edited)
     if (m_options.onChanged)
         m_options.onChanged(kept);
 }
+
+#include "moc_custom_text_field.cpp"

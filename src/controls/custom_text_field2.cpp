@@ -36,3 +36,5 @@ std::optional<QString> CustomTextField2::check() const
 {
     return m_options.validator ? m_options.validator(text()) : std::nullopt;
 }
+
+#include "moc_custom_text_field2.cpp"

@@ -53,3 +53,5 @@ QDate DatePickerDialog::selectedDate() const
 {
     return m_calendar->selectedDate();
 }
+
+#include "moc_date_picker_dialog.cpp"

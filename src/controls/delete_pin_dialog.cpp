@@ -4,6 +4,7 @@
 #include "common/global_services.h"
 #include "common/locator.h"
 #include "controls/text_controller.h"
+#include "services/api_v1/reply.h"
 #include "services/pin_service.h"
 
 DeletePinDialog::DeletePinDialog(QWidget* parent, TextController& entry)
@@ -40,3 +41,5 @@ QCoro::Task<> DeletePinDialog::act()
         entry()->setText(QString());
     complete(PinDialogOutcome::accepted);
 }
+
+#include "moc_delete_pin_dialog.cpp"

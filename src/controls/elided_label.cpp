@@ -49,3 +49,5 @@ void ElidedLabel::elide()
         setText(shown);
     setToolTip(shown == m_fullText ? QString() : m_fullText);
 }
+
+#include "moc_elided_label.cpp"

@@ -81,3 +81,5 @@ QMenu* ExpenseCardHorizontal::buildMenu()
     addColouredMenuEntry(menu, QStringLiteral("Delete"), theme::errorRed, [this] { m_onDelete(); });
     return menu;
 }
+
+#include "moc_expense_card_horizontal.cpp"

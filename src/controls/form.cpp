@@ -87,3 +87,5 @@ void Form::layOutEditor(std::initializer_list<QWidget*> fields, QWidget* save)
     column->addWidget(save, 0, Qt::AlignHCenter);
     column->addSpacing(20);
 }
+
+#include "moc_form.cpp"

@@ -88,3 +88,5 @@ void FormField::setBoxState(const char* name, bool on)
     m_box->style()->unpolish(m_box);
     m_box->style()->polish(m_box);
 }
+
+#include "moc_form_field.cpp"

@@ -73,3 +73,5 @@ void HomeCard::paintEvent(QPaintEvent*)
     if (hasFocus())
         painter.strokePath(card, QPen(theme::accent, 1.5));
 }
+
+#include "moc_home_card.cpp"

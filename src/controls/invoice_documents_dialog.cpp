@@ -20,3 +20,5 @@ InvoiceDocumentsDialog::InvoiceDocumentsDialog(QWidget* parent) : QDialog(parent
         });
     }
 }
+
+#include "moc_invoice_documents_dialog.cpp"

@@ -72,3 +72,5 @@ void LongPressListView::keyPressEvent(QKeyEvent* event)
     }
     QListView::keyPressEvent(event);
 }
+
+#include "moc_long_press_list_view.cpp"

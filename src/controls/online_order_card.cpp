@@ -142,3 +142,5 @@ void OnlineOrderCard::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(card, radius, radius);
 }
+
+#include "moc_online_order_card.cpp"

@@ -97,3 +97,5 @@ void OnlineOrderGrid::_placeCards()
         card->setGeometry((position % 2) * (cellWidth + spacing), (position / 2) * pitch, cellWidth, cardHeight());
     }
 }
+
+#include "moc_online_order_grid.cpp"

@@ -29,3 +29,5 @@ void OutlinedGlyphButton::paintEvent(QPaintEvent*)
     if (m_glyph == Glyph::plus)
         painter.drawLine(centre + QPointF(0, -7), centre + QPointF(0, 7));
 }
+
+#include "moc_outlined_glyph_button.cpp"

@@ -83,3 +83,5 @@ PartiesListView::PartiesListView(int tabIndex, QWidget* parent) : LongPressListV
     connect(this, &LongPressListView::longPressed, this,
             [this](const QModelIndex& index) { Q_EMIT partyLongPressed(m_model.party(index.row())); });
 }
+
+#include "moc_parties_list_view.cpp"

@@ -101,3 +101,5 @@ QCoro::Task<> PartyFilterDialog::_addParty()
     if (!m_field->text().isEmpty())
         _suggest(m_field->text());
 }
+
+#include "moc_party_filter_dialog.cpp"

@@ -104,3 +104,5 @@ void PictureArea::keyPressEvent(QKeyEvent* event)
     else
         QWidget::keyPressEvent(event);
 }
+
+#include "moc_picture_area.cpp"

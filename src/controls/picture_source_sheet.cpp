@@ -111,3 +111,5 @@ bool PictureSourceSheet::eventFilter(QObject* watched, QEvent* event)
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_picture_source_sheet.cpp"

@@ -128,3 +128,5 @@ QCoro::Task<> PinDialog::act()
         m_entry->setText(QString());
     }
 }
+
+#include "moc_pin_dialog.cpp"

@@ -132,3 +132,5 @@ std::optional<QString> PinEntry::check() const
 {
     return m_options.validator ? m_options.validator(text()) : std::nullopt;
 }
+
+#include "moc_pin_entry.cpp"

@@ -39,3 +39,5 @@ QString PriceOverrideDialog::total() const
 {
     return m_total->text();
 }
+
+#include "moc_price_override_dialog.cpp"

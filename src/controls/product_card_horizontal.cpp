@@ -210,3 +210,5 @@ bool ProductCardHorizontal::editorEvent(QEvent* event, QAbstractItemModel*, cons
         Q_EMIT tapped(index, count);
     return true;
 }
+
+#include "moc_product_card_horizontal.cpp"

@@ -134,3 +134,5 @@ void ProductCardPurchase::paintEvent(QPaintEvent*)
     painter.drawLine(figures.left(), nameRect.bottom() + 4, figures.right(), nameRect.bottom() + 4);
     figure_rows::paint(painter, figures.adjusted(0, 36, 0, 0), m_rows);
 }
+
+#include "moc_product_card_purchase.cpp"

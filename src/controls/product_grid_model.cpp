@@ -87,3 +87,5 @@ QVariant ProductGridModel::data(const QModelIndex& index, int role) const
         return {};
     }
 }
+
+#include "moc_product_grid_model.cpp"

@@ -43,3 +43,5 @@ void ProgressIndicator::hideEvent(QHideEvent*)
 {
     m_timer.stop();
 }
+
+#include "moc_progress_indicator.cpp"

@@ -32,3 +32,5 @@ QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, 
         return m_sheet.titles()[section];
     return {};
 }
+
+#include "moc_report_table_model.cpp"

@@ -63,3 +63,5 @@ void RoundPlusButton::place()
     move(page->width() - m_right - width(), page->height() - m_bottom - height());
     raise();
 }
+
+#include "moc_round_plus_button.cpp"

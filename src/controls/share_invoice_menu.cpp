@@ -69,3 +69,5 @@ void openShareModal(QWidget* screen, const User& seller, const InvoiceShareReque
     auto* menu = new ShareInvoiceMenu(screen ? screen->window() : nullptr, seller, request);
     menu->open();
 }
+
+#include "moc_share_invoice_menu.cpp"

@@ -54,3 +54,5 @@ bool SuggestionKeys::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_suggestion_keys.cpp"

@@ -10,3 +10,5 @@ void TextController::setText(const QString& text)
     m_text = text;
     Q_EMIT textChanged(m_text);
 }
+
+#include "moc_text_controller.cpp"

@@ -10,3 +10,5 @@ TickRow::TickRow(const QString& title, QWidget* parent) : QCheckBox(title, paren
                                  "QCheckBox::indicator:checked { background: %1; }")
                       .arg(theme::accent.name()));
 }
+
+#include "moc_tick_row.cpp"

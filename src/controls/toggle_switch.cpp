@@ -33,3 +33,5 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     painter.setPen(hasFocus() ? QPen(theme::accent, 2) : QPen(QColor(0, 0, 0, 0x30), 1));
     painter.drawEllipse(QRectF(x, 4, diameter, diameter));
 }
+
+#include "moc_toggle_switch.cpp"

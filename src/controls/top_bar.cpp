@@ -127,3 +127,5 @@ void TopBar::showEvent(QShowEvent* event)
     m_back->setVisible(!m_hasLeading && stack && stack->depth() > 1);
     QWidget::showEvent(event);
 }
+
+#include "moc_top_bar.cpp"

@@ -99,3 +99,5 @@ void TypeAheadField::_pick(int row)
     if (picked.pick)
         picked.pick();
 }
+
+#include "moc_type_ahead_field.cpp"

@@ -36,3 +36,5 @@ void WaitingSalesButton::showList()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     tasks::runFor(this, runDialog(dialog));
 }
+
+#include "moc_waiting_sales_button.cpp"

@@ -101,3 +101,5 @@ QCoro::Task<> WaitingSalesList::removeRefused(qint64 seq, QString invoiceNumber)
     locator.get<GlobalServices>().infoSnackBar(
         QStringLiteral("The refused order %1 was removed from this till and will not be sent").arg(invoiceNumber));
 }
+
+#include "moc_waiting_sales_list.cpp"

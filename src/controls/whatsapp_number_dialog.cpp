@@ -44,3 +44,5 @@ WhatsappNumberDialog::WhatsappNumberDialog(QWidget* parent) : QDialog(parent), m
     layout->addLayout(actions);
     m_number->setFocus();
 }
+
+#include "moc_whatsapp_number_dialog.cpp"

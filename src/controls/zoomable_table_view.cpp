@@ -169,3 +169,5 @@ void ZoomableTableView::mouseReleaseEvent(QMouseEvent* event)
     }
     QTableView::mouseReleaseEvent(event);
 }
+
+#include "moc_zoomable_table_view.cpp"

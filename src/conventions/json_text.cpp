@@ -2,6 +2,8 @@
 
 #include "conventions/number_text.h"
 
+#include <nlohmann/json.hpp>
+
 namespace conventions {
 
 QString jsonText(const json& value)

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QFuture>
 #include <QStringList>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 // A kitchen ticket to print.

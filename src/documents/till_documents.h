@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 class QWidget;

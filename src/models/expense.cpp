@@ -1,5 +1,7 @@
 #include "models/expense.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace models;
 
 Expense Expense::fromMap(const json& map)

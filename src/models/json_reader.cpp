@@ -2,6 +2,8 @@
 
 #include "conventions/date_text.h"
 
+#include <nlohmann/json.hpp>
+
 namespace models {
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QDateTime>
 #include <QString>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,19 +41,5 @@ std::optional<QDateTime> optionalDateTime(const json& map, const char* key);
 void checkOptionalText(const json& map, const char* key);
 void checkOptionalInt(const json& map, const char* key);
 void checkOptionalMoney(const json& map, const char* key);
-
-// Every element of a JSON array read with Record::fromMap, in order; the first broken element fails
-// the whole read.
-template <typename Record>
-std::vector<Record> readEach(const json& array, const char* what)
-{
-    if (!array.is_array())
-        throw ReadError(std::string("expected an array of ") + what);
-    std::vector<Record> records;
-    records.reserve(array.size());
-    for (const json& element : array)
-        records.push_back(Record::fromMap(element));
-    return records;
-}
 
 } // namespace models

@@ -2,6 +2,7 @@
 #include "models/json_reader.h"
 
 #include <QString>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 // Writing records back to JSON: an absent field is written as null.

@@ -1,5 +1,7 @@
 #include "models/kot_model.h"
 
+#include <nlohmann/json.hpp>
+
 nlohmann::ordered_json KotModel::toMap() const
 {
     return {{"orderId", orderId.toStdString()},

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // One kitchen ticket entry: units of a product to prepare for a sale bill.
 struct KotModel {

@@ -3,6 +3,8 @@
 #include "conventions/date_text.h"
 #include "models/json_writer.h"
 
+#include <nlohmann/json.hpp>
+
 using models::json;
 using models::optionalInt;
 using models::optionalText;

@@ -1,6 +1,7 @@
 #include "models/order.h"
 
 #include "conventions/json_text.h"
+#include "models/read_each.h"
 
 using models::json;
 using models::ReadError;

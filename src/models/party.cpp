@@ -2,6 +2,7 @@
 
 #include "conventions/json_text.h"
 #include "models/json_writer.h"
+#include "models/read_each.h"
 
 using models::json;
 using models::orNull;

@@ -4,6 +4,7 @@
 #include "models/json_writer.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace {
 

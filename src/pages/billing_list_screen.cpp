@@ -196,3 +196,5 @@ QCoro::Task<> BillingListScreen::_showKotDialog(OrderInputRef bill)
                  locator.get<TillDocuments>(), locator.get<Preferences>(), QDateTime::currentDateTime());
     _refreshCards();
 }
+
+#include "moc_billing_list_screen.cpp"

@@ -68,3 +68,5 @@ QCoro::Task<> ChangePassword::_onTapChange()
     notices.successSnackBar(QStringLiteral("Password Changed sucessfully"));
     closeScreen();
 }
+
+#include "moc_change_password.cpp"

@@ -415,3 +415,5 @@ void CheckoutPage::_returnToFirstScreen()
     while (stack && stack->depth() > 1)
         stack->pop(); // this screen goes too, later, by deleteLater
 }
+
+#include "moc_checkout_page.cpp"

@@ -95,3 +95,5 @@ void CreateExpensePage::_onState(const ExpenseState& state)
     if (std::holds_alternative<ExpenseCreated>(state))
         closeScreen(true); // an error's notice came from the holder
 }
+
+#include "moc_create_expense_page.cpp"

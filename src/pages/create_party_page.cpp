@@ -84,3 +84,5 @@ void CreatePartyPage::_onState(const PartyState& state)
         closeScreen(true);
     }
 }
+
+#include "moc_create_party_page.cpp"

@@ -313,3 +313,5 @@ void CreateProduct::_onState(const ProductState& state)
         m_refusal->show();
     }
 }
+
+#include "moc_create_product.cpp"

@@ -62,3 +62,5 @@ void CreatePurchase::_onContinue()
     if (Navigator* stack = navigator())
         tasks::runFor(this, stack->push(QStringLiteral("/billing-list"), std::any(OrderType::purchase)));
 }
+
+#include "moc_create_purchase.cpp"

@@ -81,3 +81,5 @@ void CreateSale::_onContinue()
     if (Navigator* stack = navigator())
         tasks::runFor(this, stack->push(QStringLiteral("/billing-list"), std::any(OrderType::sale)));
 }
+
+#include "moc_create_sale.cpp"

@@ -123,3 +123,5 @@ QCoro::Task<bool> ExpensePage::_showPinDialog()
     }
     co_return result == PinGuardResult::proceed;
 }
+
+#include "moc_expense_page.cpp"

@@ -161,3 +161,5 @@ void HomeDrawer::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), QColor(0, 0, 0, 90));
 }
+
+#include "moc_home_drawer.cpp"

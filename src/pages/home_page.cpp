@@ -16,6 +16,7 @@
 #include "models/route_arguments.h"
 #include "pages/home_drawer.h"
 #include "platform/url_opener.h"
+#include "services/api_v1/reply.h"
 #include "services/pin_service.h"
 #include "services/session.h"
 
@@ -248,3 +249,5 @@ void HomePage::_placeCards()
     for (HomeCard* tile : m_tiles)
         tile->setFixedWidth(std::max(windowWidth * 15 / 100, tile->minimumSizeHint().width()));
 }
+
+#include "moc_home_page.cpp"

@@ -169,3 +169,5 @@ void OnlineOrderList::_pickDate(bool start)
     });
     dialog->open();
 }
+
+#include "moc_online_order_list.cpp"

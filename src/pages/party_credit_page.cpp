@@ -182,3 +182,5 @@ QCoro::Task<> PartyCreditPage::_onDelete(Order entry)
     record.id = entry.id.value_or(QStringLiteral("null"));
     m_cubit.deleteEntry(_kind(), record, m_arguments.partyId);
 }
+
+#include "moc_party_credit_page.cpp"

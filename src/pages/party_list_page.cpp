@@ -205,3 +205,5 @@ QCoro::Task<> PartyListPage::_onDelete(Party party)
     if (allowed)
         m_cubit.deleteParty(std::move(party));
 }
+
+#include "moc_party_list_page.cpp"

@@ -255,3 +255,5 @@ QCoro::Task<std::vector<Party>> ReportTable::_searchParties(QString text)
     }
     co_return {};
 }
+
+#include "moc_report_table.cpp"

@@ -133,3 +133,5 @@ void ReportsPage::_handleReportsView(const ReportsView& view)
     tableArg argument{view.orders, view.expenses, view.products, reportTypeText(*m_input.type)};
     stack->push(QStringLiteral("/table_page"), std::move(argument));
 }
+
+#include "moc_reports_page.cpp"

@@ -259,3 +259,5 @@ QCoro::Task<> SearchProductListScreen::_onDelete(ProductRef product)
     m_cubit->deleteProduct(product, m_page);
     m_model->remove(product);
 }
+
+#include "moc_search_product_list_screen.cpp"

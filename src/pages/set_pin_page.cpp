@@ -176,3 +176,5 @@ void SetPinPage::_placeParts()
     for (QWidget* button : m_wideButtons)
         button->setFixedWidth(std::max(int(window.width() / 1.1), 300));
 }
+
+#include "moc_set_pin_page.cpp"

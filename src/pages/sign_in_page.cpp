@@ -185,3 +185,5 @@ void SignInPage::_placeParts()
     if (!m_image.isNull() && !pictureSize.isEmpty())
         m_picture->setPixmap(m_image.scaled(pictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
+
+#include "moc_sign_in_page.cpp"

@@ -49,3 +49,5 @@ void SplashScreen::authStatus()
             stack->replace(signedIn ? QStringLiteral("/home") : QStringLiteral("/sign-in"));
     });
 }
+
+#include "moc_splash_screen.cpp"

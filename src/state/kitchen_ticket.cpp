@@ -3,6 +3,8 @@
 #include "platform/preferences.h"
 #include "stores/kot_cubit.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 QString idOf(const OrderInput& bill)

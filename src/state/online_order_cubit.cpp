@@ -1,5 +1,6 @@
 #include "state/online_order_cubit.h"
 
+#include "services/api_v1/reply.h"
 #include "services/order_services.h"
 #include "services/order_status.h"
 

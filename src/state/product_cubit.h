@@ -2,7 +2,6 @@
 #include "common/action_key.h"
 #include "models/input/product_form_input.h"
 #include "models/product.h"
-#include "services/api_v1/reply.h"
 #include "state/cubit.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "stores/kot_cubit.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace {
 

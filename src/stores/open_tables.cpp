@@ -4,6 +4,7 @@
 #include "models/party.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 using models::json;
 using models::orNull;

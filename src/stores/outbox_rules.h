@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 // An order kept on this till until the web service answers: the very request of its first attempt.

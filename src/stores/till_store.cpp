@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include <nlohmann/json.hpp>
 
 TillStore::TillStore(QString folder) : m_folder(std::move(folder))
 {}

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <random>
 
 using namespace conventions;

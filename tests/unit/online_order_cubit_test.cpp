@@ -15,7 +15,7 @@ const QByteArray threeOrders = R"([
     {"_id":"o2","createdAt":"2024-03-06T09:00:00.000Z","items":[{"productName":"Rusk","quantity":1,"productPrice":30,"status":"delivered"}]},
     {"_id":"o3","createdAt":"2024-03-07T09:00:00.000Z","items":[{"productName":"Milk","quantity":3,"productPrice":25,"status":"pending"}]}])";
 
-QString idsOf(const std::vector<OnlineOrder>& orders)
+QString joinedIds(const std::vector<OnlineOrder>& orders)
 {
     QStringList ids;
     for (const OnlineOrder& order : orders)
@@ -27,7 +27,7 @@ QString idsOf(const std::vector<OnlineOrder>& orders)
 std::string describe(const OnlineOrderState& state)
 {
     const auto viewText = [](const OnlineOrderView& view) {
-        QString text = idsOf(*view.shown);
+        QString text = joinedIds(*view.shown);
         if (view.stateFilter != "ALL")
             text += " under " + view.stateFilter;
         return text.toStdString();
@@ -69,11 +69,11 @@ protected:
 
 TEST_F(OnlineOrderCubitTest, ServicesReadTheArrayAndPutTheIdIntoOnePathSegment)
 {
-    EXPECT_EQ(idsOf(awaitTask(OrderServices().orderHistory())), "o1,o2,o3");
+    EXPECT_EQ(joinedIds(awaitTask(OrderServices().orderHistory())), "o1,o2,o3");
     server.answer("/api/v1/myorders/acceptall/a%2F..%3Fx%3D1", {200, "[]"});
     server.answer("/api/v1/myorders/rejectall/o%201", {200, threeOrders});
     EXPECT_TRUE(awaitTask(OrderStatus().orderAcceptAll("a/..?x=1")).empty());
-    EXPECT_EQ(idsOf(awaitTask(OrderStatus().orderRejectAll("o 1"))), "o1,o2,o3");
+    EXPECT_EQ(joinedIds(awaitTask(OrderStatus().orderRejectAll("o 1"))), "o1,o2,o3");
     EXPECT_EQ(server.receivedTargets(),
               QStringList({"/api/v1/myorders", "/api/v1/myorders/acceptall/a%2F..%3Fx%3D1",
                            "/api/v1/myorders/rejectall/o%201"}));
@@ -162,7 +162,7 @@ TEST_F(OnlineOrderCubitTest, AcceptAndRejectDropThatCardAndEveryOrderWithItsIdFr
     awaitTask(cubit.acceptOrder(1)); // the second card: o1, which is also the fourth
     // The grid loses that card only; the orders kept for the next filter lose every o1.
     EXPECT_EQ(published, States({"Loading", "List(o3,o2,o1 under PENDING)"}));
-    EXPECT_EQ(idsOf(*cubit.view().all), "o3,o2");
+    EXPECT_EQ(joinedIds(*cubit.view().all), "o3,o2");
 
     published.clear();
     notices.notices.clear();
@@ -172,7 +172,7 @@ TEST_F(OnlineOrderCubitTest, AcceptAndRejectDropThatCardAndEveryOrderWithItsIdFr
 
     server.answer("/api/v1/myorders/rejectall/o3", {200, "[]"});
     awaitTask(cubit.rejectOrder(0));
-    EXPECT_EQ(idsOf(*cubit.view().shown), "o2,o1");
+    EXPECT_EQ(joinedIds(*cubit.view().shown), "o2,o1");
     EXPECT_EQ(server.receivedTargets().last(), "/api/v1/myorders/rejectall/o3");
 }
 

@@ -1,6 +1,7 @@
 #include "state/online_order_filters.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using models::json;
 

@@ -2,6 +2,7 @@
 #include "support/core/pinned_time_zone.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using models::json;
 

@@ -4,6 +4,7 @@
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using models::json;
 

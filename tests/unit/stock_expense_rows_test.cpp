@@ -6,6 +6,7 @@
 #include "support/core/sheet_rows.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using models::json;
 

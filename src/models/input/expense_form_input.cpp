@@ -4,6 +4,8 @@
 #include "conventions/json_text.h"
 #include "models/json_writer.h"
 
+#include <nlohmann/json.hpp>
+
 using models::json;
 using models::orNull;
 

@@ -4,6 +4,7 @@
 #include "models/party.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace {
 

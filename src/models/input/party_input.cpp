@@ -1,5 +1,7 @@
 #include "models/input/party_input.h"
 
+#include <nlohmann/json.hpp>
+
 models::json PartyInput::toMap() const
 {
     return models::json{

@@ -3,6 +3,7 @@
 #include "models/gst_calculation.h"
 
 #include <QRegularExpression>
+#include <nlohmann/json.hpp>
 
 namespace productFormRules {
 

@@ -1,6 +1,7 @@
 #include "models/input/report_input.h"
 
 #include <QDateTime>
+#include <nlohmann/json.hpp>
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "common/global_services.h"
 #include "common/locator.h"
+#include "services/api_v1/reply.h"
 
 namespace api {
 

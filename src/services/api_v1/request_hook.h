@@ -1,11 +1,11 @@
 #pragma once
-#include "services/api_v1/reply.h"
-
 #include <QNetworkRequest>
 
 class QNetworkReply;
 
 namespace api {
+
+class RequestFailure;
 
 // A step of the shared client's request pipeline, run before each request and on each reply and failure.
 class RequestHook {
