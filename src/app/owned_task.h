@@ -13,6 +13,7 @@
 #include "common/logging.h"
 #include "common/request_owner.h"
 #include "services/api_v1/custom_interceptor.h"
+#include "services/api_v1/reply.h"
 
 #include <QPointer>
 #include <QScopeGuard>

@@ -3,6 +3,7 @@
 #include "common/request_owner.h"
 #include "common/state_holder.h"
 #include "services/api_v1/custom_interceptor.h"
+#include "services/api_v1/reply.h"
 
 #include <exception>
 #include <QObject>
