@@ -8,6 +8,7 @@
 #include "common/request_owner.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <qcoro/qcorosignal.h>
 
@@ -21,26 +22,35 @@ Navigator::Navigator(RouteBuilder routes, QWidget* parent)
     m_layout->setStackingMode(QStackedLayout::StackOne);
     connect(this, &Navigator::topChanged, m_notices, &QWidget::raise);
     connect(this, &Navigator::topChanged, this, &Navigator::focusTop);
-    // The keyboard's ways back; the first screen (home, sign-in) has none. An open dialog, drawer or
-    // sheet takes Escape first.
-    for (const QKeySequence& keys :
-         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}) {
+    // The keyboard's ways back; the first screen (home, sign-in) has none. Escape: see keyPressEvent.
+    for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}) {
         auto* back = new QShortcut(keys, this);
         connect(back, &QShortcut::activated, this, [this] {
-            if (!QApplication::activeModalWidget())
+            if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget())
                 this->back();
         });
     }
 }
 
-// The screen on top takes the keyboard: where it was left, else its own first field.
+// Escape reaches the window only when the focused control and its parents left it: an open list,
+// drawer or sheet closes first, and a drop-down, menu or dialog is a window of its own.
+void Navigator::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->matches(QKeySequence::Cancel) || QApplication::activeModalWidget()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    back();
+}
+
+// The screen on top takes the keyboard: where it was left, else its own first field or main list.
 void Navigator::focusTop()
 {
     Screen* screen = top();
     if (!screen)
         return;
-    if (QWidget* last = screen->focusWidget(); last && last != screen && last->isVisible())
-        last->setFocus();
+    if (QWidget* restored = screen->focusToRestore())
+        restored->setFocus(Qt::OtherFocusReason);
     else
         screen->setFocus();
 }
@@ -74,6 +84,8 @@ QCoro::Task<std::any> Navigator::push(const QString& name, std::any argument)
     Screen* screen = build(name, argument);
     if (!screen)
         co_return std::any{};
+    if (Screen* covered = top())
+        covered->keepFocus();
     m_layout->addWidget(screen);
     m_layout->setCurrentWidget(screen);
     Q_EMIT topChanged();

@@ -44,6 +44,10 @@ public:
 Q_SIGNALS:
     void topChanged();
 
+protected:
+    // Escape goes back when no control under the focus used it.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     Screen* build(const QString& name, const std::any& argument);
     void focusTop();

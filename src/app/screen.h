@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QWidget>
+#include <QPointer>
 #include <any>
 
 class Navigator;
@@ -23,6 +24,18 @@ public:
 
     Navigator* navigator() const;
 
+    // Where the keyboard starts: the focus proxy, else the first stop of the focus chain outside the
+    // screen's top bar (never its back arrow); none when the screen has no stop yet.
+    QWidget* firstStop() const;
+    // Remembers the focused control inside the screen, as another screen covers it.
+    void keepFocus();
+    // Where the keyboard goes when the screen comes on top: the control kept while it was covered when
+    // that is still shown, else the first stop.
+    QWidget* focusToRestore() const;
+    // For controls that show after the screen came on top: the keyboard, still on the screen itself
+    // for want of a stop, moves to the first stop.
+    void settleFocus();
+
     // The screen's result is delivered once, at the latest when it is destroyed.
     void finish(std::any value);
 
@@ -32,4 +45,5 @@ Q_SIGNALS:
 private:
     QString m_routeName;
     bool m_finished = false;
+    QPointer<QWidget> m_keptFocus;
 };

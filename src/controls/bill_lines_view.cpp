@@ -1,10 +1,10 @@
 #include "controls/bill_lines_view.h"
 
+#include "controls/page_scroll_area.h"
 #include "controls/product_card_purchase.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -25,10 +25,7 @@ BillLinesView::BillLinesView(OrderType billKind, OrderItemList lines, Actions ac
     m_grid->setColumnStretch(1, 1);
     column->addLayout(m_grid);
     column->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(canvas);
+    auto* scroll = pageScrollArea(canvas);
     m_pages->addWidget(empty);
     m_pages->addWidget(scroll);
     redraw();
@@ -50,6 +47,7 @@ void BillLinesView::redraw()
         gone->hide();
         gone->deleteLater(); // it may be inside its own button's click
     }
+    const std::size_t before = m_cards.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i < m_cards.size()) {
             m_cards[i]->setLine(lines[i].product, lines[i].quantity);
@@ -59,6 +57,18 @@ void BillLinesView::redraw()
         m_grid->addWidget(m_cards.back(), int(i / 2), int(i % 2));
     }
     m_pages->setCurrentIndex(lines.empty() ? 0 : 1);
+    if (m_cards.size() > before)
+        Q_EMIT cardsMade();
+}
+
+QWidget* BillLinesView::lastStop() const
+{
+    if (m_cards.empty())
+        return nullptr;
+    QWidget* last = m_cards.back();
+    for (QWidget* next = last->nextInFocusChain(); m_cards.back()->isAncestorOf(next); next = next->nextInFocusChain())
+        last = next;
+    return last;
 }
 
 void BillLinesView::redrawLine(std::size_t position)

@@ -29,6 +29,12 @@ public:
     // Draws one line again whose quantity or prices changed (the lines themselves did not).
     void redrawLine(std::size_t position);
     const std::vector<ProductCardPurchase*>& cards() const { return m_cards; }
+    // The last stop of the last card (its minus); none without lines.
+    QWidget* lastStop() const;
+
+Q_SIGNALS:
+    // New cards were made: they stand last in the window's tab order until placed.
+    void cardsMade();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -40,6 +40,7 @@ ChoiceDialog::ChoiceDialog(ChoiceDialogOptions options, QWidget* parent) : QDial
         = new QBoxLayout(options.choicesFlow == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     if (options.choicesFlow == Qt::Horizontal)
         choices->addStretch();
+    QPushButton* first = nullptr;
     for (const QString& choice : options.choices) {
         auto* button = new QPushButton(choice);
         button->setAccessibleName(choice);
@@ -53,8 +54,12 @@ ChoiceDialog::ChoiceDialog(ChoiceDialogOptions options, QWidget* parent) : QDial
             accept();
         });
         choices->addWidget(button);
+        if (!first)
+            first = button;
     }
     layout->addLayout(choices);
+    if (first)
+        first->setFocus(); // Enter answers the first choice ("No" where one is asked)
 }
 
 QCoro::Task<QString> choose(QWidget* owner, ChoiceDialogOptions options)

@@ -18,8 +18,8 @@ struct ChoiceDialogOptions {
     Qt::Orientation choicesFlow = Qt::Horizontal;
 };
 
-// A modal dialog that ends with one of its choices (accepted), or rejected by Escape. Clicks
-// outside it do nothing. Each choice is a flat button whose accessible name is its text.
+// A modal dialog that ends with one of its choices (accepted), or rejected by Escape; the keyboard
+// starts on the first choice. Clicks outside it do nothing. Each choice is a flat button whose accessible name is its text.
 class ChoiceDialog : public QDialog {
     Q_OBJECT
 public:

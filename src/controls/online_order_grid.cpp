@@ -13,6 +13,7 @@ OnlineOrderGrid::OnlineOrderGrid(Actions actions, QWidget* parent)
     , m_canvas(new QWidget)
 {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus); // the cards' buttons take the keyboard
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(m_canvas);

@@ -1,19 +1,22 @@
 #include "controls/suggestion_keys.h"
 
+#include "controls/claim_escape.h"
+
 #include <QAbstractItemView>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 
-void SuggestionKeys::steer(QLineEdit* field, QAbstractItemView* list, Pick pick)
+void SuggestionKeys::steer(QLineEdit* field, QAbstractItemView* list, Pick pick, Dismiss dismiss)
 {
-    new SuggestionKeys(field, list, std::move(pick));
+    new SuggestionKeys(field, list, std::move(pick), std::move(dismiss));
 }
 
-SuggestionKeys::SuggestionKeys(QLineEdit* field, QAbstractItemView* list, Pick pick)
+SuggestionKeys::SuggestionKeys(QLineEdit* field, QAbstractItemView* list, Pick pick, Dismiss dismiss)
     : QObject(field)
     , m_list(list)
     , m_pick(std::move(pick))
+    , m_dismiss(std::move(dismiss))
 {
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setFocusPolicy(Qt::NoFocus); // the keyboard stays in the field
@@ -33,9 +36,18 @@ void SuggestionKeys::_move(int step)
 
 bool SuggestionKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !m_list->isVisible() || m_list->model()->rowCount() == 0)
+    if (!m_list->isVisible() || m_list->model()->rowCount() == 0)
+        return QObject::eventFilter(watched, event);
+    if (m_dismiss && claimEscape(event)) // an open list closes first, before the screen
+        return false;
+    if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Escape:
+        if (!m_dismiss)
+            break;
+        m_dismiss();
+        return true;
     case Qt::Key_Down:
         _move(1);
         return true;

@@ -42,7 +42,11 @@ TypeAheadField::TypeAheadField(TypeAheadFieldOptions options, QWidget* parent)
     m_list->setMaximumHeight(180);
     m_list->hide();
     addUnderBox(m_list);
-    SuggestionKeys::steer(m_box, m_list, [this](int row) { _pick(row); });
+    SuggestionKeys::steer(m_box, m_list, [this](int row) { _pick(row); },
+                          [this] {
+                              ++m_asked; // an answer still on its way is for a list closed on purpose
+                              _show({});
+                          });
     connect(m_box, &QLineEdit::textEdited, this, &TypeAheadField::_onEdited);
 }
 

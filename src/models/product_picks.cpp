@@ -84,6 +84,17 @@ PickOutcome ProductPicks::minus(const ProductRef& product)
     return {.changed = true};
 }
 
+PickOutcome ProductPicks::oneMore(const ProductRef& product)
+{
+    const int count = countOf(*product);
+    return count == 0 ? tap(product, count) : plus(product);
+}
+
+PickOutcome ProductPicks::oneFewer(const ProductRef& product)
+{
+    return countOf(*product) == 0 ? PickOutcome{} : minus(product);
+}
+
 void ProductPicks::takeIn(ProductList& read) const
 {
     syncStock(read);

@@ -42,6 +42,10 @@ public:
     PickOutcome tap(const ProductRef& product, int count);
     PickOutcome plus(const ProductRef& product);
     PickOutcome minus(const ProductRef& product);
+    // The keyboard's steps, as the card's own controls: one more unit (the first by a tap, then plus)
+    // and one fewer (minus; nothing when none is picked).
+    PickOutcome oneMore(const ProductRef& product);
+    PickOutcome oneFewer(const ProductRef& product);
 
     // Readies products just read: the bill's stock figures first (the stock sync; on a sale the others
     // less the waiting units), then the picked

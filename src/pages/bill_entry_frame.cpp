@@ -4,6 +4,7 @@
 #include "app/owned_task.h"
 #include "app/screen.h"
 #include "controls/bill_lines_view.h"
+#include "controls/choice_dialog.h"
 #include "controls/top_bar.h"
 #include "models/route_arguments.h"
 
@@ -25,6 +26,17 @@ void layOut(Screen* screen, const QString& title, BillLinesView* lines, std::vec
     layout->addWidget(new TopBar(title));
     layout->addWidget(lines, 1);
     layout->addLayout(row);
+    // Tab goes down the screen: the line cards, then the buttons under them.
+    const auto buttonsAfterLines = [lines, buttons] {
+        QWidget* previous = lines->lastStop();
+        for (QWidget* button : buttons) {
+            if (previous)
+                QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
+    };
+    QObject::connect(lines, &BillLinesView::cardsMade, screen, buttonsAfterLines);
+    buttonsAfterLines();
 }
 
 QCoro::Task<> addPicks(Screen* screen, OrderType kind, BillLinesView* lines,
@@ -41,6 +53,19 @@ QCoro::Task<> addPicks(Screen* screen, OrderType kind, BillLinesView* lines,
         co_return;
     add(*picked);
     lines->redraw();
+}
+
+QCoro::Task<> leave(Screen* screen, bool unparkedLines)
+{
+    if (unparkedLines) {
+        ChoiceDialogOptions question{.objectName = QStringLiteral("discardBillDialog"),
+                                     .text = QStringLiteral("Discard this bill?"),
+                                     .choices = {QStringLiteral("No"), QStringLiteral("Yes")}};
+        const QString answer = co_await choose(screen, std::move(question));
+        if (answer != QLatin1String("Yes"))
+            co_return;
+    }
+    screen->closeScreen();
 }
 
 } // namespace bill_entry

@@ -23,4 +23,8 @@ void layOut(Screen* screen, const QString& title, BillLinesView* lines, std::vec
 QCoro::Task<> addPicks(Screen* screen, OrderType kind, BillLinesView* lines,
                        std::function<void(const ProductList&)> add);
 
+// Closes the entry screen; with lines not parked yet it asks "Discard this bill?" first (Enter
+// answers "No", which keeps the screen).
+QCoro::Task<> leave(Screen* screen, bool unparkedLines);
+
 } // namespace bill_entry

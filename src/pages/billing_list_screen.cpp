@@ -9,6 +9,7 @@
 #include "controls/card_gestures.h"
 #include "controls/choice_dialog.h"
 #include "controls/custom_text_field2.h"
+#include "controls/page_scroll_area.h"
 #include "controls/text_controller.h"
 #include "controls/top_bar.h"
 #include "models/route_arguments.h"
@@ -18,7 +19,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -54,10 +54,7 @@ BillingListScreen::BillingListScreen(OrderType kind, Billing& billing, KotCubit&
     m_list->setSpacing(10);
     column->addLayout(m_list);
     column->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(canvas);
+    auto* scroll = pageScrollArea(canvas);
     auto* body = new QWidget;
     body->setLayout(m_pages);
     m_pages->addWidget(empty);

@@ -11,6 +11,7 @@
 #include "controls/custom_icons.h"
 #include "controls/custom_text_field.h"
 #include "controls/form.h"
+#include "controls/page_scroll_area.h"
 #include "controls/progress_indicator.h"
 #include "controls/toggle_switch.h"
 #include "controls/top_bar.h"
@@ -27,7 +28,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -109,10 +109,7 @@ CheckoutPage::CheckoutPage(CheckoutPageArgs args, Billing& billing, Outbox& outb
         if (std::holds_alternative<CheckoutLoading>(m_checkoutCubit.state()))
             _offerSendLater(m_progress, m_spinner);
     });
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(_buildForm());
+    auto* scroll = pageScrollArea(_buildForm());
 
     auto* views = new QWidget;
     m_views = new QStackedLayout(views);

@@ -11,6 +11,7 @@
 #include "controls/custom_text_field.h"
 #include "controls/custom_text_field2.h"
 #include "controls/form.h"
+#include "controls/page_scroll_area.h"
 #include "controls/picture_area.h"
 #include "controls/picture_source_sheet.h"
 #include "controls/text_controller.h"
@@ -26,7 +27,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,10 +57,7 @@ CreateProduct::CreateProduct(std::optional<QString> id, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new TopBar(QStringLiteral("Create Product"), this));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(buildBody());
+    auto* scroll = pageScrollArea(buildBody(), this);
     layout->addWidget(scroll, 1);
     _redraw();
 

@@ -62,5 +62,9 @@ void CreatePurchase::_onContinue()
     if (Navigator* stack = navigator())
         tasks::runFor(this, stack->push(QStringLiteral("/billing-list"), std::any(OrderType::purchase)));
 }
+void CreatePurchase::goBack()
+{
+    tasks::runFor(this, bill_entry::leave(this, m_entry.hasUnparkedLines()));
+}
 
 #include "moc_create_purchase.cpp"

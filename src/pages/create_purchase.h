@@ -17,6 +17,8 @@ public:
 
     const PurchaseEntry& entry() const { return m_entry; }
     BillLinesView* linesView() const { return m_lines; }
+    // Back asks "Discard this bill?" first while the bill has lines not parked yet.
+    void goBack() override;
 
 private:
     void _onAddProduct();

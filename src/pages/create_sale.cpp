@@ -81,5 +81,9 @@ void CreateSale::_onContinue()
     if (Navigator* stack = navigator())
         tasks::runFor(this, stack->push(QStringLiteral("/billing-list"), std::any(OrderType::sale)));
 }
+void CreateSale::goBack()
+{
+    tasks::runFor(this, bill_entry::leave(this, m_entry.hasUnparkedLines()));
+}
 
 #include "moc_create_sale.cpp"

@@ -148,6 +148,7 @@ void OnlineOrderList::_drawView(const OnlineOrderView& view)
     m_grid->setWindowHeight(window()->height());
     m_grid->setOrders(view.shown, view.showsActions());
     m_body->setCurrentIndex(1);
+    settleFocus();
 }
 
 void OnlineOrderList::_onRefresh()

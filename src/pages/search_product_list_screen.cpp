@@ -11,6 +11,7 @@
 #include "controls/custom_text_field2.h"
 #include "controls/pin_guard.h"
 #include "controls/product_card_horizontal.h"
+#include "controls/product_grid_keys.h"
 #include "controls/product_grid_model.h"
 #include "controls/round_plus_button.h"
 #include "controls/text_controller.h"
@@ -26,6 +27,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,10 +83,14 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, Waiti
     connect(add, &QPushButton::clicked, this, [this] { tasks::runFor(this, _onNewProduct()); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    if (m_args.selectionMode)
+    if (m_args.selectionMode) {
         buttons->addWidget(new CustomButton({.title = QStringLiteral("Continue"),
                                              .padding = QMargins(16, 8, 16, 8),
                                              .onPressed = [this] { _onContinue(); }}));
+        for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+            connect(new QShortcut(keys, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut), &QShortcut::activated,
+                    this, [this] { _onContinue(); });
+    }
     buttons->addWidget(add);
 
     auto* layout = new QVBoxLayout(this);
@@ -100,6 +106,19 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, Waiti
     connect(m_cards, &ProductCardHorizontal::minusPressed, this,
             [this](const QModelIndex& index) { _onMinus(m_model->productAt(index)); });
     connect(m_cards, &ProductCardHorizontal::menuRequested, this,
+            [this](const QModelIndex& index, const QPoint& at) { _showCardMenu(m_model->productAt(index), at); });
+    auto* keys = new ProductGridKeys(m_grid, search);
+    if (m_args.selectionMode) {
+        connect(keys, &ProductGridKeys::oneMore, this, [this](const QModelIndex& index) {
+            if (const ProductRef product = m_model->productAt(index))
+                _show(m_picks.oneMore(product));
+        });
+        connect(keys, &ProductGridKeys::oneFewer, this, [this](const QModelIndex& index) {
+            if (const ProductRef product = m_model->productAt(index))
+                _show(m_picks.oneFewer(product));
+        });
+    }
+    connect(keys, &ProductGridKeys::menuRequested, this,
             [this](const QModelIndex& index, const QPoint& at) { _showCardMenu(m_model->productAt(index), at); });
     connect(&locator.get<NetworkImageCache>(), &NetworkImageCache::loaded, m_grid->viewport(),
             qOverload<>(&QWidget::update));

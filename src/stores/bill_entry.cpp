@@ -62,6 +62,7 @@ SaleEntry::SaleEntry(const std::optional<BillingPageArgs>& args)
 
 void SaleEntry::addPicked(ProductList picked)
 {
+    m_unparked = m_unparked || !picked.empty();
     m_addedProducts.insert(m_addedProducts.end(), picked.begin(), picked.end());
     const std::vector<std::pair<QString, int>> counts = CountNoOfitemIsList(picked);
     std::vector<OrderItemInput> candidates;
@@ -86,6 +87,7 @@ bool SaleEntry::onAdd(std::size_t line)
         return false;
     ++item.quantity;
     m_addedProducts.push_back(item.product);
+    m_unparked = true;
     return true;
 }
 
@@ -94,6 +96,7 @@ void SaleEntry::onRemove(std::size_t line, KotCubit& kitchen)
     const ProductRef product = lines()[line].product;
     kitchen.deleteKot(m_orderInput.id.value_or(QString()), kitchenName(*product));
     lowerLine(lines(), line);
+    m_unparked = true;
     const auto added = std::find_if(m_addedProducts.begin(), m_addedProducts.end(),
                                     [&](const ProductRef& unit) { return unit->id == product->id; });
     if (added != m_addedProducts.end())
@@ -108,6 +111,7 @@ void SaleEntry::insertToDatabase(Billing& billing, KotCubit& kitchen, Clock::tim
         m_orderInput.id = conventions::dateTimeKey(now);
     const QString id = *m_orderInput.id;
     billing.addSalesBill(m_orderInput, id);
+    m_unparked = false;
     const std::vector<std::pair<QString, int>> counts = CountNoOfitemIsList(m_addedProducts);
     std::vector<KotRef> entries;
     for (std::size_t i = 0; i < m_addedProducts.size(); ++i)
@@ -123,6 +127,7 @@ PurchaseEntry::PurchaseEntry(const std::optional<BillingPageArgs>& args)
 
 void PurchaseEntry::addPicked(const ProductList& picked)
 {
+    m_unparked = m_unparked || !picked.empty();
     for (const ProductRef& product : picked)
         lines().push_back({.quantity = 1, .product = product});
 }
@@ -130,11 +135,13 @@ void PurchaseEntry::addPicked(const ProductList& picked)
 void PurchaseEntry::onAdd(std::size_t line)
 {
     ++lines()[line].quantity;
+    m_unparked = true;
 }
 
 void PurchaseEntry::onRemove(std::size_t line)
 {
     lowerLine(lines(), line);
+    m_unparked = true;
 }
 
 void PurchaseEntry::park(Billing& billing, Clock::time_point now)
@@ -144,4 +151,5 @@ void PurchaseEntry::park(Billing& billing, Clock::time_point now)
     if (m_key.isEmpty())
         m_key = conventions::dateTimeKey(now);
     billing.addPurchaseBill(m_orderInput, m_key);
+    m_unparked = false;
 }

@@ -30,6 +30,8 @@ public:
     std::vector<OrderItemInput>& lines() const { return *m_orderInput.orderItems; }
     // One entry per unit added while the screen is open, in order.
     const ProductList& addedProducts() const { return m_addedProducts; }
+    // Lines changed since the bill was opened or last parked: leaving now would lose them.
+    bool hasUnparkedLines() const { return m_unparked && !lines().empty(); }
 
     // Units picked on the product list (one entry per unit): one line per product, merged into an
     // existing line of that product, whose stock figure drops by the units merged.
@@ -45,6 +47,7 @@ public:
 private:
     OrderInput m_orderInput;
     ProductList m_addedProducts;
+    bool m_unparked = false;
 };
 
 // The rules of the purchase entry screen: one line per picked unit, plus without a stock check,
@@ -57,6 +60,8 @@ public:
     std::vector<OrderItemInput>& lines() const { return *m_orderInput.orderItems; }
     // The bill's key in the store; empty until a new bill is first parked.
     const QString& key() const { return m_key; }
+    // Lines changed since the bill was opened or last parked: leaving now would lose them.
+    bool hasUnparkedLines() const { return m_unparked && !lines().empty(); }
 
     void addPicked(const ProductList& picked);
     void onAdd(std::size_t line);
@@ -67,4 +72,5 @@ public:
 private:
     OrderInput m_orderInput;
     QString m_key;
+    bool m_unparked = false;
 };

@@ -243,6 +243,36 @@ TEST_F(CheckoutPageTest, TheSuggestionsAreInTheAccessibilityTreeAndDownThenEnter
     EXPECT_TRUE(accessibleListEntries("Party suggestions").first.isEmpty()) << "the list goes once one is picked";
 }
 
+// Escape closes the innermost open list first: the screen and what was typed stay.
+TEST_F(CheckoutPageTest, EscapeClosesTheOpenListBeforeTheScreen)
+{
+    server.answer("/api/v1/party/search", {.body = R"({"allParty":[
+                      {"_id":"64f0c0ffee0000000000000a","name":"Asha Traders","createdAt":"2024-01-05T10:00:00.000Z"}]})"});
+    open(twoLineBill(), OrderType::sale);
+    box("Party")->setFocus();
+    QTest::keyClicks(box("Party"), "As");
+    auto* field = page()->findChild<TypeAheadField*>();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return field->suggestionTexts().size() == 1; }));
+    ASSERT_FALSE(accessibleListEntries("Party suggestions").first.isEmpty());
+    QTest::keyClick(box("Party"), Qt::Key_Escape);
+    EXPECT_TRUE(accessibleListEntries("Party suggestions").first.isEmpty()) << "the suggestions closed";
+    ASSERT_TRUE(page()) << "the screen stayed";
+    EXPECT_EQ(box("Party")->text(), "As");
+
+    auto* modes = page()->findChild<QComboBox*>();
+    ASSERT_NE(modes, nullptr);
+    modes->setFocus();
+    modes->showPopup();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return modes->view()->isVisible(); }));
+    QTest::keyClick(modes->view(), Qt::Key_Escape);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !modes->view()->isVisible(); }));
+    ASSERT_TRUE(page()) << "the screen stayed";
+    EXPECT_EQ(box("Party")->text(), "As");
+
+    QTest::keyClick(modes, Qt::Key_Escape);
+    EXPECT_FALSE(page()) << "with nothing open, Escape goes back";
+}
+
 TEST_F(CheckoutPageTest, AnAnswerForTextTypedEarlierNeverReplacesTheSuggestionsForTheLatestText)
 {
     const auto partyNamed = [](const char* name) {

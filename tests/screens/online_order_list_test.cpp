@@ -1,7 +1,10 @@
 #include "controls/top_bar.h"
+#include "pages/splash_screen.h"
 #include "support/ui/online_order_driver.h"
 #include "support/ui/scripted_screen_test.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -157,4 +160,20 @@ TEST_F(OnlineOrderScreen, AFailedReadKeepsTheGridAndRefreshOrF5ReadsAgainUnderTh
     pressF5();
     ASSERT_TRUE(shows({"#o4"}));
     EXPECT_EQ(window.notices().size(), 2u);
+}
+
+TEST_F(OnlineOrderScreen, EscapeInTheOpenStateListClosesTheListOnly)
+{
+    SplashScreen::setDelay(std::chrono::hours(1)); // a screen under the list, for Escape to go back to
+    window.navigator.pushAsOnly("/");
+    open();
+    ASSERT_TRUE(shows({"#o3", "#o2", "#o1"}));
+    auto* states = page()->findChild<QComboBox*>();
+    ASSERT_NE(states, nullptr);
+    states->setFocus();
+    states->showPopup();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return states->view()->isVisible(); }));
+    QTest::keyClick(states->view(), Qt::Key_Escape);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !states->view()->isVisible(); }));
+    EXPECT_TRUE(page()) << "the screen stayed";
 }

@@ -222,3 +222,59 @@ TEST(PurchaseEntry, OneLinePerUnitNoStockCheckAndOneKeyPerBill)
     EXPECT_EQ(billing.purchaseBilling().size(), 2u);
     EXPECT_TRUE(empty.key().isEmpty());
 }
+
+// Leaving an entry screen asks first only when lines changed since the bill was opened or parked.
+TEST(BillEntries, UnparkedLinesAreThoseChangedSinceOpeningOrParking)
+{
+    enum class Step { pick, plus, minus, park };
+    struct Case {
+        const char* what;
+        bool resumed; // a parked bill of one line opened again
+        std::vector<Step> steps;
+        bool unparked;
+    };
+    const Case cases[] = {
+        {"a new bill", false, {}, false},
+        {"a new bill with a pick", false, {Step::pick}, true},
+        {"picked, then parked", false, {Step::pick, Step::park}, false},
+        {"parked, then raised", false, {Step::pick, Step::park, Step::plus}, true},
+        {"picked, then taken off again", false, {Step::pick, Step::minus}, false},
+        {"a parked bill opened", true, {}, false},
+        {"a parked bill lowered", true, {Step::pick, Step::park, Step::minus}, true},
+    };
+    for (const Case& c : cases) {
+        Billing billing;
+        KotCubit kitchen;
+        const auto opened = [&]() -> std::optional<BillingPageArgs> {
+            if (!c.resumed)
+                return std::nullopt;
+            auto parked = std::make_shared<std::vector<OrderItemInput>>();
+            parked->push_back({.quantity = 1, .product = product("A")});
+            return BillingPageArgs{.billId = "K", .orderItems = parked, .orderId = "K"};
+        };
+        SaleEntry sale(opened());
+        PurchaseEntry purchase(opened());
+        for (Step step : c.steps) {
+            switch (step) {
+            case Step::pick:
+                sale.addPicked({product("B")});
+                purchase.addPicked({product("B")});
+                break;
+            case Step::plus:
+                sale.onAdd(0);
+                purchase.onAdd(0);
+                break;
+            case Step::minus:
+                sale.onRemove(0, kitchen);
+                purchase.onRemove(0);
+                break;
+            case Step::park:
+                sale.insertToDatabase(billing, kitchen, firstVisit);
+                purchase.park(billing, firstVisit);
+                break;
+            }
+        }
+        EXPECT_EQ(sale.hasUnparkedLines(), c.unparked) << "sale: " << c.what;
+        EXPECT_EQ(purchase.hasUnparkedLines(), c.unparked) << "purchase: " << c.what;
+    }
+}

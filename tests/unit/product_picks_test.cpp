@@ -15,7 +15,7 @@ ProductRef product(const char* id, std::optional<qint64> stock)
     return made;
 }
 
-enum class Action { tap, plus, minus };
+enum class Action { tap, plus, minus, oneMore, oneFewer };
 
 struct Step {
     Action action;
@@ -74,6 +74,20 @@ TEST(ProductPicks, CardActionsFollowTheStockAndThePurchaseLimits)
         {"purchase, both limits", OrderType::purchase, 99500, {{Action::plus, 999, 99500, {over99999, over999}}}, 999},
         {"purchase of 998 units", OrderType::purchase, 5, {{Action::plus, 999, 6}}, 998},
         {"sale ignores the purchase limits", OrderType::sale, 99500, {{Action::plus, 1000, 99499}}, 999},
+        {"keys on a sale of two",
+         OrderType::sale,
+         2,
+         {{Action::oneFewer, 0, 2, {}, true},
+          {Action::oneMore, 1, 2},
+          {Action::oneMore, 2, 1},
+          {Action::oneMore, 3, 0},
+          {Action::oneMore, 3, 0, {notAvailable}},
+          {Action::oneFewer, 2, 1}}},
+        {"keys on a sale without stock", OrderType::sale, 0, {{Action::oneMore, 0, 0, {notAvailable}}}},
+        {"keys on a purchase above 98999",
+         OrderType::purchase,
+         99000,
+         {{Action::oneMore, 0, 99000, {over99999}}}},
     };
     for (const Scenario& scenario : scenarios) {
         ProductPicks picks(scenario.orderType, {});
@@ -94,6 +108,12 @@ TEST(ProductPicks, CardActionsFollowTheStockAndThePurchaseLimits)
                 break;
             case Action::minus:
                 outcome = picks.minus(item);
+                break;
+            case Action::oneMore:
+                outcome = picks.oneMore(item);
+                break;
+            case Action::oneFewer:
+                outcome = picks.oneFewer(item);
                 break;
             }
             ++step;
