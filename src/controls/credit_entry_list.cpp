@@ -13,25 +13,28 @@ namespace {
 
 constexpr int dateLineHeight = 28;
 constexpr int cardWidth = 180;
+constexpr int rowMargin = 12;
 
 class CreditEntryDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    // As wide as its card: the row itself spans the list, however wide the list is now.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        return {option.rect.width(), CreditEntryList::rowHeight};
+        return {cardWidth + 2 * rowMargin, CreditEntryList::rowHeight};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const QRect row = option.rect.adjusted(12, 4, -12, -4);
+        const QRect row = option.rect.adjusted(rowMargin, 4, -rowMargin, -4);
         painter->setFont(TextStyle{.size = 13}.font());
         painter->setPen(Qt::gray);
+        const QString dateLine = index.data(CreditEntryModel::DateLineRole).toString();
         painter->drawText(QRect(row.left(), row.top(), row.width(), dateLineHeight), Qt::AlignCenter,
-                          index.data(CreditEntryModel::DateLineRole).toString());
+                          painter->fontMetrics().elidedText(dateLine, Qt::ElideRight, row.width()));
 
         const bool settlement = index.data(CreditEntryModel::SettlementRole).toBool();
         const QRect card(settlement ? row.left() : row.right() - cardWidth, row.top() + dateLineHeight, cardWidth,
@@ -92,6 +95,8 @@ CreditEntryList::CreditEntryList(QWidget* parent) : LongPressListView(parent)
     setModel(&m_model);
     setItemDelegate(new CreditEntryDelegate(this));
     setFrameShape(QFrame::NoFrame);
+    setResizeMode(QListView::Adjust); // rows follow the list's width, so the cards at the right stay in view
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &LongPressListView::longPressed, this,
             [this](const QModelIndex& index) { Q_EMIT entryLongPressed(m_model.entryAt(index.row())); });
 }
@@ -99,7 +104,7 @@ CreditEntryList::CreditEntryList(QWidget* parent) : LongPressListView(parent)
 void CreditEntryList::setEntries(std::vector<Order> entries, const QDateTime& now)
 {
     m_model.setEntries(std::move(entries), now);
-    scrollToBottom();
+    scrollToTop();
 }
 
 #include "moc_credit_entry_list.cpp"

@@ -31,7 +31,8 @@ private:
 };
 
 // The credit history: a grey centred date line over each card, a settlement green at the left,
-// anything else red at the right; starts scrolled to the bottom, where the earliest entry stands.
+// anything else red at the right; opens at the top, where the latest entry stands. The cards keep
+// their width and stay in view at any width of the list; a date line too long for it is shortened.
 class CreditEntryList : public LongPressListView {
     Q_OBJECT
 public:

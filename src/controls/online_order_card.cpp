@@ -125,7 +125,8 @@ OnlineOrderCard::OnlineOrderCard(const OnlineOrder& order, int windowHeight,
 
     if (actions) {
         auto* buttons = new QHBoxLayout;
-        buttons->addWidget(actionButton(QStringLiteral("Accept"), small + 2, std::move(actions->accept), this));
+        m_accept = actionButton(QStringLiteral("Accept"), small + 2, std::move(actions->accept), this);
+        buttons->addWidget(m_accept);
         buttons->addWidget(actionButton(QStringLiteral("Reject"), small + 2, std::move(actions->reject), this));
         column->addLayout(buttons);
     }

@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <functional>
 
+class QPushButton;
+
 // Members in the order designated initializers must name them.
 struct OnlineOrderCardActions {
     std::function<void()> accept;
@@ -18,6 +20,12 @@ public:
     OnlineOrderCard(const OnlineOrder& order, int windowHeight, std::optional<OnlineOrderCardActions> actions,
                     QWidget* parent = nullptr);
 
+    // Its "Accept"; null without actions.
+    QPushButton* acceptButton() const { return m_accept; }
+
 protected:
     void paintEvent(QPaintEvent* event) override; // white, rounded, with a shadow
+
+private:
+    QPushButton* m_accept = nullptr;
 };

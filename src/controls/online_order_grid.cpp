@@ -1,5 +1,6 @@
 #include "controls/online_order_grid.h"
 
+#include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -40,6 +41,18 @@ void OnlineOrderGrid::setWindowHeight(int windowHeight)
     m_windowHeight = windowHeight;
     _dropCards(); // their text sizes follow the window
     _placeCards();
+}
+
+void OnlineOrderGrid::focusAccept(int position)
+{
+    if (position < 0 || size_t(position) >= m_orders->size())
+        return;
+    const int half = cardHeight() / 2;
+    ensureVisible(0, (position / 2) * (cardHeight() + spacing) + half, 0, half);
+    _placeCards();
+    const auto card = m_cards.find(position);
+    if (card != m_cards.end() && card->second->acceptButton())
+        card->second->acceptButton()->setFocus(Qt::OtherFocusReason);
 }
 
 void OnlineOrderGrid::resizeEvent(QResizeEvent* event)

@@ -27,6 +27,8 @@ public:
     // The card height follows the window: its height divided by 2.6.
     void setWindowHeight(int windowHeight);
     int cardHeight() const;
+    // Scrolls the card at `position` into view and gives its "Accept" the keyboard.
+    void focusAccept(int position);
     // The cards that exist now, by their grid position.
     const std::map<int, OnlineOrderCard*>& cards() const { return m_cards; }
 

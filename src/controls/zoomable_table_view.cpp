@@ -26,6 +26,7 @@ ZoomableTableView::ZoomableTableView(QWidget* parent) : QTableView(parent)
     setWordWrap(false);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false); // arrows move between cells; Tab leaves the table
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setStyleSheet(QStringLiteral("QTableView { gridline-color: #000000; border: 1px solid #000000; }"
@@ -128,6 +129,11 @@ void ZoomableTableView::keyPressEvent(QKeyEvent* event)
     }
     if (event->matches(QKeySequence::ZoomOut) || (control && event->key() == Qt::Key_Minus)) {
         zoomBy(1.0 / zoomStep);
+        return;
+    }
+    if (control && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        const bool backwards = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        focusNextPrevChild(!backwards);
         return;
     }
     QTableView::keyPressEvent(event);

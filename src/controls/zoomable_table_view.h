@@ -4,7 +4,8 @@
 
 // A bordered table with bold, larger headings that pans and zooms: scroll bars, or drag the table with
 // the mouse, to pan; Ctrl+wheel, Ctrl+plus and Ctrl+minus, or a pinch, to zoom. Column widths follow the
-// headings and the first rows only, so a long table opens as fast as a short one.
+// headings and the first rows only, so a long table opens as fast as a short one. Arrows move between
+// cells; Tab and Ctrl+Tab (with Shift, backwards) leave the table for the next control.
 class ZoomableTableView : public QTableView {
     Q_OBJECT
 public:

@@ -4,23 +4,20 @@
 #include "app/owned_task.h"
 #include "app/screen.h"
 #include "controls/bill_lines_view.h"
+#include "controls/button_row_layout.h"
 #include "controls/choice_dialog.h"
 #include "controls/top_bar.h"
 #include "models/route_arguments.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace bill_entry {
 
 void layOut(Screen* screen, const QString& title, BillLinesView* lines, std::vector<QWidget*> buttons)
 {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addStretch();
+    auto* row = new ButtonRowLayout;
     for (QWidget* button : buttons)
-        row->addWidget(button);
-    row->addStretch();
+        row->addButton(button);
     auto* layout = new QVBoxLayout(screen);
     layout->setContentsMargins(0, 0, 0, 12);
     layout->addWidget(new TopBar(title));

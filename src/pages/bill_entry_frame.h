@@ -13,7 +13,8 @@ class QWidget;
 class Screen;
 
 // What the sale and purchase entry screens share: the title over the line cards and a row of
-// three buttons under them, and picking units on the product list in selection mode.
+// three buttons under them (narrower, or on more rows, in a small window), and picking units on the
+// product list in selection mode.
 namespace bill_entry {
 
 void layOut(Screen* screen, const QString& title, BillLinesView* lines, std::vector<QWidget*> buttons);

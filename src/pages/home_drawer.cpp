@@ -75,17 +75,17 @@ HomeDrawer::HomeDrawer(const User& user, HomeDrawerActions actions, QWidget* pag
     column->setSpacing(0);
     column->addWidget(header);
     column->addWidget(divider(true, m_panel));
-    m_firstEntry
-        = entry(CustomIcons::security, QStringLiteral("Change Password"), std::move(actions.changePassword), m_panel);
-    column->addWidget(m_firstEntry);
-    column->addWidget(divider(false, m_panel));
-    column->addWidget(
-        entry(CustomIcons::policy, QStringLiteral("Privacy Policy"), std::move(actions.privacyPolicy), m_panel));
-    column->addWidget(divider(false, m_panel));
-    column->addWidget(entry(CustomIcons::controlPoint, QStringLiteral("Terms and Conditions"),
-                            std::move(actions.termsAndConditions), m_panel));
-    column->addWidget(divider(false, m_panel));
-    column->addWidget(entry(CustomIcons::logout, QStringLiteral("Logout"), std::move(actions.logout), m_panel));
+    m_entries
+        = {entry(CustomIcons::security, QStringLiteral("Change Password"), std::move(actions.changePassword), m_panel),
+           entry(CustomIcons::policy, QStringLiteral("Privacy Policy"), std::move(actions.privacyPolicy), m_panel),
+           entry(CustomIcons::controlPoint, QStringLiteral("Terms and Conditions"),
+                 std::move(actions.termsAndConditions), m_panel),
+           entry(CustomIcons::logout, QStringLiteral("Logout"), std::move(actions.logout), m_panel)};
+    for (QWidget* shown : m_entries) {
+        if (shown != m_entries.front())
+            column->addWidget(divider(false, m_panel));
+        column->addWidget(shown);
+    }
     column->addStretch();
 
     m_slide->setDuration(200);
@@ -106,7 +106,7 @@ void HomeDrawer::openDrawer()
     show();
     raise();
     m_focusBefore = QApplication::focusWidget();
-    m_firstEntry->setFocus();
+    m_entries.front()->setFocus();
     m_slide->stop();
     m_slide->setStartValue(m_panel->pos());
     m_slide->setEndValue(QPoint(0, 0));
@@ -149,6 +149,18 @@ void HomeDrawer::keyPressEvent(QKeyEvent* event)
         closeDrawer();
     else
         QWidget::keyPressEvent(event);
+}
+
+// Tab and Shift+Tab go round the entries of an open drawer and never reach the page under it.
+bool HomeDrawer::focusNextPrevChild(bool next)
+{
+    if (!m_open)
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype count = m_entries.size();
+    const qsizetype at = m_entries.indexOf(QApplication::focusWidget());
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    m_entries[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void HomeDrawer::mousePressEvent(QMouseEvent* event)

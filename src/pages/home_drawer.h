@@ -1,6 +1,7 @@
 #pragma once
 #include "models/user.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -16,7 +17,7 @@ struct HomeDrawerActions {
 };
 
 // The side drawer of the home screen, sliding in from the left over a dimmed page;
-// a tap on the dimmed part or Escape closes it. Open, it has the keyboard.
+// a tap on the dimmed part or Escape closes it. Open, it has the keyboard: Tab goes round its entries.
 class HomeDrawer : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +39,6 @@ private:
     QWidget* m_panel;
     QPropertyAnimation* m_slide;
     bool m_open = false;
-    QWidget* m_firstEntry = nullptr;
+    QList<QWidget*> m_entries; // top to bottom
     QPointer<QWidget> m_focusBefore; // gets the keyboard back when the drawer closes
 };

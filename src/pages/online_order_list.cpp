@@ -3,6 +3,7 @@
 #include "app/owned_task.h"
 #include "app/text_style.h"
 #include "app/theme.h"
+#include "controls/choice_dialog.h"
 #include "controls/date_picker_dialog.h"
 #include "controls/online_order_grid.h"
 #include "controls/progress_indicator.h"
@@ -51,7 +52,7 @@ OnlineOrderList::OnlineOrderList(QWidget* parent)
     , m_results(new QStackedLayout)
     , m_grid(
           new OnlineOrderGrid({.accept = [this](int position) { tasks::runFor(this, m_cubit.acceptOrder(position)); },
-                               .reject = [this](int position) { tasks::runFor(this, m_cubit.rejectOrder(position)); }}))
+                               .reject = [this](int position) { tasks::runFor(this, _confirmReject(position)); }}))
 {
     setAutoFillBackground(true);
     auto* bar = new TopBar(QStringLiteral("Order Lists"));
@@ -130,12 +131,38 @@ void OnlineOrderList::resizeEvent(QResizeEvent* event)
 
 void OnlineOrderList::_render(const OnlineOrderState& state)
 {
-    if (const auto* list = std::get_if<OnlineOrderListRender>(&state))
+    if (const auto* list = std::get_if<OnlineOrderListRender>(&state)) {
         _drawView(list->view);
-    else if (const auto* error = std::get_if<OnlineOrderError>(&state))
+        _giveKeyboard(list->focus);
+    } else if (const auto* error = std::get_if<OnlineOrderError>(&state)) {
         _drawView(error->view); // its notice is shown; the orders stay as they were
-    else
+        _giveKeyboard(error->focus);
+    } else {
         m_body->setCurrentIndex(0);
+    }
+}
+
+void OnlineOrderList::_giveKeyboard(const std::optional<OnlineOrderFocus>& focus)
+{
+    if (!focus)
+        return;
+    if (focus->card)
+        m_grid->focusAccept(*focus->card);
+    else
+        m_stateBox->setFocus(Qt::OtherFocusReason);
+}
+
+// Accept and Reject sit side by side and look alike: a reject is confirmed first, No being the first choice.
+QCoro::Task<> OnlineOrderList::_confirmReject(int position)
+{
+    ChoiceDialogOptions confirmation{.objectName = QStringLiteral("rejectOrderDialog"),
+                                     .title = QStringLiteral("Reject"),
+                                     .text = QStringLiteral("Reject this order?"),
+                                     .choices = {QStringLiteral("No"), QStringLiteral("Yes")}};
+    const QString answer = co_await choose(this, std::move(confirmation));
+    if (answer != QLatin1String("Yes"))
+        co_return;
+    co_await m_cubit.rejectOrder(position);
 }
 
 void OnlineOrderList::_drawView(const OnlineOrderView& view)

@@ -2,6 +2,8 @@
 #include "app/screen.h"
 #include "state/online_order_cubit.h"
 
+#include <qcoro/qcorotask.h>
+
 class OnlineOrderGrid;
 class QComboBox;
 class QLabel;
@@ -9,7 +11,8 @@ class QPushButton;
 class QStackedLayout;
 
 // "/onlineorder_list": the orders customers placed online, newest first, filtered by state or by a
-// date range; pending ones can be accepted or rejected. "Refresh" (F5) reads them again.
+// date range; pending ones can be accepted or rejected (a reject once confirmed), and the keyboard then
+// moves to the next card's "Accept". "Refresh" (F5) reads them again.
 class OnlineOrderList : public Screen {
     Q_OBJECT
 public:
@@ -24,6 +27,9 @@ protected:
 private:
     void _render(const OnlineOrderState& state);
     void _drawView(const OnlineOrderView& view);
+    void _giveKeyboard(const std::optional<OnlineOrderFocus>& focus);
+    // Asks "Reject this order?" and rejects the order of the card at `position` on "Yes".
+    QCoro::Task<> _confirmReject(int position);
     void _onRefresh();
     // Opens the date picker for the start (or end) bound.
     void _pickDate(bool start);

@@ -15,14 +15,22 @@ OnlineOrders shared(std::vector<OnlineOrder> orders)
 
 } // namespace
 
-void OnlineOrderCubit::_publishView()
+std::optional<int> online_order::cardAfterRemoval(int removed, int left)
 {
-    publish(OnlineOrderListRender{m_view});
+    if (left <= 0)
+        return std::nullopt;
+    return std::clamp(removed, 0, left - 1);
 }
 
-std::optional<OnlineOrderState> OnlineOrderCubit::_error(const std::exception& failure) const
+void OnlineOrderCubit::_publishView(std::optional<OnlineOrderFocus> focus)
 {
-    return OnlineOrderError{api::messageOf(failure), m_view};
+    publish(OnlineOrderListRender{m_view, focus});
+}
+
+std::optional<OnlineOrderState> OnlineOrderCubit::_error(const std::exception& failure,
+                                                         std::optional<OnlineOrderFocus> focus) const
+{
+    return OnlineOrderError{api::messageOf(failure), m_view, focus};
 }
 
 QCoro::Task<> OnlineOrderCubit::orderHistory()
@@ -89,8 +97,9 @@ QCoro::Task<> OnlineOrderCubit::_changeOrder(int position, bool accept)
     if (position < 0 || size_t(position) >= m_view.shown->size())
         co_return;
     publish(OnlineOrderLoading{});
-    co_await guarded("online order change", _sendChange(position, accept),
-                   [this](const std::exception& failure) { return _error(failure); });
+    co_await guarded(
+        "online order change", _sendChange(position, accept),
+        [this, position](const std::exception& failure) { return _error(failure, OnlineOrderFocus{position}); });
 }
 
 QCoro::Task<> OnlineOrderCubit::_sendChange(int position, bool accept)
@@ -107,5 +116,5 @@ QCoro::Task<> OnlineOrderCubit::_sendChange(int position, bool accept)
     std::vector<OnlineOrder> all = *m_view.all;
     std::erase_if(all, [&](const OnlineOrder& order) { return order.id == id; });
     m_view.all = shared(std::move(all));
-    _publishView();
+    _publishView(OnlineOrderFocus{online_order::cardAfterRemoval(position, int(m_view.shown->size()))});
 }

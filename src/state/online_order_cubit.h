@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <variant>
 #include <vector>
@@ -25,18 +26,35 @@ struct OnlineOrderView {
     bool showsActions() const { return stateFilter == online_order::pendingLabel; }
 };
 
+// Where the keyboard goes once an order was accepted or rejected: to the "Accept" of the card at
+// `card`, or to the screen's first control when no card is left.
+struct OnlineOrderFocus {
+    std::optional<int> card;
+    friend bool operator==(const OnlineOrderFocus&, const OnlineOrderFocus&) = default;
+};
+
 struct OnlineOrderInitial {};
 struct OnlineOrderLoading {};
 struct OnlineOrderListRender {
     OnlineOrderView view;
+    std::optional<OnlineOrderFocus> focus; // none: the keyboard stays where it is
 };
 // A failed request: its notice has been shown, and the view is the one from before the request.
 struct OnlineOrderError {
     QString message;
     OnlineOrderView view;
+    std::optional<OnlineOrderFocus> focus; // after a failed accept or reject: the card it was for
 };
 
 using OnlineOrderState = std::variant<OnlineOrderInitial, OnlineOrderLoading, OnlineOrderListRender, OnlineOrderError>;
+
+namespace online_order {
+
+// The card that takes the keyboard once the card at `removed` went and `left` cards remain: the one
+// that moved into its place, else the one before it; none when no card is left.
+std::optional<int> cardAfterRemoval(int removed, int left);
+
+} // namespace online_order
 
 // Reads, filters, accepts and rejects the orders customers placed online. Every operation catches
 // its failures, so a screen may start one without awaiting it.
@@ -51,7 +69,8 @@ public:
     // Each sets its bound; once both are set the orders between them are shown.
     void pickStartDate(const QDate& picked);
     void pickEndDate(const QDate& picked);
-    // Accepts or rejects the order of the card at `position`, then drops it and every order with its id.
+    // Accepts or rejects the order of the card at `position`, then drops it and every order with its id;
+    // the list published then says which card takes the keyboard.
     QCoro::Task<> acceptOrder(int position);
     QCoro::Task<> rejectOrder(int position);
 
@@ -61,9 +80,10 @@ private:
     QCoro::Task<> _loadOrders();
     QCoro::Task<> _changeOrder(int position, bool accept);
     QCoro::Task<> _sendChange(int position, bool accept);
-    std::optional<OnlineOrderState> _error(const std::exception& failure) const;
+    std::optional<OnlineOrderState> _error(const std::exception& failure,
+                                           std::optional<OnlineOrderFocus> focus = std::nullopt) const;
     void _applyDates();
-    void _publishView();
+    void _publishView(std::optional<OnlineOrderFocus> focus = std::nullopt);
 
     OnlineOrderView m_view;
 };

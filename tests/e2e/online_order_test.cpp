@@ -76,7 +76,7 @@ TEST_F(OnlineOrderEndToEnd, PlacedOrdersShowNewestFirstAndAcceptAndRejectReachTh
     ASSERT_NE(screen.button("Accept", 1), nullptr);
     screen.press("Accept", 1);
     ASSERT_TRUE(screen.shows({"#" + third, "#" + first}));
-    screen.press("Reject", 1);
+    ASSERT_TRUE(screen.reject(1));
     ASSERT_TRUE(screen.shows({"#" + third}));
     EXPECT_TRUE(window.notices().empty());
 

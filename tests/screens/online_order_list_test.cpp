@@ -41,6 +41,19 @@ protected:
         EXPECT_TRUE(TestWindow::waitUntil([&] { return screen.stateBox() && screen.stateBox()->isVisible(); }));
         return screen.page();
     }
+    // Types `keys` into the question a reject asks, once it has the keyboard, and waits until it has
+    // closed and the window has the keyboard again.
+    void answerWithKeys(std::initializer_list<Qt::Key> keys)
+    {
+        ChoiceDialog* question = OnlineOrderDriver::rejectQuestion();
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return question->isAncestorOf(QApplication::focusWidget()); }));
+        for (Qt::Key key : keys)
+            QTest::keyClick(QApplication::focusWidget(), key);
+        ASSERT_TRUE(TestWindow::waitUntil([] { return !findWindow<ChoiceDialog>("rejectOrderDialog"); }));
+        window.navigator.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window.navigator));
+    }
     OnlineOrderList* page() const { return screen.page(); }
     bool shows(const QStringList& ids) const { return screen.shows(ids); }
     void choose(const QString& label) const { screen.choose(label); }
@@ -127,7 +140,7 @@ TEST_F(OnlineOrderScreen, AcceptRemovesExactlyThatCardAndAFailedRejectKeepsItWit
     ASSERT_TRUE(shows({"#o3", "#o1"}));
     EXPECT_TRUE(window.notices().empty());
 
-    QTest::mouseClick(button("Reject", 0), Qt::LeftButton);
+    ASSERT_TRUE(screen.reject(0));
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
     ASSERT_TRUE(shows({"#o3", "#o1"}));
     EXPECT_EQ(window.noticeTexts(), std::vector<QString>({"Only a pending order can be accepted or rejected"}));
@@ -176,4 +189,86 @@ TEST_F(OnlineOrderScreen, EscapeInTheOpenStateListClosesTheListOnly)
     QTest::keyClick(states->view(), Qt::Key_Escape);
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !states->view()->isVisible(); }));
     EXPECT_TRUE(page()) << "the screen stayed";
+}
+
+// Keys only: Enter on a card's button, the question a reject asks, and where the keyboard goes next.
+TEST_F(OnlineOrderScreen, AfterAcceptOrRejectTheKeyboardGoesToTheNextOrdersAcceptAndRejectAsksFirst)
+{
+    QByteArray fourPending = "[";
+    for (const char* id : {"o1", "o2", "o3", "o4"}) {
+        fourPending += QByteArray(R"({"_id":")") + id + R"(","items":[{"status":"pending"}]},)";
+        server.answer(QByteArray("/api/v1/myorders/acceptall/") + id, {200, "[]"});
+        server.answer(QByteArray("/api/v1/myorders/rejectall/") + id, {200, "[]"});
+    }
+    fourPending.back() = ']';
+    server.answer("/api/v1/myorders", {200, fourPending});
+    open();
+    choose("PENDING");
+    ASSERT_TRUE(shows({"#o4", "#o3", "#o2", "#o1"}));
+    window.navigator.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.navigator));
+    const auto focused = [] { return QApplication::focusWidget(); };
+    const auto enter = [&] { QTest::keyClick(focused(), Qt::Key_Return); };
+
+    button("Reject", 1)->setFocus();
+    enter();
+    ChoiceDialog* question = OnlineOrderDriver::rejectQuestion();
+    ASSERT_NE(question, nullptr);
+    const QList<QLabel*> texts = question->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const QLabel* text) { return text->text() == "Reject this order?"; }));
+    ASSERT_NO_FATAL_FAILURE(answerWithKeys({Qt::Key_Return})); // Enter answers No
+    EXPECT_EQ(focused(), button("Reject", 1)) << "the keyboard is back where it was";
+    EXPECT_EQ(server.receivedTargets().count(), 1) << "nothing was rejected";
+
+    struct Step {
+        const char* pressed;
+        int position;
+        QStringList left;
+        int focusedCard; // -1: no card is left
+    };
+    const Step steps[] = {
+        {"Reject", 1, {"#o4", "#o2", "#o1"}, 1}, // the next order moved into its place
+        {"Accept", 2, {"#o4", "#o2"}, 1}, // the last one went: the one before it
+        {"Accept", 0, {"#o2"}, 0},
+        {"Reject", 0, {}, -1},
+    };
+    for (const Step& step : steps) {
+        button(step.pressed, step.position)->setFocus();
+        enter();
+        if (QString(step.pressed) == "Reject")
+            ASSERT_NO_FATAL_FAILURE(answerWithKeys({Qt::Key_Tab, Qt::Key_Return})); // Tab goes to Yes
+        if (step.left.isEmpty()) {
+            ASSERT_TRUE(screen.noDataShown());
+            EXPECT_TRUE(TestWindow::waitUntil([&] { return focused() == screen.stateBox(); }))
+                << "the list's first control";
+            continue;
+        }
+        ASSERT_TRUE(shows(step.left)) << step.pressed << " " << step.position;
+        EXPECT_TRUE(TestWindow::waitUntil([&] { return focused() == button("Accept", step.focusedCard); }))
+            << step.pressed << " " << step.position << ": "
+            << (focused() ? focused()->accessibleName().toStdString() : "");
+    }
+    EXPECT_EQ(server.receivedTargets().mid(1),
+              QStringList({"/api/v1/myorders/rejectall/o3", "/api/v1/myorders/acceptall/o1",
+                           "/api/v1/myorders/acceptall/o4", "/api/v1/myorders/rejectall/o2"}));
+}
+
+TEST_F(OnlineOrderScreen, AFailedAcceptGivesTheKeyboardBackToThatCard)
+{
+    server.answer(
+        "/api/v1/myorders",
+        {200, R"([{"_id":"o1","items":[{"status":"pending"}]},{"_id":"o2","items":[{"status":"pending"}]}])"});
+    server.answer("/api/v1/myorders/acceptall/o1",
+                  {409, R"({"message":"Only a pending order can be accepted or rejected"})"});
+    open();
+    choose("PENDING");
+    ASSERT_TRUE(shows({"#o2", "#o1"}));
+    window.navigator.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.navigator));
+    button("Accept", 1)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
+    ASSERT_TRUE(shows({"#o2", "#o1"}));
+    EXPECT_TRUE(TestWindow::waitUntil([&] { return QApplication::focusWidget() == button("Accept", 1); }));
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using api::json;
@@ -286,4 +287,45 @@ TEST_F(PartyCreditTest, EditSendsTheTypedOrUnchangedTotalAndDeleteRemoves)
     const auto removal = std::find_if(server.received().begin(), server.received().end(),
                                       [](const auto& request) { return request.target == "/api/v1/salesOrder/C"; });
     EXPECT_EQ(removal->method, "DELETE");
+}
+
+// A history longer than the window: it opens at the latest entry, and every card stays inside the list
+// when the window is made smaller.
+TEST_F(PartyCreditTest, ALongHistoryOpensAtTheLatestEntryAndKeepsItsAmountsInViewInASmallWindow)
+{
+    json longHistory = json::array();
+    for (int day = 1; day <= 12; ++day)
+        longHistory.push_back(
+            {{"_id", "E" + std::to_string(day)},
+             {"orderItems", json::array()},
+             {"modeOfPayment", day % 2 ? "Credit" : "Settle"},
+             {"total", 100 * day},
+             {"createdAt", QDate(2024, 3, day).toString(Qt::ISODate).toStdString() + "T10:00:00.000Z"}});
+    server.answer("/api/v1/sales/credit-history/p1",
+                  {200, QByteArray::fromStdString(json{{"data", longHistory}}.dump())});
+    open();
+    CreditEntryList* list = entries();
+    const QAbstractItemModel* model = list->model();
+    ASSERT_EQ(model->rowCount(), 12);
+    EXPECT_EQ(model->index(0, 0).data().toString(), "1200") << "the latest entry is the first row";
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0) << "the history is longer than the list";
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(model->index(0, 0))));
+
+    // Every row in view lies across the list's width, no wider, so the cards at its right edge show.
+    const auto rowsFitTheList = [&] {
+        const QRect shown = list->viewport()->rect();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QRect place = list->visualRect(model->index(row, 0));
+            if (place.intersects(shown) && (place.left() != shown.left() || place.right() != shown.right()))
+                return false;
+        }
+        return true;
+    };
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        window.navigator.resize(size);
+        EXPECT_TRUE(TestWindow::waitUntil(rowsFitTheList)) << size.width();
+        EXPECT_EQ(list->horizontalScrollBar()->value(), 0) << size.width();
+    }
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 }

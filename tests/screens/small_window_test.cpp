@@ -121,6 +121,8 @@ TEST_F(SmallWindow, NothingIsCutFromTheSmallestWindowUp)
              openHome();
              window.navigator.push("changepassword");
          }},
+        {"sales", [&] { window.navigator.pushAsOnly("/create_sale"); }},
+        {"purchase", [&] { window.navigator.pushAsOnly("/create_purchase"); }},
         {"home that could not load",
          [&] {
              server.answer("/api/v1/me", {500, R"({"message":"Database unavailable"})"});
@@ -161,4 +163,42 @@ TEST_F(SmallWindow, TheWindowCannotBeMadeSmallerThanItsLayoutsAllow)
     ASSERT_TRUE(TestWindow::waitUntil([&] { return app.navigator()->routeNames() == QStringList{"/sign-in"}; }));
     settle(&app);
     EXPECT_EQ(cutWidgets(&app).join("; ").toStdString(), "");
+}
+
+// The three buttons under a bill: whole, apart and inside the window at the smallest and a large size,
+// each at its full width of 300 where there is room for it.
+TEST_F(SmallWindow, TheBillButtonsShowWholeApartAndInsideTheWindowAtEverySize)
+{
+    struct Screen {
+        const char* route;
+        QStringList buttons;
+    };
+    const Screen screens[] = {
+        {"/create_sale", {"Add manually", "Continue", "Scan barcode"}},
+        {"/create_purchase", {"Add Product", "Continue", "Create Product"}},
+    };
+    for (const QSize size : {MyApp::minimumWindowSize, QSize(1280, 800)}) {
+        window.navigator.resize(size);
+        for (const Screen& screen : screens) {
+            window.navigator.pushAsOnly(screen.route);
+            settle(&window.navigator);
+            const std::string where = std::string(screen.route) + " at " + std::to_string(size.width());
+            ASSERT_EQ(window.navigator.width(), size.width()) << where << ": the screen needs a wider window";
+            const QRect visible = window.navigator.rect();
+            std::vector<QRect> places;
+            for (const QString& name : screen.buttons) {
+                auto* button = findByAccessibleName<QAbstractButton>(name, window.navigator.top());
+                ASSERT_NE(button, nullptr) << name.toStdString();
+                ASSERT_TRUE(button->isVisible()) << name.toStdString() << " " << where;
+                const QRect place(button->mapTo(&window.navigator, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(visible.contains(place)) << name.toStdString() << " outside the window " << where;
+                EXPECT_GE(button->width(), button->sizeHint().width()) << name.toStdString() << " cut " << where;
+                if (size.width() >= 1280)
+                    EXPECT_EQ(button->width(), 300) << name.toStdString() << " " << where;
+                for (const QRect& other : places)
+                    EXPECT_FALSE(place.intersects(other)) << name.toStdString() << " overlaps " << where;
+                places.push_back(place);
+            }
+        }
+    }
 }

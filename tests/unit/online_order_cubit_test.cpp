@@ -191,3 +191,47 @@ TEST_F(OnlineOrderCubitTest, NothingIsPublishedAfterCloseAndAGoneHolderIsNotTouc
     awaitTask(std::move(orphan)); // completes without reaching the destroyed holder
     EXPECT_TRUE(notices.notices.empty()) << "its request was aborted quietly";
 }
+
+TEST(OnlineOrderFocusRule, TheCardThatMovedIntoThePlaceElseTheOneBeforeElseNone)
+{
+    struct Case {
+        int removed;
+        int left;
+        std::optional<int> card;
+    };
+    const Case cases[] = {
+        {0, 3, 0},
+        {1, 3, 1},
+        {2, 3, 2}, // the next card moved into its place
+        {3, 3, 2},
+        {1, 1, 0}, // the last card went: the one before it
+        {0, 0, std::nullopt}, // none left
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(online_order::cardAfterRemoval(c.removed, c.left), c.card) << c.removed << " of " << c.left + 1;
+}
+
+TEST_F(OnlineOrderCubitTest, AChangeSaysWhichCardTakesTheKeyboardAndOtherListsLeaveItBe)
+{
+    server.answer(
+        "/api/v1/myorders",
+        {200, R"([{"_id":"o1","items":[{"status":"pending"}]},{"_id":"o2","items":[{"status":"pending"}]}])"});
+    std::vector<std::optional<OnlineOrderFocus>> focus;
+    cubit.listen([&](const OnlineOrderState& state) {
+        if (const auto* list = std::get_if<OnlineOrderListRender>(&state))
+            focus.push_back(list->focus);
+        if (const auto* error = std::get_if<OnlineOrderError>(&state))
+            focus.push_back(error->focus);
+    });
+    readOrders();
+    awaitTask(cubit.chooseState("PENDING"));
+    awaitTask(cubit.acceptOrder(1)); // the scripted server answers 404: the card stays
+    server.answer("/api/v1/myorders/acceptall/o1", {200, "[]"});
+    awaitTask(cubit.acceptOrder(1));
+    server.answer("/api/v1/myorders/rejectall/o2", {200, "[]"});
+    awaitTask(cubit.rejectOrder(0));
+    using Focus = std::optional<OnlineOrderFocus>;
+    EXPECT_EQ(focus,
+              std::vector<Focus>({Focus(), Focus(), Focus(OnlineOrderFocus{1}), Focus(OnlineOrderFocus{0}),
+                                  Focus(OnlineOrderFocus{std::nullopt})}));
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Drives the online order screen the way a user does: reads its cards, picks a state label or a
-// date, presses a card's buttons.
+// date, presses a card's buttons and answers the question a reject asks.
+#include "controls/choice_dialog.h"
 #include "controls/elided_label.h"
 #include "controls/online_order_grid.h"
 #include "pages/online_order_list.h"
@@ -71,6 +72,29 @@ public:
         return findByAccessibleName<QPushButton>(name, cards().at(position));
     }
     void press(const QString& name, int position) const { QTest::mouseClick(button(name, position), Qt::LeftButton); }
+    // The "Reject this order?" question once it is shown; null when it does not come.
+    static ChoiceDialog* rejectQuestion()
+    {
+        ChoiceDialog* dialog = nullptr;
+        TestWindow::waitUntil([&] { return (dialog = findWindow<ChoiceDialog>("rejectOrderDialog")) != nullptr; },
+                              5000);
+        return dialog;
+    }
+    // Answers the question with a click on `choice`; true once it has closed.
+    static bool answerReject(const QString& choice)
+    {
+        ChoiceDialog* dialog = rejectQuestion();
+        if (!dialog)
+            return false;
+        QTest::mouseClick(findByAccessibleName<QPushButton>(choice, dialog), Qt::LeftButton);
+        return TestWindow::waitUntil([] { return findWindow<ChoiceDialog>("rejectOrderDialog") == nullptr; });
+    }
+    // Presses the card's "Reject" and answers "Yes".
+    bool reject(int position) const
+    {
+        press("Reject", position);
+        return answerReject("Yes");
+    }
     // Picks `date` in the picker that the named date box opens.
     void pick(const QString& box, QDate date) const
     {
