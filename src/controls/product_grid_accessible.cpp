@@ -131,7 +131,8 @@ private:
 
 } // namespace
 
-ProductGridAccessible::ProductGridAccessible(ProductGridView* grid) : QAccessibleWidget(grid, QAccessible::List) {}
+ProductGridAccessible::ProductGridAccessible(ProductGridView* grid) : QAccessibleWidget(grid, QAccessible::List)
+{}
 
 ProductGridAccessible::~ProductGridAccessible()
 {

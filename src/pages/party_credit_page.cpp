@@ -165,13 +165,13 @@ QCoro::Task<> PartyCreditPage::_onEdit(Order entry)
     if (!allowed)
         co_return;
     const QString orderId = entry.id.value_or(QStringLiteral("null"));
-    _openAmountSheet(QStringLiteral("Enter Amount"), credit::entryKind(entry.modeOfPayment), entry.total.text(), Money(),
-                     [this, orderId](Money amount) {
-        Party record;
-        record.id = orderId;
-        record.amount = amount;
-        return m_cubit.correctAmount(_kind(), record, m_arguments.partyId);
-    });
+    _openAmountSheet(QStringLiteral("Enter Amount"), credit::entryKind(entry.modeOfPayment), entry.total.text(),
+                     Money(), [this, orderId](Money amount) {
+                         Party record;
+                         record.id = orderId;
+                         record.amount = amount;
+                         return m_cubit.correctAmount(_kind(), record, m_arguments.partyId);
+                     });
 }
 
 QCoro::Task<> PartyCreditPage::_onDelete(Order entry)

@@ -145,8 +145,10 @@ HighlightedEntry highlightedEntryOf(QComboBox* box, int row, int otherRow)
     list->setCurrentIndex(box->model()->index(row, 0));
     settleEvents();
     const auto entryImage = [&](int at) {
-        return list->viewport()->grab(list->visualRect(box->model()->index(at, 0))).toImage().convertToFormat(
-            QImage::Format_RGB32);
+        return list->viewport()
+            ->grab(list->visualRect(box->model()->index(at, 0)))
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     };
     const QImage highlighted = entryImage(row);
     const QRgb background = commonestColour(highlighted);
@@ -285,8 +287,8 @@ TEST_F(FocusAndNames, EveryKindOfControlShowsAFocusCueOfAtLeastThreeToOneAgainst
          }},
         {"Save (filled button)",
          [&] {
-             return FocusTarget{hosted(
-                 new CustomButton({.title = QStringLiteral("Save"), .padding = QMargins(10, 10, 10, 10)}))};
+             return FocusTarget{
+                 hosted(new CustomButton({.title = QStringLiteral("Save"), .padding = QMargins(10, 10, 10, 10)}))};
          }},
         {"Bill-to switch, on",
          [&] {
@@ -342,8 +344,8 @@ TEST_F(FocusAndNames, TheChoicesOfAChoiceDialogShowAFocusCue)
 {
     const QStringList flows[] = {{"No", "Yes"}, {"Edit", "KOT"}};
     for (const QStringList& choices : flows) {
-        ChoiceDialog dialog({.choices = choices,
-                             .choicesFlow = choices.contains("KOT") ? Qt::Vertical : Qt::Horizontal});
+        ChoiceDialog dialog(
+            {.choices = choices, .choicesFlow = choices.contains("KOT") ? Qt::Vertical : Qt::Horizontal});
         dialog.show();
         for (const QString& choice : choices) {
             const FocusCue cue = measureFocusCue({findByAccessibleName(choice, &dialog)});
@@ -354,8 +356,8 @@ TEST_F(FocusAndNames, TheChoicesOfAChoiceDialogShowAFocusCue)
 
 TEST_F(FocusAndNames, TheHighlightedEntryOfAnOpenDropDownIsReadableAndStandsOut)
 {
-    auto* mode = hosted(new CustomDropDownField(
-        {.hintText = "Mode of payment", .items = {"Cash", "Credit", "Bank Transfer", "UPI"}}));
+    auto* mode = hosted(
+        new CustomDropDownField({.hintText = "Mode of payment", .items = {"Cash", "Credit", "Bank Transfer", "UPI"}}));
     QComboBox* boxes[] = {mode->findChild<QComboBox*>(), openPendingOrders()->stateBox()};
     for (QComboBox* box : boxes) {
         const HighlightedEntry entry = highlightedEntryOf(box, 1, 2);
@@ -376,7 +378,9 @@ TEST_F(FocusAndNames, ControlsAreNamedAsTheUserSeesThemWithWhatTheyHold)
     std::unique_ptr<DatePickerDialog> calendar;
     const Case cases[] = {
         {"drop-down before a choice",
-         [&] { mode = hosted(new CustomDropDownField({.hintText = "Mode of payment", .items = {"Cash", "UPI"}})); },
+         [&] {
+             mode = hosted(new CustomDropDownField({.hintText = "Mode of payment", .items = {"Cash", "UPI"}}));
+         },
          QAccessible::ComboBox, "Mode of payment"},
         {"drop-down once chosen",
          [&] {
