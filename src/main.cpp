@@ -2,8 +2,10 @@
 #include "app/fonts.h"
 #include "app/keyboard_habits.h"
 #include "common/locator.h"
+#include "controls/accessible_interfaces.h"
 #include "controls/desktop_platform.h"
 #include "controls/desktop_till_documents.h"
+#include "controls/focus_ring.h"
 #include "conventions/pinned_locale.h"
 #include "platform/till_window_lock.h"
 #include "stores/till_store.h"
@@ -19,6 +21,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
     conventions::pinLocale();
     installKeyboardHabits(app);
+    installFocusRing(app);
+    installAccessibleInterfaces();
     registerAppFonts();
     applyTheme();
     const QString tillFolder = TillStore::defaultFolder();

@@ -5,11 +5,12 @@
 #include "controls/custom_button.h"
 #include "controls/keyboard_kind.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-AmountSheet::AmountSheet(const QString& title, const QString& amount, QWidget* parent)
+AmountSheet::AmountSheet(const QString& title, const QString& kind, const QString& amount, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
     , m_amount(new QLineEdit(amount))
     , m_problem(new QLabel)
@@ -19,13 +20,20 @@ AmountSheet::AmountSheet(const QString& title, const QString& amount, QWidget* p
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setWindowTitle(title);
+    setAccessibleName(title + QStringLiteral(": ") + kind);
     setStyleSheet(QStringLiteral("#amountSheet { background: white; border-top-left-radius: 10px; "
                                  "border-top-right-radius: 10px; }"));
 
     auto* heading = new QLabel(title);
     heading->setFont(TextStyle{.size = 20, .weight = 700}.font());
+    auto* kindLabel = new QLabel(kind);
+    kindLabel->setFont(TextStyle{.size = 20}.font());
+    auto* headingRow = new QHBoxLayout;
+    headingRow->setSpacing(10);
+    headingRow->addWidget(heading);
+    headingRow->addWidget(kindLabel);
     m_amount->setPlaceholderText(QStringLiteral("₹"));
-    m_amount->setAccessibleName(QStringLiteral("₹"));
+    m_amount->setAccessibleName(QStringLiteral("Amount"));
     m_amount->setAlignment(Qt::AlignCenter);
     m_amount->setInputMethodHints(::inputMethodHints(KeyboardKind::number));
     m_amount->setFont(TextStyle{.size = 24}.font());
@@ -49,7 +57,8 @@ AmountSheet::AmountSheet(const QString& title, const QString& amount, QWidget* p
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
-    layout->addWidget(heading, 0, Qt::AlignHCenter);
+    layout->addLayout(headingRow);
+    layout->setAlignment(headingRow, Qt::AlignHCenter);
     layout->addWidget(m_amount);
     layout->addWidget(m_problem);
     layout->addWidget(m_confirm, 0, Qt::AlignHCenter);

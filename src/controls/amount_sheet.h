@@ -5,13 +5,14 @@ class CustomButton;
 class QLabel;
 class QLineEdit;
 
-// A sheet at the bottom of the window with a title, one centred amount field (hint "₹") and
-// "Confirm". Confirm hands the text to the screen; while the screen marks the sheet busy a press
-// sends nothing. Escape closes it. Object name "amountSheet"; it deletes itself once closed.
+// A sheet at the bottom of the window with a title and beside it the kind of entry ("Received" or
+// "Given"), one centred amount field (hint "₹", named "Amount") and "Confirm". The sheet is named by
+// both ("Add Amount: Received"). Confirm hands the text to the screen; while the screen marks the sheet
+// busy a press sends nothing. Escape closes it. Object name "amountSheet"; it deletes itself once closed.
 class AmountSheet : public QDialog {
     Q_OBJECT
 public:
-    AmountSheet(const QString& title, const QString& amount, QWidget* parent);
+    AmountSheet(const QString& title, const QString& kind, const QString& amount, QWidget* parent);
 
     QString text() const;
     bool isBusy() const { return m_busy; }

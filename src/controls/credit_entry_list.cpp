@@ -84,7 +84,8 @@ QVariant CreditEntryModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return int(settlement ? Qt::AlignLeft : Qt::AlignRight);
     case Qt::AccessibleTextRole:
-        return m_dateLines[sortedIndex(index.row())] + QChar(' ') + entry.total.text();
+        return m_dateLines[sortedIndex(index.row())] + QChar(' ') + credit::entryKind(entry.modeOfPayment) + QChar(' ')
+            + entry.total.text();
     default:
         return {};
     }

@@ -1,4 +1,5 @@
 #include "controls/custom_drop_down_field.h"
+#include "controls/readable_drop_down.h"
 #include <QComboBox>
 
 CustomDropDownField::CustomDropDownField(CustomDropDownFieldOptions options, QWidget* parent)
@@ -8,6 +9,7 @@ CustomDropDownField::CustomDropDownField(CustomDropDownFieldOptions options, QWi
 {
     setFixedWidth(400);
     setBox(m_box);
+    makeListReadable(m_box);
     m_box->addItems(m_options.items);
     m_box->setPlaceholderText(m_options.hintText);
     m_box->setAccessibleName(m_options.hintText);

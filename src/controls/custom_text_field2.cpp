@@ -11,7 +11,7 @@ CustomTextField2::CustomTextField2(TextController* controller, CustomTextField2O
 {
     setBox(m_box);
     if (!m_options.prefixIcon.isNull())
-        m_box->addAction(m_options.prefixIcon, QLineEdit::LeadingPosition);
+        m_box->addAction(m_options.prefixIcon, QLineEdit::LeadingPosition)->setText(m_options.hintText);
     if (m_controller) {
         m_box->setText(m_controller->text());
         connect(m_controller, &TextController::textChanged, m_box, [this](const QString& text) {

@@ -12,7 +12,7 @@ class TextController;
 struct CustomTextField2Options {
     QString label;
     QString hintText;
-    QIcon prefixIcon;
+    QIcon prefixIcon; // screen readers name it by the hint
     KeyboardKind inputType = KeyboardKind::text;
     std::function<void(const QString&)> onChanged;
     Validator<QString> validator;

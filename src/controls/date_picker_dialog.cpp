@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -21,6 +22,9 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate firstDate, QDate lastDat
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setDateRange(firstDate, std::max(firstDate, lastDate));
     m_calendar->setSelectedDate(std::clamp(initial, m_calendar->minimumDate(), m_calendar->maximumDate()));
+    m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))
+        ->setAccessibleName(tr("Previous month"));
+    m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"))->setAccessibleName(tr("Next month"));
     m_calendar->setStyleSheet(QStringLiteral("#qt_calendar_navigationbar { background-color: %1; }"
                                              "#qt_calendar_navigationbar QToolButton { color: white; }"
                                              "QAbstractItemView { selection-background-color: %1;"

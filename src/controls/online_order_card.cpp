@@ -82,6 +82,10 @@ OnlineOrderCard::OnlineOrderCard(const OnlineOrder& order, int windowHeight,
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("onlineOrderCard"));
+    const QString number = QStringLiteral("#") + order.id.value_or(QStringLiteral("null"));
+    const QString total = QStringLiteral("Total price: ") + amountText(online_order::totalPrice(order));
+    setAccessibleName(QStringLiteral("Order ") + number);
+    setAccessibleDescription(online_order::dateText(order) + QStringLiteral(", ") + total);
 
     const int large = std::max(12, windowHeight / 50);
     const int small = std::max(10, windowHeight / 70);
@@ -97,7 +101,7 @@ OnlineOrderCard::OnlineOrderCard(const OnlineOrder& order, int windowHeight,
     auto* icon = new QLabel(this);
     icon->setPixmap(CustomIcons::pixmap(CustomIcons::receipt, theme::infoOrange, large + 4));
     top->addWidget(icon);
-    top->addWidget(elided(QStringLiteral("#") + order.id.value_or(QStringLiteral("null")), heading, this), 1);
+    top->addWidget(elided(number, heading, this), 1);
     top->addWidget(label(online_order::dateText(order), medium, this));
     column->addLayout(top);
 
@@ -119,9 +123,9 @@ OnlineOrderCard::OnlineOrderCard(const OnlineOrder& order, int windowHeight,
     lines->setAutoFillBackground(false); // the card's white shows through
     column->addWidget(scroll, 1);
 
-    auto* total = label(QStringLiteral("Total price: ") + amountText(online_order::totalPrice(order)), heading, this);
-    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    column->addWidget(total);
+    auto* totalLabel = label(total, heading, this);
+    totalLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    column->addWidget(totalLabel);
 
     if (actions) {
         auto* buttons = new QHBoxLayout;

@@ -30,6 +30,9 @@ public:
 
     // The label/value rows of a card, in order.
     static QList<QPair<QString, QString>> rowsOf(const Product& product);
+    // Whether cards are picked (a tick, and + and − with the count once picked).
+    bool selectionMode() const { return m_selectionMode; }
+    bool showsCounter(int count) const { return m_selectionMode && count >= 1; }
 
 Q_SIGNALS:
     void tapped(const QModelIndex& index, int count);
@@ -39,7 +42,6 @@ Q_SIGNALS:
 
 private:
     void paintCard(QPainter* painter, const QRect& cell, const Product& product, int count) const;
-    bool showsCounter(int count) const { return m_selectionMode && count >= 1; }
 
     bool m_selectionMode;
     OrderType m_orderType;

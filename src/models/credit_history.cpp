@@ -63,6 +63,11 @@ bool isSettlement(const Order& entry)
     return entry.modeOfPayment == QLatin1String("Settle");
 }
 
+QString entryKind(const QString& modeOfPayment)
+{
+    return modeOfPayment == QLatin1String("Settle") ? QStringLiteral("Received") : QStringLiteral("Given");
+}
+
 BalanceView balanceView(Money balance)
 {
     return balance < Money() ? BalanceView{-balance, true} : BalanceView{balance, false};

@@ -23,6 +23,8 @@ std::vector<QString> dateLines(const std::vector<QDateTime>& entryTimes);
 
 // A "Settle" entry is money the party paid: shown green at the left; everything else red at the right.
 bool isSettlement(const Order& entry);
+// What the credit screen's buttons call an entry of this mode: "Received" for "Settle", else "Given".
+QString entryKind(const QString& modeOfPayment);
 
 // A balance as the screens show it: a negative balance is an advance shown without its sign,
 // zero or more is due and shown as it is.

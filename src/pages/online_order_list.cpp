@@ -5,6 +5,7 @@
 #include "app/theme.h"
 #include "controls/choice_dialog.h"
 #include "controls/date_picker_dialog.h"
+#include "controls/readable_drop_down.h"
 #include "controls/online_order_grid.h"
 #include "controls/progress_indicator.h"
 #include "controls/top_bar.h"
@@ -79,6 +80,7 @@ OnlineOrderList::OnlineOrderList(QWidget* parent)
     m_stateBox->setStyleSheet(
         QStringLiteral("QComboBox { background: white; border: 1px solid #BDBDBD; border-radius: 8px;"
                        " padding: 6px 12px; }"));
+    makeListReadable(m_stateBox);
     connect(m_stateBox, &QComboBox::activated, this,
             [this](int index) { tasks::runFor(this, m_cubit.chooseState(m_stateBox->itemText(index))); });
 

@@ -114,7 +114,7 @@ void PartyCreditPage::_render(const SpecificPartyState& state)
 
 void PartyCreditPage::_onNewEntry(const QString& modeOfPayment)
 {
-    _openAmountSheet(QStringLiteral("Add Amount"), QString(), credit::leastNewEntry,
+    _openAmountSheet(QStringLiteral("Add Amount"), credit::entryKind(modeOfPayment), QString(), credit::leastNewEntry,
                      [this, modeOfPayment](Money amount) {
                          m_specificPartyInput.modeOfPayment = modeOfPayment;
                          m_specificPartyInput.amount = amount;
@@ -124,10 +124,10 @@ void PartyCreditPage::_onNewEntry(const QString& modeOfPayment)
                      });
 }
 
-void PartyCreditPage::_openAmountSheet(const QString& title, const QString& amount, Money least,
+void PartyCreditPage::_openAmountSheet(const QString& title, const QString& kind, const QString& amount, Money least,
                                        std::function<QCoro::Task<bool>(Money)> write)
 {
-    auto* sheet = new AmountSheet(title, amount, this);
+    auto* sheet = new AmountSheet(title, kind, amount, this);
     connect(sheet, &AmountSheet::confirmed, this, [this, sheet, least, write] {
         tasks::runFor(this, _onConfirm(QPointer<AmountSheet>(sheet), least, write));
     });
@@ -165,12 +165,13 @@ QCoro::Task<> PartyCreditPage::_onEdit(Order entry)
     if (!allowed)
         co_return;
     const QString orderId = entry.id.value_or(QStringLiteral("null"));
-    _openAmountSheet(QStringLiteral("Enter Amount"), entry.total.text(), Money(), [this, orderId](Money amount) {
-        Party record;
-        record.id = orderId;
-        record.amount = amount;
-        return m_cubit.correctAmount(_kind(), record, m_arguments.partyId);
-    });
+    _openAmountSheet(QStringLiteral("Enter Amount"), credit::entryKind(entry.modeOfPayment), entry.total.text(),
+                     Money(), [this, orderId](Money amount) {
+                         Party record;
+                         record.id = orderId;
+                         record.amount = amount;
+                         return m_cubit.correctAmount(_kind(), record, m_arguments.partyId);
+                     });
 }
 
 QCoro::Task<> PartyCreditPage::_onDelete(Order entry)

@@ -28,7 +28,7 @@ private:
     void _render(const SpecificPartyState& state);
     // Opens an amount sheet; each Confirm checks the amount (at least `least` rupees), holds the sheet
     // while `write` runs and closes it once the write is stored.
-    void _openAmountSheet(const QString& title, const QString& amount, Money least,
+    void _openAmountSheet(const QString& title, const QString& kind, const QString& amount, Money least,
                           std::function<QCoro::Task<bool>(Money)> write);
     QCoro::Task<> _onConfirm(QPointer<AmountSheet> sheet, Money least, std::function<QCoro::Task<bool>(Money)> write);
     void _onNewEntry(const QString& modeOfPayment);

@@ -46,7 +46,8 @@ PartyListPage::PartyListPage(QWidget* parent)
 {
     m_search->setPlaceholderText(QStringLiteral("Search"));
     m_search->setAccessibleName(QStringLiteral("Search"));
-    m_search->addAction(CustomIcons::icon(CustomIcons::search, Qt::gray, 20), QLineEdit::LeadingPosition);
+    m_search->addAction(CustomIcons::icon(CustomIcons::search, Qt::gray, 20), QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Search"));
     m_search->setMinimumHeight(44);
     m_completer->setModel(m_suggestions);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
@@ -89,7 +90,7 @@ PartyListPage::PartyListPage(QWidget* parent)
     layout->addWidget(new TopBar(QStringLiteral("Party")));
     layout->addLayout(padded, 1);
 
-    auto* add = new RoundPlusButton(QStringLiteral("+"));
+    auto* add = new RoundPlusButton(QStringLiteral("Add party"));
     add->floatOver(this, 10, 20);
     connect(add, &QPushButton::clicked, this, [this] {
         tasks::runFor(this, _openEditor(CreatePartyArguments{.type = party_rules::typeOfTab(_tabIndex())}));

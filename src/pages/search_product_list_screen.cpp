@@ -13,10 +13,10 @@
 #include "controls/product_card_horizontal.h"
 #include "controls/product_grid_keys.h"
 #include "controls/product_grid_model.h"
+#include "controls/product_grid_view.h"
 #include "controls/round_plus_button.h"
 #include "controls/text_controller.h"
 #include "controls/top_bar.h"
-#include "controls/two_column_list_view.h"
 #include "platform/network_image_cache.h"
 #include "services/api_v1/reply.h"
 #include "services/search_product_services.h"
@@ -59,7 +59,7 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, Waiti
 
     m_model = new ProductGridModel([this](const Product& product) { return countNoOfQuatityInArray(product); }, this);
     m_cards = new ProductCardHorizontal(m_args.selectionMode, m_args.orderType, this);
-    m_grid = new TwoColumnListView(ProductCardHorizontal::cellHeight);
+    m_grid = new ProductGridView;
     m_grid->setAccessibleName(QStringLiteral("Products"));
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(m_cards);

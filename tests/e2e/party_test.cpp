@@ -137,7 +137,7 @@ protected:
         TestWindow::waitUntil([&] { return (sheet = findWindow<AmountSheet>("amountSheet")) != nullptr; });
         if (!sheet)
             return nullptr;
-        auto* field = findByAccessibleName<QLineEdit>("₹", sheet);
+        auto* field = findByAccessibleName<QLineEdit>("Amount", sheet);
         field->clear();
         QTest::keyClicks(field, amount);
         return sheet;
@@ -205,7 +205,7 @@ TEST_F(PartyEndToEnd, ReceivedGivenEditAndDeleteWithThePinLockOn)
     ASSERT_TRUE(enterPinInDialog("123456"));
     sheet = nullptr;
     ASSERT_TRUE(TestWindow::waitUntil([&] { return (sheet = findWindow<AmountSheet>("amountSheet")) != nullptr; }));
-    auto* field = findByAccessibleName<QLineEdit>("₹", sheet);
+    auto* field = findByAccessibleName<QLineEdit>("Amount", sheet);
     EXPECT_EQ(field->text(), "500");
     field->clear();
     QTest::keyClicks(field, "800");
@@ -252,7 +252,7 @@ TEST_F(PartyEndToEnd, AnEntryWhoseReplyIsLostIsStoredOnceAndConfirmingAgainGetsT
     confirm(sheet);
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.notices().empty(); }));
     ASSERT_TRUE(findWindow<AmountSheet>("amountSheet")) << "the sheet stays open with its amount";
-    EXPECT_EQ(findByAccessibleName<QLineEdit>("₹", sheet)->text(), "500");
+    EXPECT_EQ(findByAccessibleName<QLineEdit>("Amount", sheet)->text(), "500");
     ASSERT_FALSE(proxy.forwarded().isEmpty());
     const QByteArray key = proxy.forwarded().first().headers.value("idempotency-key");
     EXPECT_FALSE(key.isEmpty());
@@ -273,7 +273,7 @@ TEST_F(PartyEndToEnd, ASupplierAddedFromTheSupplierTabShowsThere)
 {
     openList();
     window.top<PartyListPage>()->findChild<QTabWidget*>()->setCurrentIndex(1);
-    QTest::mouseClick(findByAccessibleName<QPushButton>("+", window.navigator.top()), Qt::LeftButton);
+    QTest::mouseClick(findByAccessibleName<QPushButton>("Add party", window.navigator.top()), Qt::LeftButton);
     ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<CreatePartyPage>() != nullptr; }));
     auto* editor = window.top<CreatePartyPage>();
     QTest::keyClicks(findByAccessibleName<QLineEdit>("Name", editor), "Oil Depot");

@@ -151,10 +151,10 @@ TEST_F(PartyCreditTest, ReceivedPostsASettlementAndTheSheetHoldsConfirmWhilePost
     ASSERT_TRUE(open);
     EXPECT_EQ(open->windowTitle(), "Add Amount");
     server.answer("/api/v1/sales/credit-history/p1", {.body = history, .delayMs = 400});
-    QTest::keyClicks(findByAccessibleName<QLineEdit>("₹", open), "500");
+    QTest::keyClicks(findByAccessibleName<QLineEdit>("Amount", open), "500");
     confirm(open);
     confirm(open); // a second press while the first post runs
-    QTest::keyClick(findByAccessibleName<QLineEdit>("₹", open), Qt::Key_Return);
+    QTest::keyClick(findByAccessibleName<QLineEdit>("Amount", open), Qt::Key_Return);
     ASSERT_TRUE(TestWindow::waitUntil([&] { return findWindow<AmountSheet>("amountSheet") == nullptr; }));
     ASSERT_TRUE(waitUntilRepliesRead());
     EXPECT_EQ(postsTo("/api/v1/sales/credit-history/p1"), 1);
@@ -174,7 +174,7 @@ TEST_F(PartyCreditTest, GivenOfASupplierPostsCreditToThePurchaseHistory)
     press("Given");
     AmountSheet* open = sheet();
     ASSERT_TRUE(open);
-    QTest::keyClicks(findByAccessibleName<QLineEdit>("₹", open), "200");
+    QTest::keyClicks(findByAccessibleName<QLineEdit>("Amount", open), "200");
     confirm(open);
     ASSERT_TRUE(TestWindow::waitUntil([&] { return postsTo("/api/v1/purchase/credit-history/p1") == 1; }));
     const json body = postedBody("/api/v1/purchase/credit-history/p1");
@@ -199,7 +199,7 @@ TEST_F(PartyCreditTest, BadAmountsSendNothingAndKeepTheSheetOpen)
     press("Received");
     AmountSheet* open = sheet();
     ASSERT_TRUE(open);
-    auto* field = findByAccessibleName<QLineEdit>("₹", open);
+    auto* field = findByAccessibleName<QLineEdit>("Amount", open);
     for (const Case& c : cases) {
         field->clear();
         QTest::keyClicks(field, c.text);
@@ -233,7 +233,7 @@ TEST_F(PartyCreditTest, AmountsWithPaiseShowAndGoOutExactly)
     press("Received");
     AmountSheet* received = sheet();
     ASSERT_TRUE(received);
-    QTest::keyClicks(findByAccessibleName<QLineEdit>("₹", received), "0.75");
+    QTest::keyClicks(findByAccessibleName<QLineEdit>("Amount", received), "0.75");
     confirm(received);
     ASSERT_TRUE(TestWindow::waitUntil([&] { return postsTo("/api/v1/sales/credit-history/p1") == 1; }));
     const json body = postedBody("/api/v1/sales/credit-history/p1");
@@ -249,7 +249,7 @@ TEST_F(PartyCreditTest, AmountsWithPaiseShowAndGoOutExactly)
     QTest::mouseClick(findByAccessibleName<QPushButton>("Edit", menu), Qt::LeftButton);
     AmountSheet* correction = sheet();
     ASSERT_TRUE(correction);
-    auto* field = findByAccessibleName<QLineEdit>("₹", correction);
+    auto* field = findByAccessibleName<QLineEdit>("Amount", correction);
     EXPECT_EQ(field->text(), "31.5");
     field->clear();
     QTest::keyClicks(field, "30.75");
@@ -276,7 +276,7 @@ TEST_F(PartyCreditTest, EditSendsTheTypedOrUnchangedTotalAndDeleteRemoves)
     AmountSheet* open = sheet();
     ASSERT_TRUE(open);
     EXPECT_EQ(open->windowTitle(), "Enter Amount");
-    EXPECT_EQ(findByAccessibleName<QLineEdit>("₹", open)->text(), "400");
+    EXPECT_EQ(findByAccessibleName<QLineEdit>("Amount", open)->text(), "400");
     confirm(open);
     ASSERT_TRUE(server.waitForRequest("/api/v1/upd/salesOrder/B"));
     EXPECT_EQ(server.bodiesSentTo("/api/v1/upd/salesOrder/B").first(), R"({"total":400})");

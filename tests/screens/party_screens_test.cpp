@@ -199,7 +199,7 @@ TEST_F(PartyListTest, AddOnTheSupplierTabCreatesASupplierAndReloads)
     server.answer("/api/v1/party/new", {201, R"({"success":true})"});
     open();
     showTab(1);
-    QTest::mouseClick(findByAccessibleName<QPushButton>("+", window.navigator.top()), Qt::LeftButton);
+    QTest::mouseClick(findByAccessibleName<QPushButton>("Add party", window.navigator.top()), Qt::LeftButton);
     ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<CreatePartyPage>() != nullptr; }));
     auto* editor = window.top<CreatePartyPage>();
     EXPECT_EQ(editor->findChild<TopBar*>()->title(), "Create supplier part");

@@ -102,6 +102,9 @@ TEST(CreditHistoryLines, BalanceShowsAdvanceWithoutSignAndDueAsItIs)
     EXPECT_TRUE(credit::isSettlement(Order{.modeOfPayment = "Settle"}));
     EXPECT_FALSE(credit::isSettlement(Order{.modeOfPayment = "Credit"}));
     EXPECT_FALSE(credit::isSettlement(Order{}));
+    EXPECT_EQ(credit::entryKind("Settle"), "Received");
+    EXPECT_EQ(credit::entryKind("Credit"), "Given");
+    EXPECT_EQ(credit::entryKind(""), "Given") << "an entry without a mode shows red, as money given";
 }
 
 TEST(CreditAmount, AmountsWithAtMostTwoDecimalsInRangeAreSentOthersExplainedOrIgnored)

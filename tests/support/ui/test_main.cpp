@@ -1,6 +1,8 @@
 // The main of the runners that show screens.
 #include "app/keyboard_habits.h"
+#include "controls/accessible_interfaces.h"
 #include "controls/desktop_platform.h"
+#include "controls/focus_ring.h"
 #include "support/core/run_tests.h"
 
 #include <QApplication>
@@ -9,6 +11,8 @@ int main(int argc, char** argv)
 {
     return runTests<QApplication>(argc, argv, [](QApplication& app) {
         installKeyboardHabits(app);
+        installFocusRing(app);
+        installAccessibleInterfaces();
         registerDesktopLayers();
     });
 }
