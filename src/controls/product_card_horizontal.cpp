@@ -14,11 +14,6 @@
 
 namespace {
 
-const Product* productOf(const QModelIndex& index)
-{
-    return static_cast<const Product*>(index.data(ProductGridModel::ProductRole).value<const void*>());
-}
-
 QRect rightPart(const QRect& cell)
 {
     const QRect card = ProductCardHorizontal::cardRect(cell);
@@ -100,7 +95,7 @@ void ProductCardHorizontal::paint(QPainter* painter, const QStyleOptionViewItem&
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const Product* product = productOf(index);
+    const Product* product = ProductGridModel::productOf(index);
     if (!product) {
         painter->setPen(Qt::black);
         painter->drawText(option.rect, Qt::AlignCenter, QStringLiteral("loading"));
@@ -193,7 +188,7 @@ void ProductCardHorizontal::paintCard(QPainter* painter, const QRect& cell, cons
 bool ProductCardHorizontal::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                                         const QModelIndex& index)
 {
-    if (event->type() != QEvent::MouseButtonRelease || !productOf(index))
+    if (event->type() != QEvent::MouseButtonRelease || !ProductGridModel::productOf(index))
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton)

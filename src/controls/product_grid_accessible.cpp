@@ -10,11 +10,6 @@
 
 namespace {
 
-const Product* productOf(const QModelIndex& index)
-{
-    return static_cast<const Product*>(index.data(ProductGridModel::ProductRole).value<const void*>());
-}
-
 // One card of the grid; it reads the card's product, count and parts when asked.
 class ProductCardAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
@@ -39,10 +34,10 @@ public:
             return {};
         if (kind == QAccessible::Name)
             return m_index.data(Qt::AccessibleTextRole).toString();
-        if (kind != QAccessible::Description || !productOf(m_index))
+        if (kind != QAccessible::Description || !ProductGridModel::productOf(m_index))
             return {};
         QStringList parts;
-        for (const auto& [label, value] : ProductCardHorizontal::rowsOf(*productOf(m_index)))
+        for (const auto& [label, value] : ProductCardHorizontal::rowsOf(*ProductGridModel::productOf(m_index)))
             parts << label + QStringLiteral(": ") + value;
         if (cards() && cards()->showsCounter(count()))
             parts << QStringLiteral("Picked: %1").arg(count());
@@ -76,7 +71,7 @@ public:
 
     QStringList actionNames() const override
     {
-        if (!isValid() || !cards() || !productOf(m_index))
+        if (!isValid() || !cards() || !ProductGridModel::productOf(m_index))
             return {};
         QStringList names{pressAction()};
         if (cards()->showsCounter(count()))

@@ -15,6 +15,11 @@ public:
 
     const ProductList& products() const { return m_products; }
     ProductRef productAt(const QModelIndex& index) const;
+    // The product a cell of this model shows, read through its index alone; null for the loading cell.
+    static const Product* productOf(const QModelIndex& index)
+    {
+        return static_cast<const Product*>(index.data(ProductRole).value<const void*>());
+    }
 
     void append(const ProductList& products);
     void replace(ProductList products);

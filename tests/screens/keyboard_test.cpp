@@ -186,7 +186,7 @@ TEST_F(Keyboard, EscapeClosesTheDrawerTheSheetAndDialogsBeforeGoingBack)
 
 namespace {
 
-const QByteArray twoProducts = R"({"inventories":[
+const QByteArray teaAndCake = R"({"inventories":[
     {"_id":"t","name":"Tea","quantity":5,"sellingPrice":20,"createdAt":"2024-01-05T10:00:00.000Z"},
     {"_id":"c","name":"Cake","quantity":5,"sellingPrice":50,"createdAt":"2024-01-05T10:00:00.000Z"}]})";
 
@@ -205,8 +205,8 @@ QStringList tabStops(int count)
 
 TEST_F(Keyboard, ASaleIsPickedFromTheKeyboardAndAStrayEscapeLosesNothing)
 {
-    server.answer("/api/v1/inventory/me?page=1&limit=20", {.body = twoProducts});
-    server.answer("/api/v1/inventory/me?keyword=T", {.body = twoProducts});
+    server.answer("/api/v1/inventory/me?page=1&limit=20", {.body = teaAndCake});
+    server.answer("/api/v1/inventory/me?keyword=T", {.body = teaAndCake});
     openHome();
     focus("Sale");
     key(Qt::Key_Return);
@@ -295,7 +295,7 @@ TEST_F(Keyboard, ASaleIsPickedFromTheKeyboardAndAStrayEscapeLosesNothing)
 // Where each screen starts and that Tab meets no stop without a name (a stop that shows nothing).
 TEST_F(Keyboard, EveryScreenStartsOnItsFirstFieldOrListAndEveryTabStopIsNamed)
 {
-    server.answer("/api/v1/inventory/me?page=1&limit=20", {.body = twoProducts});
+    server.answer("/api/v1/inventory/me?page=1&limit=20", {.body = teaAndCake});
     server.answer("/api/v1/myorders", {200, R"([{"_id":"o1","createdAt":"2024-03-05T09:00:00.000Z",
         "items":[{"productName":"Tea","quantity":1,"productPrice":40,"status":"pending"}]}])"});
     Billing& billing = window.scope.billing();
