@@ -72,4 +72,10 @@ QCoro::Task<QString> choose(QWidget* owner, ChoiceDialogOptions options)
     co_return dialog->chosen();
 }
 
+QCoro::Task<bool> askNoOrYes(QWidget* owner, ChoiceDialogOptions question)
+{
+    question.choices = {QStringLiteral("No"), QStringLiteral("Yes")};
+    co_return co_await choose(owner, std::move(question)) == QLatin1String("Yes");
+}
+
 #include "moc_choice_dialog.cpp"

@@ -34,3 +34,5 @@ private:
 
 // Runs a choice dialog over `owner` and completes with the choice made; empty when none was.
 QCoro::Task<QString> choose(QWidget* owner, ChoiceDialogOptions options);
+// Asks `question` with the choices "No" (the keyboard's answer) and "Yes"; true only for "Yes".
+QCoro::Task<bool> askNoOrYes(QWidget* owner, ChoiceDialogOptions question);

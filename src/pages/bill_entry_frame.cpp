@@ -54,15 +54,11 @@ QCoro::Task<> addPicks(Screen* screen, OrderType kind, BillLinesView* lines,
 
 QCoro::Task<> leave(Screen* screen, bool unparkedLines)
 {
-    if (unparkedLines) {
-        ChoiceDialogOptions question{.objectName = QStringLiteral("discardBillDialog"),
-                                     .text = QStringLiteral("Discard this bill?"),
-                                     .choices = {QStringLiteral("No"), QStringLiteral("Yes")}};
-        const QString answer = co_await choose(screen, std::move(question));
-        if (answer != QLatin1String("Yes"))
-            co_return;
-    }
-    screen->closeScreen();
+    const bool leave = !unparkedLines
+        || co_await askNoOrYes(screen, {.objectName = QStringLiteral("discardBillDialog"),
+                                        .text = QStringLiteral("Discard this bill?")});
+    if (leave)
+        screen->closeScreen();
 }
 
 } // namespace bill_entry

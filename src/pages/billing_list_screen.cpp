@@ -130,13 +130,11 @@ void BillingListScreen::_onTap(const QString& key, const OrderInputRef& bill)
 
 QCoro::Task<> BillingListScreen::_onSwipe(QString key)
 {
-    ChoiceDialogOptions confirmation{.objectName = QStringLiteral("deleteBillDialog"),
-                                     .titleIcon = redDeleteIcon(),
-                                     .title = QStringLiteral("Delete"),
-                                     .text = QStringLiteral("Are you sure?"),
-                                     .choices = {QStringLiteral("No"), QStringLiteral("Yes")}};
-    const QString answer = co_await choose(this, std::move(confirmation));
-    if (answer != QLatin1String("Yes"))
+    const bool yes = co_await askNoOrYes(this, {.objectName = QStringLiteral("deleteBillDialog"),
+                                                .titleIcon = redDeleteIcon(),
+                                                .title = QStringLiteral("Delete"),
+                                                .text = QStringLiteral("Are you sure?")});
+    if (!yes)
         co_return;
     if (m_kind == OrderType::sale)
         m_billing.removeSalesBillItems(key);

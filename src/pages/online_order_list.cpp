@@ -157,12 +157,10 @@ void OnlineOrderList::_giveKeyboard(const std::optional<OnlineOrderFocus>& focus
 // Accept and Reject sit side by side and look alike: a reject is confirmed first, No being the first choice.
 QCoro::Task<> OnlineOrderList::_confirmReject(int position)
 {
-    ChoiceDialogOptions confirmation{.objectName = QStringLiteral("rejectOrderDialog"),
-                                     .title = QStringLiteral("Reject"),
-                                     .text = QStringLiteral("Reject this order?"),
-                                     .choices = {QStringLiteral("No"), QStringLiteral("Yes")}};
-    const QString answer = co_await choose(this, std::move(confirmation));
-    if (answer != QLatin1String("Yes"))
+    const bool yes = co_await askNoOrYes(this, {.objectName = QStringLiteral("rejectOrderDialog"),
+                                                .title = QStringLiteral("Reject"),
+                                                .text = QStringLiteral("Reject this order?")});
+    if (!yes)
         co_return;
     co_await m_cubit.rejectOrder(position);
 }
