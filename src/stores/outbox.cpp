@@ -1,18 +1,12 @@
 #include "stores/outbox.h"
 
 #include "common/action_key.h"
-#include "common/global_services.h"
 #include "common/logging.h"
+#include "stores/store_errors.h"
 
 #include <algorithm>
 
 namespace {
-
-void showError(const QString& message)
-{
-    if (GlobalServices* notices = locator.find<GlobalServices>())
-        notices->errorSnackBar(message);
-}
 
 QString setAsideNotice(int recovered)
 {
@@ -40,11 +34,11 @@ void Outbox::openShop(const QString& email)
         load();
     } catch (const FileInUseError& held) {
         qCWarning(lcStore) << "waiting orders not read:" << held.what();
-        showError(QStringLiteral("The waiting sales of this till are in use by another program: they are left as "
+        showStoreError(QStringLiteral("The waiting sales of this till are in use by another program: they are left as "
                                  "they are and read again when a sale is kept."));
     } catch (const PrivateFileError& failure) {
         qCWarning(lcStore) << "waiting orders not read:" << failure.what();
-        showError(QStringLiteral("The waiting sales of this till could not be read: %1").arg(failure.what()));
+        showStoreError(QStringLiteral("The waiting sales of this till could not be read: %1").arg(failure.what()));
     }
     Q_EMIT changed();
 }
@@ -54,7 +48,7 @@ void Outbox::load()
     const bool setAside = m_store.open(m_shop);
     m_entries = m_store.entries();
     if (setAside)
-        showError(setAsideNotice(m_store.recovered()));
+        showStoreError(setAsideNotice(m_store.recovered()));
 }
 
 void Outbox::closeShop()
@@ -76,7 +70,7 @@ bool Outbox::write(Write write)
         write();
     } catch (const PrivateFileError& failure) {
         qCWarning(lcStore) << "waiting orders not kept:" << failure.what();
-        showError(QStringLiteral("The waiting sales could not be kept on this till: %1").arg(failure.what()));
+        showStoreError(QStringLiteral("The waiting sales could not be kept on this till: %1").arg(failure.what()));
         return false;
     }
     Q_EMIT changed();

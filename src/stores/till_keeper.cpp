@@ -1,20 +1,10 @@
 #include "stores/till_keeper.h"
 
-#include "common/global_services.h"
 #include "common/logging.h"
 #include "common/private_files.h"
 #include "stores/billing.h"
 #include "stores/kot_cubit.h"
-
-namespace {
-
-void showError(const QString& message)
-{
-    if (GlobalServices* notices = locator.find<GlobalServices>())
-        notices->errorSnackBar(message);
-}
-
-} // namespace
+#include "stores/store_errors.h"
 
 TillKeeper::TillKeeper(Billing& billing, KotCubit& kitchen, TillStore store)
     : m_billing(billing)
@@ -73,7 +63,7 @@ void TillKeeper::show(const QString& email)
         loaded = m_store.load(email);
     } catch (const PrivateFileError& failure) {
         qCWarning(lcStore) << "open tables not read:" << failure.what();
-        showError(QStringLiteral("The open tables of this till could not be read: %1").arg(failure.what()));
+        showStoreError(QStringLiteral("The open tables of this till could not be read: %1").arg(failure.what()));
     }
     OpenTables& tables = loaded.tables;
     for (const auto& [key, bill] : unowned.sales)
@@ -89,7 +79,7 @@ void TillKeeper::show(const QString& email)
     if (!unowned.sales.empty() || !unowned.purchases.empty() || !unowned.kitchen.empty())
         keep();
     if (loaded.setAside)
-        showError(QStringLiteral("The open tables kept on this till were damaged and have been set aside."));
+        showStoreError(QStringLiteral("The open tables kept on this till were damaged and have been set aside."));
 }
 
 void TillKeeper::keep()
@@ -100,6 +90,6 @@ void TillKeeper::keep()
         m_store.save(m_shop, OpenTables{m_billing.salesBilling(), m_billing.purchaseBilling(), m_kitchen.state()});
     } catch (const PrivateFileError& failure) {
         qCWarning(lcStore) << "open tables not kept:" << failure.what();
-        showError(QStringLiteral("The open tables could not be kept on this till: %1").arg(failure.what()));
+        showStoreError(QStringLiteral("The open tables could not be kept on this till: %1").arg(failure.what()));
     }
 }
