@@ -63,8 +63,7 @@ QCoro::Task<std::optional<ImageSource>> PictureSourceSheet::ask(QWidget* over)
     sheet->layout()->activate(); // the choices take clicks at once
     sheet->raise();
     sheet->setFocus();
-    // Not the task guard: this guards the awaited sheet itself (its parent may delete it first), not a flow's owner.
-    QPointer<PictureSourceSheet> guard(sheet);
+    QPointer<PictureSourceSheet> guard(sheet); // not the task guard: the awaited sheet's parent may delete it first
     const int choice = co_await qCoro(sheet, &PictureSourceSheet::done);
     if (guard)
         guard->deleteLater(); // only now: the choice reaches us through a queued call on the sheet

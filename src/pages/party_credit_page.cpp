@@ -84,7 +84,7 @@ PartyCreditPage::PartyCreditPage(const ScreenArguments& arguments, QWidget* pare
     layout->addLayout(m_body, 1);
     layout->addLayout(bar);
 
-    m_cubit.listen([this](const SpecificPartyState& state) { _render(state); });
+    m_cubit.listen([this](const PartyCreditState& state) { _render(state); });
     _render(m_cubit.state());
     m_cubit.initialLoad(_kind(), m_arguments.partyId);
 }
@@ -99,9 +99,9 @@ OrderType PartyCreditPage::_kind() const
     return m_arguments.tabIndex == 0 ? OrderType::sale : OrderType::purchase;
 }
 
-void PartyCreditPage::_render(const SpecificPartyState& state)
+void PartyCreditPage::_render(const PartyCreditState& state)
 {
-    const auto* list = std::get_if<SpecificPartyListRender>(&state);
+    const auto* list = std::get_if<PartyCreditListRender>(&state);
     m_body->setCurrentIndex(list ? 1 : 0);
     const credit::BalanceView balance = credit::balanceView(list ? list->party.balanceOrZero() : Money());
     m_balanceTitle->setText(credit::balanceTitle(balance));
@@ -116,11 +116,11 @@ void PartyCreditPage::_onNewEntry(const QString& modeOfPayment)
 {
     _openAmountSheet(QStringLiteral("Add Amount"), credit::entryKind(modeOfPayment), QString(), credit::leastNewEntry,
                      [this, modeOfPayment](Money amount) {
-                         m_specificPartyInput.modeOfPayment = modeOfPayment;
-                         m_specificPartyInput.amount = amount;
-                         m_specificPartyInput.id = m_arguments.partyId;
-                         m_specificPartyInput.createdAt = QDateTime::currentDateTime();
-                         return m_cubit.addEntry(_kind(), m_specificPartyInput);
+                         m_newEntry.modeOfPayment = modeOfPayment;
+                         m_newEntry.amount = amount;
+                         m_newEntry.id = m_arguments.partyId;
+                         m_newEntry.createdAt = QDateTime::currentDateTime();
+                         return m_cubit.addEntry(_kind(), m_newEntry);
                      });
 }
 

@@ -4,7 +4,7 @@
 #include "models/order_type.h"
 #include "models/party.h"
 #include "models/route_arguments.h"
-#include "state/specific_party_cubit.h"
+#include "state/party_credit_cubit.h"
 
 #include <QPointer>
 #include <functional>
@@ -25,7 +25,7 @@ public:
 
 private:
     OrderType _kind() const;
-    void _render(const SpecificPartyState& state);
+    void _render(const PartyCreditState& state);
     // Opens an amount sheet; each Confirm checks the amount (at least `least` rupees), holds the sheet
     // while `write` runs and closes it once the write is stored.
     void _openAmountSheet(const QString& title, const QString& kind, const QString& amount, Money least,
@@ -37,8 +37,8 @@ private:
     QCoro::Task<> _onDelete(Order entry);
 
     ScreenArguments m_arguments;
-    SpecificPartyCubit m_cubit;
-    Party m_specificPartyInput; // the blank entry record, reused for every new entry
+    PartyCreditCubit m_cubit;
+    Party m_newEntry; // the blank entry record, reused for every new entry
     TextController m_pinEntry;
     QStackedLayout* m_body;
     CreditEntryList* m_entries;

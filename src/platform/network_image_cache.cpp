@@ -51,8 +51,7 @@ void NetworkImageCache::fetch(const QUrl& url)
             return;
         }
         const QByteArray bytes = reply->readAll();
-        // Not the task guard: no task here, a thread-pool job whose result comes back by a queued call.
-        QPointer<NetworkImageCache> self(this);
+        QPointer<NetworkImageCache> self(this); // not the task guard: a thread-pool job, no task
         QThreadPool::globalInstance()->start([self, bytes, url] {
             QImage image = QImage::fromData(bytes);
             if (!image.isNull() && (image.width() > maxSide || image.height() > maxSide))

@@ -30,11 +30,11 @@ OutboxSender::OutboxSender(Outbox& outbox, Backoff backoff) : m_outbox(outbox), 
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &OutboxSender::wake);
     connect(&m_outbox, &Outbox::orderWaiting, this, &OutboxSender::wake, Qt::QueuedConnection);
-    // Not the task guard: a plain callback of the HTTP client, which may outlive this sender.
-    locator.get<api::HttpClient>().setSuccessListener([self = QPointer<OutboxSender>(this)] {
+    const auto wakeOnNews = [self = QPointer<OutboxSender>(this)] { // not the task guard: a callback, no task
         if (self && !self->m_sending) // a reply of our own round is not news
             QMetaObject::invokeMethod(self, &OutboxSender::wake, Qt::QueuedConnection);
-    });
+    };
+    locator.get<api::HttpClient>().setSuccessListener(wakeOnNews);
 }
 
 OutboxSender::~OutboxSender()
@@ -76,8 +76,7 @@ void OutboxSender::scheduleRetry()
 
 QCoro::Task<> OutboxSender::sendRound()
 {
-    // Not the task guard: it lives with the screens (app/), above this floor; the round checks itself after each await.
-    QPointer<OutboxSender> self(this);
+    QPointer<OutboxSender> self(this); // not the task guard, which lives above services: checked after each await
     m_sending = true;
     m_wakeAgain = false;
     const QString shop = m_outbox.shop();

@@ -7,7 +7,7 @@
 #include "pages/party_credit_page.h"
 #include "pages/party_list_page.h"
 #include "services/api_v1/api_v1_service.h"
-#include "services/specific_party_service.h"
+#include "services/party_credit_service.h"
 #include "services/party_service.h"
 #include "services/product_service.h"
 #include "support/core/await_task.h"
@@ -68,12 +68,12 @@ protected:
     // The server's own records, read back through the API: amounts as the screens write them.
     QString balanceOnServer(const QString& partyId)
     {
-        return awaitTask(SpecificPartyService().creditParty(OrderType::sale, partyId)).balanceOrZero().text();
+        return awaitTask(PartyCreditService().creditParty(OrderType::sale, partyId)).balanceOrZero().text();
     }
     std::vector<std::pair<QString, QString>> historyOnServer(const QString& partyId)
     {
         std::vector<std::pair<QString, QString>> entries;
-        for (const Order& order : awaitTask(SpecificPartyService().creditHistory(OrderType::sale, partyId)))
+        for (const Order& order : awaitTask(PartyCreditService().creditHistory(OrderType::sale, partyId)))
             entries.emplace_back(order.modeOfPayment, order.total.text());
         return entries;
     }

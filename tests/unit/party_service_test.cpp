@@ -1,5 +1,5 @@
 #include "services/party_service.h"
-#include "services/specific_party_service.h"
+#include "services/party_credit_service.h"
 #include "support/core/await_task.h"
 #include "support/core/recording_notices.h"
 #include "support/core/scripted_client_test.h"
@@ -86,7 +86,7 @@ TEST_F(PartyServiceTest, CreditHistoryOperationsOfBothKindsUseTheirPaths)
                              "/api/v1/salesOrder/o%3F1", "/api/v1/purchaseOrder/o%3F1"})
         server.answer(path, {200, R"({"success":true})"});
 
-    SpecificPartyService credit;
+    PartyCreditService credit;
     Party entry;
     entry.id = "p/1";
     entry.amount = Money::ofRupees(5);

@@ -12,7 +12,7 @@
 // One party's credit history on the web service: the sale history of a customer, the purchase
 // history of a supplier. Each operation fails with api::RequestFailure after the error hook has
 // shown its notice; the readers throw models::ReadError on an unreadable reply.
-class SpecificPartyService {
+class PartyCreditService {
 public:
     // Each operation for a kind: sale for a customer, purchase for a supplier.
     // GET "/sales/credit-history/<id>" or "/purchase/credit-history/<id>": the orders under "data".

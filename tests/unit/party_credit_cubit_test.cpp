@@ -1,5 +1,5 @@
 #include "common/service_settings.h"
-#include "state/specific_party_cubit.h"
+#include "state/party_credit_cubit.h"
 #include "support/core/await_task.h"
 #include "support/core/recording_notices.h"
 #include "support/core/scripted_client_test.h"
@@ -14,16 +14,16 @@ const QByteArray history = R"({"data":[{"_id":"o1","orderItems":[],"modeOfPaymen
     {"_id":"o2","orderItems":[],"modeOfPayment":"Settle","total":400}]})";
 const QByteArray customer = R"({"data":{"_id":"p1","name":"Ram","balance":500,"createdAt":"2024-01-01T00:00:00Z"}})";
 
-std::string describe(const SpecificPartyState& state)
+std::string describe(const PartyCreditState& state)
 {
     struct {
-        std::string operator()(const SpecificPartyInitial&) const { return "Initial"; }
-        std::string operator()(const SpecificPartyLoading&) const { return "Loading"; }
-        std::string operator()(const SpecificPartyError& error) const
+        std::string operator()(const PartyCreditInitial&) const { return "Initial"; }
+        std::string operator()(const PartyCreditLoading&) const { return "Loading"; }
+        std::string operator()(const PartyCreditError& error) const
         {
             return "Error: " + error.message.toStdString();
         }
-        std::string operator()(const SpecificPartyListRender& list) const
+        std::string operator()(const PartyCreditListRender& list) const
         {
             std::string totals;
             for (const Order& order : list.orders)
@@ -59,11 +59,11 @@ const Kind kinds[] = {
      "/api/v1/upd/purchaseOrder/o1", "/api/v1/purchaseOrder/o1"},
 };
 
-class SpecificPartyCubitTest : public ScriptedClientTest {
+class PartyCreditCubitTest : public ScriptedClientTest {
 protected:
     void SetUp() override
     {
-        cubit.listen([this](const SpecificPartyState& state) { published.push_back(describe(state)); });
+        cubit.listen([this](const PartyCreditState& state) { published.push_back(describe(state)); });
         for (const Kind& kind : kinds) {
             server.answer(kind.history, {200, history});
             server.answer(kind.party, {200, customer});
@@ -72,13 +72,13 @@ protected:
 
     using States = std::vector<std::string>;
     RecordingNotices notices;
-    SpecificPartyCubit cubit;
+    PartyCreditCubit cubit;
     States published;
 };
 
 } // namespace
 
-TEST_F(SpecificPartyCubitTest, InitialLoadReadsHistoryThenPartyOfItsKind)
+TEST_F(PartyCreditCubitTest, InitialLoadReadsHistoryThenPartyOfItsKind)
 {
     awaitTask(cubit.initialLoad(OrderType::sale, "p1"));
     awaitTask(cubit.initialLoad(OrderType::purchase, "p1"));
@@ -93,7 +93,7 @@ TEST_F(SpecificPartyCubitTest, InitialLoadReadsHistoryThenPartyOfItsKind)
     EXPECT_EQ(published, States({"Loading", "Error: Error fetching parties"}));
 }
 
-TEST_F(SpecificPartyCubitTest, NewEntryPostsTheBodyThenRefreshesWithoutLoading)
+TEST_F(PartyCreditCubitTest, NewEntryPostsTheBodyThenRefreshesWithoutLoading)
 {
     for (const Kind& kind : kinds) {
         published.clear();
@@ -114,7 +114,7 @@ TEST_F(SpecificPartyCubitTest, NewEntryPostsTheBodyThenRefreshesWithoutLoading)
     }
 }
 
-TEST_F(SpecificPartyCubitTest, OnlyTheRetryOfAFailedEntryReusesItsKey)
+TEST_F(PartyCreditCubitTest, OnlyTheRetryOfAFailedEntryReusesItsKey)
 {
     server.answer("/api/v1/sales/credit-history/p1", {503, R"({"message":"busy"})"});
     EXPECT_FALSE(awaitTask(cubit.addEntry(OrderType::sale, settlement(Money::ofRupees(500)))));
@@ -135,7 +135,7 @@ TEST_F(SpecificPartyCubitTest, OnlyTheRetryOfAFailedEntryReusesItsKey)
     EXPECT_NE(keys[3], keys[2]);
 }
 
-TEST_F(SpecificPartyCubitTest, CorrectionPutsTheTotalAndRefreshes)
+TEST_F(PartyCreditCubitTest, CorrectionPutsTheTotalAndRefreshes)
 {
     for (const Kind& kind : kinds) {
         published.clear();
@@ -153,7 +153,7 @@ TEST_F(SpecificPartyCubitTest, CorrectionPutsTheTotalAndRefreshes)
     }
 }
 
-TEST_F(SpecificPartyCubitTest, DeletionRefreshesAndARefusalPublishesItsMessageFirst)
+TEST_F(PartyCreditCubitTest, DeletionRefreshesAndARefusalPublishesItsMessageFirst)
 {
     for (const Kind& kind : kinds) {
         published.clear();

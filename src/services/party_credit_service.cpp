@@ -1,4 +1,4 @@
-#include "services/specific_party_service.h"
+#include "services/party_credit_service.h"
 
 #include "models/json_writer.h"
 #include "services/api_v1/api_v1_service.h"
@@ -22,19 +22,19 @@ bool isSale(OrderType kind)
 
 } // namespace
 
-QString SpecificPartyService::entryPath(OrderType kind, const QString& partyId)
+QString PartyCreditService::entryPath(OrderType kind, const QString& partyId)
 {
     return (isSale(kind) ? QStringLiteral("/sales/credit-history/") : QStringLiteral("/purchase/credit-history/"))
         + api::pathSegment(partyId);
 }
 
-QCoro::Task<std::vector<Order>> SpecificPartyService::creditHistory(OrderType kind, QString partyId)
+QCoro::Task<std::vector<Order>> PartyCreditService::creditHistory(OrderType kind, QString partyId)
 {
     const api::Reply reply = co_await ApiV1Service().getRequest(entryPath(kind, partyId));
     co_return readOrderList(dataOf(reply, "the credit history"));
 }
 
-QCoro::Task<Party> SpecificPartyService::creditParty(OrderType kind, QString partyId)
+QCoro::Task<Party> PartyCreditService::creditParty(OrderType kind, QString partyId)
 {
     const QString path
         = isSale(kind) ? QStringLiteral("/party/sale/credit/") : QStringLiteral("/party/purchase/credit/");
@@ -42,20 +42,20 @@ QCoro::Task<Party> SpecificPartyService::creditParty(OrderType kind, QString par
     co_return Party::fromMap(dataOf(reply, "the party"));
 }
 
-QCoro::Task<api::Reply> SpecificPartyService::postEntry(OrderType kind, Party entry, std::optional<api::ActionKey> key)
+QCoro::Task<api::Reply> PartyCreditService::postEntry(OrderType kind, Party entry, std::optional<api::ActionKey> key)
 {
     const QString path = entryPath(kind, entry.id.value_or(QStringLiteral("null")));
     co_return co_await ApiV1Service().postRequest(path, entry.toMap(), std::nullopt, std::move(key));
 }
 
-QCoro::Task<api::Reply> SpecificPartyService::correctAmount(OrderType kind, Party record)
+QCoro::Task<api::Reply> PartyCreditService::correctAmount(OrderType kind, Party record)
 {
     const QString path = isSale(kind) ? QStringLiteral("/upd/salesOrder/") : QStringLiteral("/upd/purchaseOrder/");
     const api::json body{{"total", models::orNull(record.amount)}};
     co_return co_await ApiV1Service().putRequest(path + idOf(record), body);
 }
 
-QCoro::Task<api::Reply> SpecificPartyService::deleteEntry(OrderType kind, QString orderId)
+QCoro::Task<api::Reply> PartyCreditService::deleteEntry(OrderType kind, QString orderId)
 {
     const QString path = isSale(kind) ? QStringLiteral("/salesOrder/") : QStringLiteral("/purchaseOrder/");
     co_return co_await ApiV1Service().deleteRequest(path + api::pathSegment(orderId));

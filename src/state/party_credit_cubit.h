@@ -3,7 +3,7 @@
 #include "models/order.h"
 #include "models/order_type.h"
 #include "models/party.h"
-#include "services/specific_party_service.h"
+#include "services/party_credit_service.h"
 #include "state/cubit.h"
 
 #include <QString>
@@ -12,24 +12,24 @@
 #include <variant>
 #include <vector>
 
-struct SpecificPartyInitial {};
-struct SpecificPartyLoading {};
-struct SpecificPartyListRender {
+struct PartyCreditInitial {};
+struct PartyCreditLoading {};
+struct PartyCreditListRender {
     std::vector<Order> orders; // in the web service's order
     Party party;
 };
-struct SpecificPartyError {
+struct PartyCreditError {
     QString message;
 };
 
-using SpecificPartyState
-    = std::variant<SpecificPartyInitial, SpecificPartyLoading, SpecificPartyListRender, SpecificPartyError>;
+using PartyCreditState
+    = std::variant<PartyCreditInitial, PartyCreditLoading, PartyCreditListRender, PartyCreditError>;
 
 // One party's credit history and the writes on it. Every operation is guarded, so a screen may start
 // one without awaiting it.
-class SpecificPartyCubit : public Cubit<SpecificPartyState> {
+class PartyCreditCubit : public Cubit<PartyCreditState> {
 public:
-    SpecificPartyCubit() : Cubit(SpecificPartyInitial{}) {}
+    PartyCreditCubit() : Cubit(PartyCreditInitial{}) {}
 
     // Each operation for a kind: the sale history of a customer, the purchase history of a supplier.
     // Loading, then the history and the party; "Error fetching parties" on any failure.
@@ -51,7 +51,7 @@ private:
     // Publishes the party's fresh history with its record.
     QCoro::Task<> _refresh(OrderType kind, QString partyId);
 
-    SpecificPartyService m_service;
+    PartyCreditService m_service;
     api::RetryKey m_entryKey;
     api::FirstTry<decltype(Party::createdAt)> m_firstEntry;
 };
