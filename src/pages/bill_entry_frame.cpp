@@ -54,11 +54,13 @@ QCoro::Task<> addPicks(Screen* screen, OrderType kind, BillLinesView* lines,
 
 QCoro::Task<> leave(Screen* screen, bool unparkedLines)
 {
-    const bool leave = !unparkedLines
-        || co_await askNoOrYes(screen, {.objectName = QStringLiteral("discardBillDialog"),
-                                        .text = QStringLiteral("Discard this bill?")});
-    if (leave)
-        screen->closeScreen();
+    if (unparkedLines) {
+        const bool discard = co_await askNoOrYes(screen, {.objectName = QStringLiteral("discardBillDialog"),
+                                                          .text = QStringLiteral("Discard this bill?")});
+        if (!discard)
+            co_return;
+    }
+    screen->closeScreen();
 }
 
 } // namespace bill_entry

@@ -2,6 +2,7 @@
 
 #include <QTcpSocket>
 #include <memory>
+#include <optional>
 #include <qcoro/qcoroabstractsocket.h>
 #include <qcoro/qcoroiodevice.h>
 
@@ -29,18 +30,25 @@ QCoro::Task<PrintOutcome> sendToNetworkPrinter(QString host, quint16 port, QByte
                                                std::chrono::milliseconds writeLimit)
 {
     const auto socket = std::make_unique<QTcpSocket>();
-    if (!co_await qCoro(*socket).connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol, connectLimit))
+    const bool connected = co_await qCoro(*socket).connectToHost(host, port, QIODevice::ReadWrite,
+                                                                 QAbstractSocket::AnyIPProtocol, connectLimit);
+    if (!connected)
         co_return PrintOutcome{.reason = refusal(*socket, connectLimit)};
     qint64 written = 0; // what the network took; a failed socket drops the rest of its buffer
-    QObject::connect(socket.get(), &QIODevice::bytesWritten, socket.get(), [&written](qint64 bytes) { written += bytes; });
+    QObject::connect(socket.get(), &QIODevice::bytesWritten, socket.get(),
+                     [&written](qint64 bytes) { written += bytes; });
     socket->write(job);
     const auto deadline = std::chrono::steady_clock::now() + writeLimit;
     while (written < job.size()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || socket->state() != QAbstractSocket::ConnectedState
-            || !co_await qCoro(*socket).waitForBytesWritten(left)) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        std::optional<qint64> taken;
+        if (left.count() > 0 && socket->state() == QAbstractSocket::ConnectedState)
+            taken = co_await qCoro(*socket).waitForBytesWritten(left);
+        if (!taken) {
             socket->abort();
-            co_return PrintOutcome{.reason = QStringLiteral("the printer took %1 of %2 bytes").arg(written).arg(job.size())};
+            co_return PrintOutcome{.reason
+                                   = QStringLiteral("the printer took %1 of %2 bytes").arg(written).arg(job.size())};
         }
     }
     socket->disconnectFromHost();
