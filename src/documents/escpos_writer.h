@@ -1,11 +1,11 @@
 #pragma once
+#include "models/escpos_code_page.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <optional>
 
-// The character tables a receipt printer is switched to (ESC t): CP437 and CP858 (CP850 with the euro).
-enum class EscPosCodePage { cp437, cp858 };
 enum class EscPosAlignment { left, centre, right };
 
 // The bytes of one ESC/POS job, command by command. A line of text the code page cannot show (₹, Hindi,

@@ -1,5 +1,5 @@
 #pragma once
-#include "documents/escpos_writer.h"
+#include "models/escpos_code_page.h"
 
 #include <QString>
 #include <optional>
