@@ -1,14 +1,14 @@
 #include "platform/network_printer.h"
 
+#include "platform/printer_replies.h"
+
 #include <QTcpSocket>
-#include <memory>
-#include <optional>
-#include <qcoro/qcoroabstractsocket.h>
-#include <qcoro/qcoroiodevice.h>
+
+using namespace printer_replies;
 
 namespace {
 
-QString refusal(const QTcpSocket& socket, std::chrono::milliseconds connectLimit)
+QString connectionFailure(const QTcpSocket& socket, std::chrono::milliseconds connectLimit)
 {
     switch (socket.error()) {
     case QAbstractSocket::ConnectionRefusedError:
@@ -17,42 +17,64 @@ QString refusal(const QTcpSocket& socket, std::chrono::milliseconds connectLimit
         return QStringLiteral("no printer is known by that name");
     case QAbstractSocket::SocketTimeoutError:
     case QAbstractSocket::UnknownSocketError:
-        return QStringLiteral("the printer did not answer within %1 s").arg(connectLimit.count() / 1000.0);
+        return noAnswerWithin(connectLimit);
     default:
         return socket.errorString();
     }
 }
 
+// Writes `bytes` before `deadline`; returns how many the network took (a failed socket drops the rest
+// of its buffer, so they are counted as they go).
+qint64 writeBefore(QTcpSocket& socket, const QByteArray& bytes, std::chrono::steady_clock::time_point deadline)
+{
+    qint64 taken = 0;
+    const auto counter
+        = QObject::connect(&socket, &QIODevice::bytesWritten, [&taken](qint64 count) { taken += count; });
+    socket.write(bytes);
+    while (taken < bytes.size()) {
+        const auto left = timeLeft(deadline);
+        if (left.count() == 0 || socket.state() != QAbstractSocket::ConnectedState
+            || !socket.waitForBytesWritten(int(left.count())))
+            break;
+    }
+    QObject::disconnect(counter);
+    return taken;
+}
+
+// The paper status after the job; nothing when the printer does not answer in time (many never do).
+std::optional<QString> askPaper(QTcpSocket& socket, std::chrono::milliseconds limit)
+{
+    const auto deadline = deadlineAfter(limit);
+    socket.readAll(); // what the printer said before the question is no answer to it
+    const QByteArray query = paperStatusQuery();
+    if (writeBefore(socket, query, deadline) < query.size())
+        return std::nullopt;
+    if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(timeLeft(deadline).count())))
+        return std::nullopt;
+    char answer = 0;
+    if (!socket.getChar(&answer))
+        return std::nullopt;
+    return paperProblem(answer);
+}
+
 } // namespace
 
-QCoro::Task<PrintOutcome> sendToNetworkPrinter(QString host, quint16 port, QByteArray job,
-                                               std::chrono::milliseconds connectLimit,
-                                               std::chrono::milliseconds writeLimit)
+PrintOutcome sendToNetworkPrinter(const QString& host, quint16 port, const QByteArray& job, const PrintLimits& limits)
 {
-    const auto socket = std::make_unique<QTcpSocket>();
-    const bool connected = co_await qCoro(*socket).connectToHost(host, port, QIODevice::ReadWrite,
-                                                                 QAbstractSocket::AnyIPProtocol, connectLimit);
-    if (!connected)
-        co_return PrintOutcome{.reason = refusal(*socket, connectLimit)};
-    qint64 written = 0; // what the network took; a failed socket drops the rest of its buffer
-    QObject::connect(socket.get(), &QIODevice::bytesWritten, socket.get(),
-                     [&written](qint64 bytes) { written += bytes; });
-    socket->write(job);
-    const auto deadline = std::chrono::steady_clock::now() + writeLimit;
-    while (written < job.size()) {
-        const auto left
-            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        std::optional<qint64> taken;
-        if (left.count() > 0 && socket->state() == QAbstractSocket::ConnectedState)
-            taken = co_await qCoro(*socket).waitForBytesWritten(left);
-        if (!taken) {
-            socket->abort();
-            co_return PrintOutcome{.reason
-                                   = QStringLiteral("the printer took %1 of %2 bytes").arg(written).arg(job.size())};
-        }
+    QTcpSocket socket;
+    socket.connectToHost(host, port);
+    if (!socket.waitForConnected(int(limits.connect.count())))
+        return {.reason = connectionFailure(socket, limits.connect)};
+    const qint64 taken = writeBefore(socket, job, deadlineAfter(limits.write));
+    if (taken < job.size()) {
+        socket.abort();
+        return partlyTaken(taken, job.size());
     }
-    socket->disconnectFromHost();
-    if (socket->state() != QAbstractSocket::UnconnectedState)
-        co_await qCoro(*socket).waitForDisconnected(writeLimit);
-    co_return PrintOutcome{.printed = true};
+    const std::optional<QString> paper = askPaper(socket, limits.status);
+    socket.disconnectFromHost();
+    if (socket.state() != QAbstractSocket::UnconnectedState)
+        socket.waitForDisconnected(int(limits.status.count()));
+    if (paper)
+        return {.reason = *paper};
+    return {.printed = true};
 }
