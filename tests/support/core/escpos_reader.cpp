@@ -51,6 +51,8 @@ private:
             escape();
         } else if (byte == 0x1D && has(2)) {
             group();
+        } else if (byte == 0x10 && has(3) && at(1) == 0x04) {
+            m_at += 3; // DLE EOT n: a status query, nothing on paper
         } else if (byte >= 0x20) {
             m_text.append(char(byte));
             ++m_at;

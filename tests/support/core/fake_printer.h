@@ -1,12 +1,18 @@
 #pragma once
-// A receipt printer on the loopback: it records what it is sent, or never reads, or hangs up at once.
+// A receipt printer on the loopback: it records what it is sent and answers the paper status (DLE EOT 4),
+// or never reads, or hangs up at once, or closes in the middle of a job.
+#include "support/core/paper_status_answers.h"
+
 #include <QByteArray>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 class FakePrinter {
 public:
-    enum class Manner { records, neverReads, hangsUp };
+    enum class Manner { records, neverReads, hangsUp, closesMidJob };
+
+    // How much of a job a printer that closes mid-job reads first.
+    static constexpr qsizetype readsBeforeClosing = 64 * 1024;
 
     explicit FakePrinter(Manner manner = Manner::records) : m_manner(manner)
     {
@@ -19,20 +25,31 @@ public:
                 } else if (m_manner == Manner::neverReads) {
                     socket->setReadBufferSize(1); // the bytes stay in the network's buffers
                 } else {
-                    QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                                     [this, socket] { m_received += socket->readAll(); });
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(*socket); });
                 }
             }
         });
     }
 
     quint16 port() const { return m_server.serverPort(); }
+    // Everything it was sent, over all connections, in the order it read it.
     const QByteArray& received() const { return m_received; }
+    // What it answers to each paper status query; nothing for a printer that never answers.
+    void answerPaperStatus(std::optional<char> status) { m_answers.answerWith(status); }
 
 private:
+    void read(QTcpSocket& socket)
+    {
+        m_received += socket.readAll();
+        socket.write(m_answers.answersTo(m_received));
+        if (m_manner == Manner::closesMidJob && m_received.size() >= readsBeforeClosing)
+            socket.close();
+    }
+
     Manner m_manner;
     QTcpServer m_server;
     QByteArray m_received;
+    PaperStatusAnswers m_answers;
 };
 
 // A port on the loopback where nothing listens.
