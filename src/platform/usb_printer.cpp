@@ -77,17 +77,23 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     int error() const { return m_error; }
 
-    // Writes `bytes` before `deadline`; returns how many the device took.
+    // Writes `bytes` before `deadline`; returns how many the device took. A printer on USB may still be
+    // sending the last bytes a write took: they count once it is ready for more (closing drops them).
     qint64 writeBefore(const QByteArray& bytes, std::chrono::steady_clock::time_point deadline)
     {
         qint64 taken = 0;
+        qint64 lastWrite = 0;
         while (taken < bytes.size()) {
             const ssize_t written = ::write(m_fd, bytes.constData() + taken, size_t(bytes.size() - taken));
-            if (written > 0)
+            if (written > 0) {
                 taken += written;
-            else if ((written < 0 && errno != EAGAIN && errno != EINTR) || !waitFor(POLLOUT, deadline))
+                lastWrite = written;
+            } else if ((written < 0 && errno != EAGAIN && errno != EINTR) || !waitFor(POLLOUT, deadline)) {
                 break;
+            }
         }
+        if (taken == bytes.size() && !waitFor(POLLOUT, deadline))
+            taken -= lastWrite;
         return taken;
     }
 
