@@ -56,6 +56,7 @@ TEST(NetworkPrinter, APrinterThatDoesNotTakeTheJobSaysWhyAndNothingPrints)
     const qsizetype jobBytes = 64 << 20;
     const Case cases[] = {
         {"nothing listens", FakePrinter::Manner::records, false, "the printer refused the connection (is it on?)"},
+        {"never connects", FakePrinter::Manner::neverConnects, true, "the printer did not answer within 0.3 s"},
         {"hangs up", FakePrinter::Manner::hangsUp, true, "the printer took "},
         {"never reads", FakePrinter::Manner::neverReads, true, "the printer took "},
         {"closes mid-job", FakePrinter::Manner::closesMidJob, true, "the printer took "},
@@ -64,8 +65,8 @@ TEST(NetworkPrinter, APrinterThatDoesNotTakeTheJobSaysWhyAndNothingPrints)
     for (const Case& c : cases) {
         FakePrinter printer(c.manner);
         const quint16 port = c.listening ? printer.port() : closedPort();
-        const PrintOutcome outcome
-            = resultOffThread([&] { return sendRawJob(networkPrinterAt(port), job, {.connect = 2s, .write = 500ms}); });
+        const PrintOutcome outcome = resultOffThread(
+            [&] { return sendRawJob(networkPrinterAt(port), job, {.connect = 300ms, .write = 500ms}); });
         EXPECT_FALSE(outcome.printed) << c.what;
         EXPECT_TRUE(outcome.reason.startsWith(c.reason)) << c.what << ": " << outcome.reason.toStdString();
         if (c.reason.startsWith("the printer took")) {

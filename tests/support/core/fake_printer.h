@@ -1,6 +1,6 @@
 #pragma once
 // A receipt printer on the loopback: it records what it is sent and answers the paper status (DLE EOT 4),
-// or never reads, or hangs up at once, or closes in the middle of a job.
+// or never reads, or hangs up at once, or closes in the middle of a job, or never takes a connection.
 #include "support/core/paper_status_answers.h"
 
 #include <QByteArray>
@@ -9,13 +9,22 @@
 
 class FakePrinter {
 public:
-    enum class Manner { records, neverReads, hangsUp, closesMidJob };
+    enum class Manner { records, neverReads, hangsUp, closesMidJob, neverConnects };
 
     // How much of a job a printer that closes mid-job reads first.
     static constexpr qsizetype readsBeforeClosing = 64 * 1024;
 
     explicit FakePrinter(Manner manner = Manner::records) : m_manner(manner)
     {
+        if (m_manner == Manner::neverConnects) {
+            // One connection waits in a queue for one: the system drops every later request unanswered.
+            m_server.setListenBacklogSize(0);
+            m_server.listen(QHostAddress::LocalHost);
+            m_server.pauseAccepting();
+            m_queued.connectToHost(QHostAddress::LocalHost, port());
+            m_queued.waitForConnected();
+            return;
+        }
         m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
@@ -48,6 +57,7 @@ private:
 
     Manner m_manner;
     QTcpServer m_server;
+    QTcpSocket m_queued;
     QByteArray m_received;
     PaperStatusAnswers m_answers;
 };
