@@ -25,7 +25,7 @@ QString connectionFailure(const QTcpSocket& socket, std::chrono::milliseconds co
 
 // Writes `bytes` before `deadline`; returns how many the network took (a failed socket drops the rest
 // of its buffer, so they are counted as they go).
-qint64 writeBefore(QTcpSocket& socket, const QByteArray& bytes, std::chrono::steady_clock::time_point deadline)
+qint64 writeToSocketBefore(QTcpSocket& socket, const QByteArray& bytes, std::chrono::steady_clock::time_point deadline)
 {
     qint64 taken = 0;
     const auto counter
@@ -42,12 +42,12 @@ qint64 writeBefore(QTcpSocket& socket, const QByteArray& bytes, std::chrono::ste
 }
 
 // The paper status after the job; nothing when the printer does not answer in time (many never do).
-std::optional<QString> askPaper(QTcpSocket& socket, std::chrono::milliseconds limit)
+std::optional<QString> askPaperOverSocket(QTcpSocket& socket, std::chrono::milliseconds limit)
 {
     const auto deadline = deadlineAfter(limit);
     socket.readAll(); // what the printer said before the question is no answer to it
     const QByteArray query = paperStatusQuery();
-    if (writeBefore(socket, query, deadline) < query.size())
+    if (writeToSocketBefore(socket, query, deadline) < query.size())
         return std::nullopt;
     if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(timeLeft(deadline).count())))
         return std::nullopt;
@@ -65,12 +65,12 @@ PrintOutcome sendToNetworkPrinter(const QString& host, quint16 port, const QByte
     socket.connectToHost(host, port);
     if (!socket.waitForConnected(int(limits.connect.count())))
         return {.reason = connectionFailure(socket, limits.connect)};
-    const qint64 taken = writeBefore(socket, job, deadlineAfter(limits.write));
+    const qint64 taken = writeToSocketBefore(socket, job, deadlineAfter(limits.write));
     if (taken < job.size()) {
         socket.abort();
         return partlyTaken(taken, job.size());
     }
-    const std::optional<QString> paper = askPaper(socket, limits.status);
+    const std::optional<QString> paper = askPaperOverSocket(socket, limits.status);
     socket.disconnectFromHost();
     if (socket.state() != QAbstractSocket::UnconnectedState)
         socket.waitForDisconnected(int(limits.status.count()));
