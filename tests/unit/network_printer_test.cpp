@@ -19,7 +19,7 @@ PrinterConnection networkPrinterAt(quint16 port)
     return {.kind = PrinterConnectionKind::network, .host = QStringLiteral("127.0.0.1"), .port = port};
 }
 
-// A receipt with a picture big enough to fill the network's buffers several times.
+// A receipt with a picture: some 200 kB, more than one write of the socket takes.
 QByteArray pictureReceipt()
 {
     QImage picture(576, 3000, QImage::Format_RGB32);
