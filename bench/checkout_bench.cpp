@@ -6,8 +6,11 @@
 #include "common/service_settings.h"
 #include "pages/checkout_page.h"
 #include "pages/create_expense_page.h"
+#include "services/till_printing.h"
 #include "stores/billing.h"
+#include "stores/kot_cubit.h"
 #include "stores/outbox.h"
+#include "stores/print_queue.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,6 +52,9 @@ int main(int argc, char** argv)
     Billing billing;
     QTemporaryDir tillFolder;
     Outbox outbox(tillFolder.path());
+    PrintQueue printQueue(tillFolder.path());
+    KotCubit kitchen;
+    TillPrinting printing(printQueue, kitchen);
     {
         // A running till has shown other forms before its first checkout: fonts, styles and controls are loaded.
         CreateExpensePage otherForm;
@@ -66,7 +72,7 @@ int main(int argc, char** argv)
         for (int run = 0; run <= 30; ++run) {
             QElapsedTimer clock;
             clock.start();
-            auto* page = new CheckoutPage(args, billing, outbox);
+            auto* page = new CheckoutPage(args, billing, outbox, printing);
             page->resize(1280, 800);
             page->show();
             auto* party = page->findChild<QLineEdit*>();

@@ -1,8 +1,12 @@
 // The time to make each printed document (lay out, draw, finish the PDF) and its size: a receipt of 20
-// and of 500 lines on both rolls, an A4 invoice of 30 and of 300 lines, a kitchen ticket of 20 lines.
+// and of 500 lines on both rolls, an A4 invoice of 30 and of 300 lines, a kitchen ticket of 20 lines;
+// then the bytes for a receipt printer: the receipt of 20 and of 500 lines, the kitchen ticket, and one
+// line the code page cannot show, drawn as a raster (aims: 2 ms, 20 ms and 5 ms).
 // The median of several runs, after one warm-up. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/document_bench
 #include "documents/document_fonts.h"
+#include "documents/escpos_kitchen_ticket.h"
+#include "documents/escpos_receipt.h"
 #include "documents/invoice_pdf.h"
 #include "documents/pdf_kot_ui.h"
 #include "documents/pdf_ui.h"
@@ -54,7 +58,7 @@ void measure(const char* name, const std::function<QByteArray()>& make)
         runs.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(runs.begin(), runs.end());
-    std::printf("%-26s %8.1f ms  %8.1f KB\n", name, runs[runs.size() / 2], bytes / 1024.0);
+    std::printf("%-34s %8.2f ms  %8.1f KB\n", name, runs[runs.size() / 2], bytes / 1024.0);
 }
 
 } // namespace
@@ -81,5 +85,15 @@ int main(int argc, char** argv)
         entries.push_back({{"name", "Paneer Tikka " + std::to_string(index)}, {"qty", 2}});
     const KotInput ticket{now, {"Item", "Qty"}, entries, "7", RollWidth::mm80};
     measure("kitchen ticket, 20 lines", [&] { return kotPdf(ticket); });
+
+    const EscPosReceiptSettings printer{.dotWidth = 576, .columns = 48, .upiId = QStringLiteral("sharma@okbank")};
+    for (const auto& [name, lines] : {std::pair("ESC/POS receipt, 20 lines", 20), std::pair("ESC/POS receipt, 500 lines", 500)}) {
+        const ReceiptInput receipt{now, "36.00", "05012024134512", billOf(lines), "250.00", "286.0", seller()};
+        measure(name, [&] { return escPosReceipt(receipt, printer); });
+    }
+    measure("ESC/POS kitchen ticket, 20 lines", [&] { return escPosKitchenTicket(ticket, printer); });
+    measure("ESC/POS raster line (₹, Hindi)", [] {
+        return EscPosWriter(576, EscPosCodePage::cp437).line(QStringLiteral("चाय ₹ 20.00")).bytes();
+    });
     return 0;
 }

@@ -38,6 +38,12 @@ ShareInvoiceMenu::ShareInvoiceMenu(QWidget* parent, User seller, InvoiceShareReq
     layout->addWidget(message);
     connect(documents, &QPushButton::clicked, this, &ShareInvoiceMenu::_openDocuments);
     connect(message, &QPushButton::clicked, this, &ShareInvoiceMenu::_askNumber);
+    if (m_request.printReceipt) {
+        QPushButton* print = shareEntryButton(QStringLiteral("Print receipt"), this);
+        layout->addWidget(print);
+        connect(print, &QPushButton::clicked, this,
+                [this] { m_request.printReceipt(m_seller, m_request.withLatestNumber()); });
+    }
     setMinimumWidth(360);
 }
 

@@ -4,8 +4,9 @@
 
 #include <QDialog>
 
-// "Share Invoice": "Open pdf" (the documents dialog) and "Whatsapp Message" (the number dialog), each
-// opened over the menu, which stays until its close mark or Escape. Object name "shareInvoiceMenu".
+// "Share Invoice": "Open pdf" (the documents dialog), "Whatsapp Message" (the number dialog), each opened
+// over the menu, and "Print receipt" when the request can print; the menu stays until its close mark or
+// Escape. Object name "shareInvoiceMenu".
 class ShareInvoiceMenu : public QDialog {
     Q_OBJECT
 public:

@@ -89,6 +89,16 @@ QByteArray upiPayment(const QString& upiId, const QString& amount, const QString
 
 } // namespace
 
+EscPosReceiptSettings escPosSettingsOf(const PrinterSettings& printer, bool cashSale)
+{
+    return {.dotWidth = printer.dotWidth(),
+            .columns = printer.columns,
+            .codePage = printer.codePage,
+            .cut = printer.cut,
+            .openDrawer = cashSale && printer.openDrawerOnCash,
+            .upiId = printer.upiId.trimmed()};
+}
+
 QByteArray escPosReceipt(const ReceiptInput& receipt, const EscPosReceiptSettings& settings)
 {
     const int columns = settings.columns;

@@ -1,6 +1,7 @@
 #pragma once
 #include "documents/escpos_writer.h"
 #include "documents/pdf_ui.h"
+#include "models/printer_settings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +16,10 @@ struct EscPosReceiptSettings {
     bool openDrawer = false; // a pulse for the cash drawer (cash sales)
     QString upiId; // none: no QR code for paying by UPI
 };
+
+// A printer's settings as its jobs need them; the drawer opens only for a `cashSale` when the printer is
+// set to open it.
+EscPosReceiptSettings escPosSettingsOf(const PrinterSettings& printer, bool cashSale = false);
 
 // The thermal receipt's blocks, texts and figures in the order of its PDF, laid out in characters: the
 // seller's name, GSTIN, address and phone centred, the invoice number and date, one row a line (quantity,

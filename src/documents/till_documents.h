@@ -10,6 +10,7 @@
 #include <vector>
 
 class QWidget;
+struct User;
 
 // Paper roll widths of the thermal printouts.
 enum class RollWidth { mm80, mm57 };
@@ -33,6 +34,8 @@ struct InvoiceShareRequest {
     QString grandTotal;
     // The screen's number as it is now (it may come after the menu opened); empty when unknown.
     std::function<QString()> latestInvoiceNumber;
+    // Prints the receipt on the till's receipt printer; none: the menu offers no "Print receipt".
+    std::function<void(const User& seller, const InvoiceShareRequest& request)> printReceipt;
 
     // This request with the latest invoice number, when one is known by now.
     InvoiceShareRequest withLatestNumber() const

@@ -14,6 +14,7 @@
 #include "controls/top_bar.h"
 #include "models/route_arguments.h"
 #include "platform/preferences.h"
+#include "services/till_printing.h"
 #include "state/kitchen_ticket.h"
 #include "stores/billing.h"
 
@@ -36,11 +37,13 @@ QIcon redDeleteIcon()
 
 } // namespace
 
-BillingListScreen::BillingListScreen(OrderType kind, Billing& billing, KotCubit& kitchen, QWidget* parent)
+BillingListScreen::BillingListScreen(OrderType kind, Billing& billing, KotCubit& kitchen, TillPrinting& printing,
+                                     QWidget* parent)
     : Screen(parent)
     , m_kind(kind)
     , m_billing(billing)
     , m_kitchen(kitchen)
+    , m_printing(printing)
     , m_tableNo(new TextController({}, this))
     , m_pages(new QStackedLayout)
     , m_list(new QVBoxLayout)
@@ -181,12 +184,20 @@ QCoro::Task<> BillingListScreen::_showKotDialog(OrderInputRef bill)
     m_tableNo->setText(ticket.tableText());
     auto* tableField = new CustomTextField2(
         m_tableNo, {.hintText = QStringLiteral("Enter Table No (optional)"), .inputType = KeyboardKind::number});
-    ChoiceDialogOptions widths{.objectName = QStringLiteral("kotDialog"),
-                               .content = tableField,
-                               .choices = {QStringLiteral("58mm"), QStringLiteral("80mm")}};
+    QStringList choices{QStringLiteral("58mm"), QStringLiteral("80mm")};
+    if (m_printing.hasPrinter(PrinterRole::kitchen))
+        choices << QStringLiteral("Print");
+    ChoiceDialogOptions widths{
+        .objectName = QStringLiteral("kotDialog"), .content = tableField, .choices = std::move(choices)};
     const QString width = co_await choose(this, std::move(widths));
     if (width.isEmpty())
         co_return;
+    if (width == QLatin1String("Print")) {
+        const QDateTime now = QDateTime::currentDateTime();
+        co_await tasks::whileAlive(this, ticket.printOnKitchenPrinter(m_tableNo->text(), m_printing, now));
+        _refreshCards();
+        co_return;
+    }
     ticket.print(m_tableNo->text(), width == QLatin1String("80mm") ? RollWidth::mm80 : RollWidth::mm57, m_kitchen,
                  locator.get<TillDocuments>(), locator.get<Preferences>(), QDateTime::currentDateTime());
     _refreshCards();

@@ -12,14 +12,17 @@ class KotCubit;
 class QStackedLayout;
 class QVBoxLayout;
 class TextController;
+class TillPrinting;
 
 // The parked bills of one kind as cards with their totals. A tap goes to checkout, a swipe deletes
 // the bill after "Are you sure?", a long press offers "Edit" and (sale and purchase alike) "KOT",
-// the kitchen ticket with its table number. The back action goes home, dropping the screens beneath.
+// the kitchen ticket with its table number (as a PDF of either roll, or on the kitchen printer when the
+// till has one). The back action goes home, dropping the screens beneath.
 class BillingListScreen : public Screen {
     Q_OBJECT
 public:
-    BillingListScreen(OrderType kind, Billing& billing, KotCubit& kitchen, QWidget* parent = nullptr);
+    BillingListScreen(OrderType kind, Billing& billing, KotCubit& kitchen, TillPrinting& printing,
+                      QWidget* parent = nullptr);
 
     const std::vector<BillCard*>& cards() const { return m_cards; }
     void goBack() override;
@@ -41,6 +44,7 @@ private:
     OrderType m_kind;
     Billing& m_billing;
     KotCubit& m_kitchen;
+    TillPrinting& m_printing;
     TextController* m_tableNo;
     QStackedLayout* m_pages;
     QVBoxLayout* m_list;

@@ -20,6 +20,7 @@
 #include "models/bill_totals.h"
 #include "models/party.h"
 #include "services/party_suggestions.h"
+#include "services/till_printing.h"
 #include "stores/billing.h"
 #include "stores/outbox.h"
 
@@ -81,11 +82,13 @@ void CheckoutPage::setSendLaterDelay(std::chrono::milliseconds delay)
     sendLaterDelay = delay;
 }
 
-CheckoutPage::CheckoutPage(CheckoutPageArgs args, Billing& billing, Outbox& outbox, QWidget* parent)
+CheckoutPage::CheckoutPage(CheckoutPageArgs args, Billing& billing, Outbox& outbox, TillPrinting& printing,
+                           QWidget* parent)
     : Screen(parent)
     , m_args(std::move(args))
     , m_billing(billing)
     , m_outbox(outbox)
+    , m_printing(printing)
     , m_checkoutCubit([this] { m_billing.touch(); }) // the number and key are on disk before the order leaves
 {
     m_topBar = new TopBar;
@@ -314,20 +317,28 @@ void CheckoutPage::changeEvent(QEvent* event)
         m_checkoutCubit.makeInvoiceNumber(*m_args.orderInput);
 }
 
-void CheckoutPage::_onTapShare()
+InvoiceShareRequest CheckoutPage::_shareRequest()
 {
     const BillTotals totals = totalsOf(m_args);
-    locator.get<TillDocuments>().shareInvoice(
-        this,
-        InvoiceShareRequest{
-            .bill = m_args.orderInput,
-            .orderType = m_args.orderType,
-            .invoiceNumber = invoiceNumber(),
-            .subTotal = totals.subTotalText(),
-            .taxGst = totals.taxGstText(),
-            .grandTotal = totals.grandTotalText(),
-            .latestInvoiceNumber = [page = QPointer(this)] { return page ? page->invoiceNumber() : QString(); },
-        });
+    InvoiceShareRequest request{
+        .bill = m_args.orderInput,
+        .orderType = m_args.orderType,
+        .invoiceNumber = invoiceNumber(),
+        .subTotal = totals.subTotalText(),
+        .taxGst = totals.taxGstText(),
+        .grandTotal = totals.grandTotalText(),
+        .latestInvoiceNumber = [page = QPointer(this)] { return page ? page->invoiceNumber() : QString(); },
+    };
+    if (m_printing.hasPrinter(PrinterRole::receipt))
+        request.printReceipt = [printing = &m_printing](const User& seller, const InvoiceShareRequest& shown) {
+            printing->printReceipt(seller, shown);
+        };
+    return request;
+}
+
+void CheckoutPage::_onTapShare()
+{
+    locator.get<TillDocuments>().shareInvoice(this, _shareRequest());
 }
 
 void CheckoutPage::_onTapSave()
@@ -396,9 +407,12 @@ void CheckoutPage::_onTapSendLater()
             .arg(orderTypeName(m_args.orderType)));
 }
 
-// The bill has gone (to the web service, or to the outbox): off the billing list, back to the start.
+// The bill has gone (to the web service, or to the outbox): its receipt to the printer, off the billing
+// list, back to the start.
 void CheckoutPage::_removeBill()
 {
+    if (m_args.orderType == OrderType::sale)
+        m_printing.afterSale(_shareRequest());
     if (m_args.orderType == OrderType::purchase)
         m_billing.removePurchaseBillItems(m_args.billId);
     else

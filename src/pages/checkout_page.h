@@ -9,6 +9,8 @@
 
 class Billing;
 class Outbox;
+class TillPrinting;
+struct InvoiceShareRequest;
 class CustomDropDownField;
 class Form;
 class QBoxLayout;
@@ -20,7 +22,7 @@ class TypeAheadField;
 // "/checkout": the totals of a parked bill, its mode of payment, party and buyer details, "Share" and
 // "Save". The bill is the parked object itself: what is typed here is in the store at once, and the
 // bill leaves the store only once the web service has taken the order, or once an order that got
-// no answer has been put in the outbox with "Send later". "Send later" is offered beside the progress
+// no answer has been put in the outbox with "Send later"; then a sale's receipt goes to the receipt printer. "Send later" is offered beside the progress
 // indicator once a Save has had no answer for a while, and on the form after a Save that got none.
 class CheckoutPage : public Screen {
     Q_OBJECT
@@ -29,7 +31,8 @@ public:
     // How long a Save waits for its answer before "Send later" is offered beside the progress indicator.
     static void setSendLaterDelay(std::chrono::milliseconds delay);
 
-    CheckoutPage(CheckoutPageArgs args, Billing& billing, Outbox& outbox, QWidget* parent = nullptr);
+    CheckoutPage(CheckoutPageArgs args, Billing& billing, Outbox& outbox, TillPrinting& printing,
+                 QWidget* parent = nullptr);
     ~CheckoutPage() override;
 
     // The invoice number the next "Save" sends; empty until the network time has answered.
@@ -44,6 +47,8 @@ private:
     QWidget* _buildTotalsCard();
     QWidget* _buildBillTo();
     void _showTotals();
+    // The bill with the figures shown here, as the share menu and the receipt printer take it.
+    InvoiceShareRequest _shareRequest();
     void _onTapShare();
     void _onTapSave();
     void _onTapSendLater();
@@ -56,6 +61,7 @@ private:
     CheckoutPageArgs m_args;
     Billing& m_billing;
     Outbox& m_outbox;
+    TillPrinting& m_printing;
     QWidget* m_sendLater = nullptr;
     QBoxLayout* m_formActions = nullptr; // where "Send later" stands on the form, after Save
     QWidget* m_save = nullptr;

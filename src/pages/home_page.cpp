@@ -12,6 +12,7 @@
 #include "controls/home_card.h"
 #include "controls/progress_indicator.h"
 #include "controls/top_bar.h"
+#include "controls/unprinted_jobs_button.h"
 #include "controls/waiting_sales_button.h"
 #include "models/route_arguments.h"
 #include "pages/home_drawer.h"
@@ -33,9 +34,11 @@ constexpr int bodyPadding = 20;
 constexpr int cardSpacing = 16;
 } // namespace
 
-HomePage::HomePage(Outbox& outbox, QWidget* parent)
+HomePage::HomePage(Outbox& outbox, PrintQueue& printQueue, TillPrinting& printing, QWidget* parent)
     : Screen(parent)
     , m_outbox(outbox)
+    , m_printQueue(printQueue)
+    , m_printing(printing)
     , m_pages(new QStackedLayout(this))
 {
     setAutoFillBackground(true);
@@ -93,6 +96,7 @@ void HomePage::_buildFailurePage()
     column->addSpacing(20);
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
     column->addWidget(new WaitingSalesButton(m_outbox, m_failure), 0, Qt::AlignHCenter);
+    column->addWidget(new UnprintedJobsButton(m_printQueue, m_printing, m_failure), 0, Qt::AlignHCenter);
     column->addStretch();
     m_pages->addWidget(m_failure);
 }
@@ -149,6 +153,7 @@ void HomePage::_buildHome(const User& user)
     for (HomeCard* tile : m_tiles)
         tileRow->addWidget(tile);
     tileRow->addStretch();
+    tileRow->addWidget(new UnprintedJobsButton(m_printQueue, m_printing, m_home), 0, Qt::AlignBottom);
     tileRow->addWidget(new WaitingSalesButton(m_outbox, m_home), 0, Qt::AlignBottom);
 
     auto* body = new QVBoxLayout;

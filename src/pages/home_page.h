@@ -8,15 +8,17 @@
 class HomeCard;
 class HomeDrawer;
 class Outbox;
+class PrintQueue;
 class QLabel;
 class QStackedLayout;
+class TillPrinting;
 
-// "/home": the business's name, the cards to every feature, the account drawer and how many sales
-// wait on this till for the web service.
+// "/home": the business's name, the cards to every feature, the account drawer, how many sales wait
+// on this till for the web service and how many receipts and tickets wait for their printer.
 class HomePage : public Screen {
     Q_OBJECT
 public:
-    explicit HomePage(Outbox& outbox, QWidget* parent = nullptr);
+    HomePage(Outbox& outbox, PrintQueue& printQueue, TillPrinting& printing, QWidget* parent = nullptr);
     ~HomePage() override;
 
     HomeDrawer* drawer() const { return m_drawer; }
@@ -37,6 +39,8 @@ private:
 
     HomeCubit m_cubit;
     Outbox& m_outbox;
+    PrintQueue& m_printQueue;
+    TillPrinting& m_printing;
     QStackedLayout* m_pages;
     QWidget* m_loading = nullptr;
     QWidget* m_failure = nullptr;

@@ -1,6 +1,7 @@
 #include "state/kitchen_ticket.h"
 
 #include "platform/preferences.h"
+#include "services/till_printing.h"
 #include "stores/kot_cubit.h"
 
 #include <nlohmann/json.hpp>
@@ -35,9 +36,21 @@ void KitchenTicket::print(const QString& tableNo, RollWidth width, KotCubit& kit
     preferences.setString(QStringLiteral("default"),
                           width == RollWidth::mm80 ? QStringLiteral("80mm") : QStringLiteral("57mm"));
     kitchen.updateKot(idOf(*m_bill));
-    documents.printKot({.time = now,
-                        .headings = {QStringLiteral("Item"), QStringLiteral("Qty")},
-                        .entries = m_entries,
-                        .tableNo = tableNo,
-                        .width = width});
+    documents.printKot(request(tableNo, width, now));
+}
+
+KotPrintRequest KitchenTicket::request(const QString& tableNo, RollWidth width, const QDateTime& now) const
+{
+    return {.time = now,
+            .headings = {QStringLiteral("Item"), QStringLiteral("Qty")},
+            .entries = m_entries,
+            .tableNo = tableNo,
+            .width = width};
+}
+
+QCoro::Task<bool> KitchenTicket::printOnKitchenPrinter(const QString& tableNo, TillPrinting& printing,
+                                                       const QDateTime& now) const
+{
+    m_bill->tableNo = tableNo;
+    return printing.printKitchenTicket(request(tableNo, RollWidth::mm80, now), idOf(*m_bill));
 }

@@ -5,10 +5,12 @@
 #include <QDateTime>
 #include <QString>
 #include <nlohmann/json.hpp>
+#include <qcoro/qcorotask.h>
 #include <vector>
 
 class KotCubit;
 class Preferences;
+class TillPrinting;
 
 // The kitchen ticket of a parked sale bill: the bill's entries that were not printed when its
 // dialog opened, in order.
@@ -25,7 +27,13 @@ public:
     void print(const QString& tableNo, RollWidth width, KotCubit& kitchen, TillDocuments& documents,
                Preferences& preferences, const QDateTime& now) const;
 
+    // Writes the table number into the bill and prints the ticket on the kitchen printer. True when it
+    // printed: only then are its entries marked printed.
+    QCoro::Task<bool> printOnKitchenPrinter(const QString& tableNo, TillPrinting& printing, const QDateTime& now) const;
+
 private:
+    KotPrintRequest request(const QString& tableNo, RollWidth width, const QDateTime& now) const;
+
     OrderInputRef m_bill;
     std::vector<nlohmann::ordered_json> m_entries;
 };

@@ -1,5 +1,7 @@
 #include "stores/kot_cubit.h"
 
+#include "conventions/json_text.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -59,4 +61,28 @@ void KotCubit::updateKot(const QString& orderId)
         if (entry->orderId == orderId)
             entry->isPrinted = QStringLiteral("yes");
     publish(state());
+}
+
+void KotCubit::markPrinted(const std::vector<nlohmann::ordered_json>& ticket)
+{
+    std::vector<KotRef> list = state();
+    for (const nlohmann::ordered_json& record : ticket) {
+        const QString orderId = conventions::jsonText(record, "orderId");
+        const QString name = conventions::jsonText(record, "name");
+        const int units = record.value("qty", 0);
+        const auto open = std::find_if(list.begin(), list.end(),
+                                       [&](const KotRef& entry) { return isOpenEntryOf(*entry, orderId, name); });
+        if (open == list.end())
+            continue;
+        if ((*open)->qty <= units) {
+            (*open)->isPrinted = QStringLiteral("yes");
+            continue;
+        }
+        auto printed = std::make_shared<KotModel>(**open);
+        printed->qty = units;
+        printed->isPrinted = QStringLiteral("yes");
+        (*open)->qty -= units;
+        list.insert(open, std::move(printed));
+    }
+    publish(std::move(list));
 }

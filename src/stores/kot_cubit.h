@@ -18,6 +18,9 @@ public:
     std::vector<nlohmann::ordered_json> getKot() const;
     // Marks every entry of the bill printed.
     void updateKot(const QString& orderId);
+    // Marks printed what a printed ticket held ({"orderId", "name", "qty"} records): the open entry of
+    // each, whole, or the ticket's units of it when units were added since.
+    void markPrinted(const std::vector<nlohmann::ordered_json>& ticket);
     // Puts back the entries kept on disk (or none), replacing the list.
     void restore(std::vector<KotRef> entries) { publish(std::move(entries)); }
 };

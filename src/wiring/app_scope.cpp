@@ -3,9 +3,11 @@
 #include "common/locator.h"
 #include "services/current_shop.h"
 #include "services/outbox_sender.h"
+#include "services/till_printing.h"
 #include "stores/billing.h"
 #include "stores/kot_cubit.h"
 #include "stores/outbox.h"
+#include "stores/print_queue.h"
 #include "stores/till_keeper.h"
 
 #include <cassert>
@@ -22,6 +24,8 @@ AppScope::AppScope(QString tillFolder) : m_tillFolder(std::move(tillFolder))
 
 AppScope::~AppScope()
 {
+    m_tillPrinting.reset();
+    m_printQueue.reset();
     m_outboxSender.reset();
     m_outbox.reset();
     m_tillKeeper.reset();
@@ -61,6 +65,20 @@ void AppScope::openTill()
         outbox->closeShop();
     });
     outbox->openShop(TillStore(m_tillFolder).lastShop()); // shown at once; sent once the shop signs in
+
+    m_printQueue = std::make_unique<PrintQueue>(m_tillFolder);
+    m_tillPrinting = std::make_unique<TillPrinting>(*m_printQueue, *m_kotCubit);
+    PrintQueue* printQueue = m_printQueue.get();
+    TillPrinting* printing = m_tillPrinting.get();
+    QObject::connect(shop, &CurrentShop::shopSignedIn, printQueue, [printQueue, printing](const QString& email) {
+        printing->forgetSeller();
+        printQueue->openShop(email);
+    });
+    QObject::connect(shop, &CurrentShop::shopSignedOut, printQueue, [printQueue, printing] {
+        printing->forgetSeller();
+        printQueue->closeShop();
+    });
+    printQueue->openShop(TillStore(m_tillFolder).lastShop());
 }
 
 Billing& AppScope::billing()
@@ -79,4 +97,16 @@ KotCubit& AppScope::kotCubit()
 {
     openTill();
     return *m_kotCubit;
+}
+
+PrintQueue& AppScope::printQueue()
+{
+    openTill();
+    return *m_printQueue;
+}
+
+TillPrinting& AppScope::tillPrinting()
+{
+    openTill();
+    return *m_tillPrinting;
 }

@@ -6,10 +6,13 @@ class Billing;
 class KotCubit;
 class Outbox;
 class OutboxSender;
+class PrintQueue;
 class TillKeeper;
+class TillPrinting;
 
 // The application-wide stores above the window: created on the first lookup of either, with the
-// open tables and waiting orders of the last signed-in shop put back from disk, and kept until exit.
+// open tables, waiting orders and unprinted jobs of the last signed-in shop put back from disk, and kept
+// until exit.
 // The waiting orders are sent once their shop has signed in.
 class AppScope {
 public:
@@ -23,6 +26,8 @@ public:
     Billing& billing();
     KotCubit& kotCubit();
     Outbox& outbox();
+    PrintQueue& printQueue();
+    TillPrinting& tillPrinting();
     bool hasBilling() const { return m_billing != nullptr; }
     bool hasKotCubit() const { return m_kotCubit != nullptr; }
 
@@ -35,4 +40,6 @@ private:
     std::unique_ptr<TillKeeper> m_tillKeeper;
     std::unique_ptr<Outbox> m_outbox;
     std::unique_ptr<OutboxSender> m_outboxSender;
+    std::unique_ptr<PrintQueue> m_printQueue;
+    std::unique_ptr<TillPrinting> m_tillPrinting;
 };

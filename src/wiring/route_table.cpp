@@ -41,7 +41,11 @@ const std::vector<std::pair<QString, Builder>>& routes()
     static const std::vector<std::pair<QString, Builder>> table = {
         {"/", splash},
         {"/sign-in", [](const std::any&) -> Screen* { return new SignInPage; }},
-        {"/home", [](const std::any&) -> Screen* { return new HomePage(AppScope::of().outbox()); }},
+        {"/home",
+         [](const std::any&) -> Screen* {
+             AppScope& scope = AppScope::of();
+             return new HomePage(scope.outbox(), scope.printQueue(), scope.tillPrinting());
+         }},
         {"/create-product",
          [](const std::any& arg) -> Screen* {
              if (!arg.has_value())
@@ -91,7 +95,8 @@ const std::vector<std::pair<QString, Builder>>& routes()
          [](const std::any& arg) -> Screen* {
              const auto* args = routeArgument<CheckoutPageArgs>(arg);
              return args && args->orderInput
-                 ? new CheckoutPage(*args, AppScope::of().billing(), AppScope::of().outbox())
+                 ? new CheckoutPage(*args, AppScope::of().billing(), AppScope::of().outbox(),
+                                    AppScope::of().tillPrinting())
                  : nullptr;
          }},
         {"/party_credit",
@@ -110,7 +115,9 @@ const std::vector<std::pair<QString, Builder>>& routes()
         {"/billing-list",
          [](const std::any& arg) -> Screen* {
              const auto* kind = routeArgument<OrderType>(arg);
-             return kind ? new BillingListScreen(*kind, AppScope::of().billing(), AppScope::of().kotCubit()) : nullptr;
+             return kind ? new BillingListScreen(*kind, AppScope::of().billing(), AppScope::of().kotCubit(),
+                                                AppScope::of().tillPrinting())
+                         : nullptr;
          }},
         {"set-pin",
          [](const std::any& arg) -> Screen* {

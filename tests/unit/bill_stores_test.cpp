@@ -205,3 +205,19 @@ TEST(KotCubit, MinusLowersABiggerEntryAndGetKotListsOnlyUnprintedRecords)
     EXPECT_EQ(records[0].dump(), R"({"orderId":"A","name":"Tea","qty":1,"isPrinted":"no"})");
     EXPECT_EQ(cubit.state().size(), 3u) << "getKot leaves the list alone";
 }
+
+TEST(KotCubit, APrintedTicketMarksWhatItHeldAndLeavesUnitsAddedSinceOpen)
+{
+    KotCubit cubit;
+    cubit.insertKot({kot("A", "Tea", 2), kot("A", "Vada", 1), kot("B", "Tea", 1)});
+    const std::vector<nlohmann::ordered_json> ticket = cubit.getKot();
+    cubit.insertKot({kot("A", "Tea", 3), kot("A", "Dosa", 1)}); // added while the ticket was on its way
+    EXPECT_EQ(entriesOf(cubit), QStringList({"A/Tea/5/no", "A/Vada/1/no", "B/Tea/1/no", "A/Dosa/1/no"}));
+
+    cubit.markPrinted({ticket[0], ticket[1]});
+    EXPECT_EQ(entriesOf(cubit),
+              QStringList({"A/Tea/2/yes", "A/Tea/3/no", "A/Vada/1/yes", "B/Tea/1/no", "A/Dosa/1/no"}));
+    const auto open = cubit.getKot();
+    ASSERT_EQ(open.size(), 3u) << "the next ticket holds what is still to prepare";
+    EXPECT_EQ(open[0]["qty"], 3);
+}

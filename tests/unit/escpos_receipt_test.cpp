@@ -1,4 +1,5 @@
 // The receipt a receipt printer prints: the thermal receipt's texts laid out in characters.
+#include "documents/escpos_kitchen_ticket.h"
 #include "documents/escpos_receipt.h"
 #include "support/core/document_bills.h"
 #include "support/core/escpos_reader.h"
@@ -85,4 +86,53 @@ TEST(EscPosLayout, WordsWrapWithinTheLineAndTwoTextsSpreadToItsEnds)
     EXPECT_EQ(spread("GST", "36.00", 12), QStringList({"GST    36.00"}));
     EXPECT_EQ(spread("Invoice 202401051345001", "05/01/24", 30),
               QStringList({"Invoice 202401051345001", "                      05/01/24"}));
+}
+
+TEST(EscPosReceipt, ThePrintersSettingsGiveTheJobsPaperAndTheDrawerOnlyForCash)
+{
+    const PrinterSettings narrow{.paper = PaperWidth::mm58, .columns = 42, .cut = false, .openDrawerOnCash = true,
+                                 .upiId = " sharma@okbank "};
+    const EscPosReceiptSettings cash = escPosSettingsOf(narrow, true);
+    EXPECT_EQ(cash.dotWidth, 384);
+    EXPECT_EQ(cash.columns, 42);
+    EXPECT_FALSE(cash.cut);
+    EXPECT_TRUE(cash.openDrawer);
+    EXPECT_EQ(cash.upiId, "sharma@okbank");
+    EXPECT_FALSE(escPosSettingsOf(narrow, false).openDrawer) << "not a cash sale";
+    EXPECT_FALSE(escPosSettingsOf(PrinterSettings{}, true).openDrawer) << "the drawer is not set to open";
+    EXPECT_EQ(escPosSettingsOf(PrinterSettings{}).dotWidth, 576);
+}
+
+TEST(EscPosKitchenTicket, TheTicketsTableAndEntriesInCharactersWithTheCut)
+{
+    const KotInput ticket{.time = QDateTime(QDate(2024, 1, 5), QTime(13, 45, 12)),
+                          .headings = {"Item", "Qty"},
+                          .entries = {{{"orderId", "A"}, {"name", "Masala Dosa"}, {"qty", 2}},
+                                      {{"orderId", "A"}, {"name", "Paneer Butter Masala with Extra Butter and Two Rotis"},
+                                       {"qty", 12}}},
+                          .table = "7"};
+    for (const auto& [dots, columns] : {std::pair(384, 32), std::pair(576, 48)}) {
+        const EscPosJob job = readEscPos(escPosKitchenTicket(ticket, {.dotWidth = dots, .columns = columns}));
+        ASSERT_TRUE(job.error.isEmpty()) << job.error.toStdString();
+        const QStringList texts = textsOf(job);
+        EXPECT_EQ(texts.value(0), "KOT");
+        EXPECT_TRUE(job.lines.front().doubleSize);
+        EXPECT_TRUE(texts.contains("Jan 5, 2024 01:45:12 PM")) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains("Table: 7"));
+        for (const EscPosLine& line : job.lines)
+            EXPECT_LE(line.text.size(), line.doubleSize ? columns / 2 : columns) << line.text.toStdString();
+        const auto row = std::find_if(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith("Masala Dosa"); });
+        ASSERT_NE(row, texts.end());
+        EXPECT_TRUE(row->endsWith(" 2"));
+        EXPECT_EQ(row->size(), columns) << "the quantity at the right edge";
+        const QString flowing = texts.join(' ').simplified();
+        qsizetype from = 0;
+        for (const QString& word : QString("Paneer Butter Masala with Extra Butter and Two Rotis").split(' ')) {
+            const qsizetype at = flowing.indexOf(' ' + word, from);
+            EXPECT_GE(at, from) << word.toStdString() << ": the long name wraps whole, in order";
+            from = std::max(from, at);
+        }
+        EXPECT_EQ(job.cuts, 1);
+        EXPECT_EQ(job.drawerPulses, 0);
+    }
 }

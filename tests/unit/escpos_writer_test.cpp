@@ -86,3 +86,13 @@ TEST(EscPosWriter, ACutADrawerPulseAFeedAQrCodeAndAPicture)
     EXPECT_EQ(job.cuts, 1);
     EXPECT_EQ(job.drawerPulses, 1);
 }
+
+TEST(EscPosWriter, TheRupeeSignAndHindiAreDrawnWithTheirGlyphsNotAsMissingOnes)
+{
+    const auto drawn = [](const QString& text) { return EscPosWriter(384, EscPosCodePage::cp437).line(text).bytes(); };
+    // Characters no font has come out as the same empty boxes, whatever they are.
+    const QString missing = QString::fromUcs4(U"\U000F0001\U000F0002\U000F0003");
+    ASSERT_EQ(drawn(missing), drawn(QString::fromUcs4(U"\U000F0004\U000F0005\U000F0006")));
+    for (const QString& text : {QStringLiteral("₹₹₹"), QStringLiteral("चाय")})
+        EXPECT_NE(drawn(text), drawn(missing)) << text.toStdString() << " needs a font (scripts/install-deps)";
+}

@@ -14,6 +14,7 @@ int runTests(int argc, char** argv, Prepare prepare)
 {
     QTemporaryDir tmp;
     qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (tmp.path() + QStringLiteral("/config")).toLocal8Bit()); // settings of our own
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The tests run as on a German desktop (Qt reads the machine's locale once), so that whatever
