@@ -2,8 +2,8 @@
 
 #include "common/global_services.h"
 #include "common/logging.h"
-#include "documents/escpos_kitchen_ticket.h"
 #include "documents/document_texts.h"
+#include "documents/escpos_kitchen_ticket.h"
 #include "documents/escpos_receipt.h"
 #include "platform/printer_settings_store.h"
 #include "platform/printer_transport.h"
@@ -69,7 +69,8 @@ QCoro::Task<> TillPrinting::_printSale(InvoiceShareRequest sale, std::optional<U
     const QByteArray pulse
         = drawer ? EscPosWriter(settings.dotWidth, settings.codePage).drawerPulse().bytes() : QByteArray();
     if (!receipt) {
-        const PrintOutcome opened = co_await sendRawJobInBackground(printer.connection, pulse);
+        const QFuture<PrintOutcome> opening = sendRawJobInBackground(printer.connection, pulse);
+        const PrintOutcome opened = co_await opening;
         if (!opened.printed)
             tell(NoticeKind::error, QStringLiteral("Cash drawer not opened: %1").arg(opened.reason));
         co_return;
@@ -88,12 +89,14 @@ QCoro::Task<> TillPrinting::_printSale(InvoiceShareRequest sale, std::optional<U
             co_return;
         input.seller = read;
     }
-    const QByteArray bytes = co_await QtConcurrent::run([input, settings] { return escPosReceipt(input, settings); });
+    const QFuture<QByteArray> making = QtConcurrent::run([input, settings] { return escPosReceipt(input, settings); });
+    const QByteArray bytes = co_await making;
     if (!self)
         co_return;
-    const bool printed = co_await _deliver(
-        {.printer = PrinterRole::receipt, .title = QStringLiteral("Receipt %1").arg(input.invoiceNumber), .bytes = bytes},
-        pulse);
+    PrintJob job{.printer = PrinterRole::receipt,
+                 .title = QStringLiteral("Receipt %1").arg(input.invoiceNumber),
+                 .bytes = bytes}; // named: a braced argument of an awaited call is destroyed twice by GCC 12
+    const bool printed = co_await _deliver(std::move(job), pulse);
     if (self && printed && sayPrinted)
         tell(NoticeKind::success, QStringLiteral("Receipt printed"));
 }
@@ -120,18 +123,20 @@ QCoro::Task<bool> TillPrinting::printKitchenTicket(KotPrintRequest request, QStr
     const KotInput ticket{request.time, request.headings, request.entries, request.tableNo, request.width};
     QPointer<TillPrinting> self(this); // lives above the screens, not under the task guard: checked after each await
     const EscPosReceiptSettings settings = escPosSettingsOf(printerOf(PrinterRole::kitchen));
-    const QByteArray bytes
-        = co_await QtConcurrent::run([ticket, settings] { return escPosKitchenTicket(ticket, settings); });
+    const QFuture<QByteArray> making
+        = QtConcurrent::run([ticket, settings] { return escPosKitchenTicket(ticket, settings); });
+    const QByteArray bytes = co_await making;
     if (!self)
         co_return false;
     const QString title = ticket.table.isEmpty() ? QStringLiteral("Kitchen ticket")
                                                  : QStringLiteral("Kitchen ticket, table %1").arg(ticket.table);
-    co_return co_await _deliver({.printer = PrinterRole::kitchen,
-                                 .title = title,
-                                 .bytes = bytes,
-                                 .orderId = orderId,
-                                 .kitchenEntries = ticket.entries},
-                                {});
+    PrintJob job{.printer = PrinterRole::kitchen,
+                 .title = title,
+                 .bytes = bytes,
+                 .orderId = orderId,
+                 .kitchenEntries = ticket.entries}; // named: see _printSale
+    const bool printed = co_await _deliver(std::move(job), QByteArray());
+    co_return printed;
 }
 
 QCoro::Task<bool> TillPrinting::printAgain(qint64 id)
@@ -142,7 +147,7 @@ QCoro::Task<bool> TillPrinting::printAgain(qint64 id)
     QPointer<TillPrinting> self(this); // lives above the screens, not under the task guard: checked after the await
     m_sendingAgain.insert(id);
     const PrinterRole printer = job->printer;
-    const bool printed = co_await _deliver(std::move(*job), {});
+    const bool printed = co_await _deliver(std::move(*job), QByteArray());
     if (!self)
         co_return printed;
     m_sendingAgain.remove(id);
@@ -155,7 +160,8 @@ QCoro::Task<bool> TillPrinting::_deliver(PrintJob job, QByteArray after)
 {
     QPointer<TillPrinting> self(this); // lives above the screens, not under the task guard: checked after the await
     const PrinterConnection connection = printerOf(job.printer).connection;
-    const PrintOutcome outcome = co_await sendRawJobInBackground(connection, job.bytes + after);
+    const QFuture<PrintOutcome> sending = sendRawJobInBackground(connection, job.bytes + after);
+    const PrintOutcome outcome = co_await sending;
     if (!self)
         co_return outcome.printed;
     if (outcome.printed) {

@@ -19,8 +19,8 @@
 #include "pages/set_pin_page.h"
 #include "pages/sign_in_page.h"
 #include "pages/splash_screen.h"
-#include "wiring/app_scope.h"
 #include "stores/outbox.h"
+#include "wiring/app_scope.h"
 
 #include <functional>
 #include <vector>

@@ -9,6 +9,7 @@
 #include "controls/type_ahead_field.h"
 #include "models/input/party_input.h"
 #include "models/order_report_columns.h"
+#include "platform/printer_settings_store.h"
 #include "pages/billing_list_screen.h"
 #include "pages/checkout_page.h"
 #include "pages/create_sale.h"
@@ -22,6 +23,8 @@
 #include "stores/billing.h"
 #include "stores/outbox.h"
 #include "support/core/await_task.h"
+#include "support/core/escpos_reader.h"
+#include "support/core/fake_printer.h"
 #include "support/core/manual_network_time.h"
 #include "support/core/platform_recorders.h"
 #include "support/core/reply_dropping_proxy.h"
@@ -444,4 +447,69 @@ TEST_F(CheckoutEndToEnd, ASaveSentLaterWhileItsRequestRunsOnIsStoredOnceWhicheve
     ASSERT_TRUE(waitUntilRepliesRead());
     EXPECT_EQ(storedSales(), std::vector<std::string>{"14032026121200"});
     EXPECT_EQ(stock("Tea"), 97);
+}
+
+TEST_F(CheckoutEndToEnd, ACashSalesReceiptPrintsWithTheDrawerAndOneThePrinterMissedPrintsOnceFromHome)
+{
+    auto printer = std::make_unique<FakePrinter>();
+    const quint16 port = printer->port();
+    QTemporaryDir settingsFolder;
+    auto printers = std::make_shared<PrinterSettingsStore>(settingsFolder.filePath("printers.ini"));
+    printers->save(PrinterRole::receipt,
+                   {.connection = {.kind = PrinterConnectionKind::network, .host = "127.0.0.1", .port = port},
+                    .openDrawerOnCash = true});
+    locator.replace<PrinterSettingsStore>(printers);
+    const auto noPrinters = qScopeGuard([] { locator.replace<PrinterSettingsStore>(nullptr); });
+    const auto printedText = [&] {
+        QStringList texts;
+        for (const EscPosLine& line : readEscPos(printer->received()).lines)
+            texts << line.text;
+        return texts.join('\n');
+    };
+
+    openCheckout(OrderType::sale, {{"Tea", 2}, {"Rusk", 1}}, 1);
+    chooseMode("Cash");
+    save();
+    ASSERT_TRUE(backHome());
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return readEscPos(printer->received()).cuts == 1; }));
+    const EscPosJob cash = readEscPos(printer->received());
+    EXPECT_TRUE(cash.error.isEmpty()) << cash.error.toStdString();
+    for (const char* shown : {"Invoice 14032026120100", "Tea", "Rusk", "Grand Total", "130"})
+        EXPECT_TRUE(printedText().contains(shown)) << shown << " in\n" << printedText().toStdString();
+    EXPECT_EQ(cash.drawerPulses, 1);
+
+    printer.reset(); // switched off
+    openCheckout(OrderType::sale, {{"Rusk", 2}}, 2);
+    chooseMode("UPI");
+    save();
+    ASSERT_TRUE(backHome());
+    const QString missed = "Receipt not printed: the printer refused the connection (is it on?)";
+    ASSERT_TRUE(TestWindow::waitUntil([&] {
+        const auto texts = window->noticeTexts();
+        return std::find(texts.begin(), texts.end(), missed) != texts.end();
+    }));
+    EXPECT_EQ(storedSales().size(), 2u) << "the sale is stored whatever the printer does";
+
+    restartTill(); // the job waits on disk
+    window->navigator.pushAsOnly("/home");
+    QPushButton* notPrinted = nullptr;
+    ASSERT_TRUE(TestWindow::waitUntil([&] {
+        for (auto* button : window->navigator.top()->findChildren<QPushButton*>())
+            if (button->isVisible() && button->accessibleName() == "1 not printed")
+                notPrinted = button;
+        return notPrinted != nullptr;
+    }));
+    printer = std::make_unique<FakePrinter>(FakePrinter::Manner::records, port); // on again
+    QTest::mouseClick(notPrinted, Qt::LeftButton);
+    QDialog* list = nullptr;
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return (list = findWindow<QDialog>("unprintedJobsDialog")) != nullptr; }));
+    auto* again = findByAccessibleName<QPushButton>("Print again", list);
+    ASSERT_NE(again, nullptr);
+    QTest::mouseClick(again, Qt::LeftButton);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !notPrinted->isVisible(); }));
+    const EscPosJob reprinted = readEscPos(printer->received());
+    EXPECT_EQ(reprinted.cuts, 1) << "printed once";
+    EXPECT_TRUE(printedText().contains("Invoice 14032026120200"));
+    EXPECT_EQ(reprinted.drawerPulses, 0) << "a UPI sale";
+    EXPECT_EQ(window->noticeTexts().back(), "Receipt printed");
 }

@@ -14,18 +14,19 @@ public:
     // How much of a job a printer that closes mid-job reads first.
     static constexpr qsizetype readsBeforeClosing = 64 * 1024;
 
-    explicit FakePrinter(Manner manner = Manner::records) : m_manner(manner)
+    // On `port` of the loopback (a printer switched on again), or on any free one.
+    explicit FakePrinter(Manner manner = Manner::records, quint16 port = 0) : m_manner(manner)
     {
         if (m_manner == Manner::neverConnects) {
             // One connection waits in a queue for one: the system drops every later request unanswered.
             m_server.setListenBacklogSize(0);
             m_server.listen(QHostAddress::LocalHost);
             m_server.pauseAccepting();
-            m_queued.connectToHost(QHostAddress::LocalHost, port());
+            m_queued.connectToHost(QHostAddress::LocalHost, m_server.serverPort());
             m_queued.waitForConnected();
             return;
         }
-        m_server.listen(QHostAddress::LocalHost);
+        m_server.listen(QHostAddress::LocalHost, port);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
                 if (m_manner == Manner::hangsUp) {
