@@ -91,7 +91,7 @@ QWidget* PrintersPage::_section(const QString& title, PrinterSettingsForm* print
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     auto* heading = new QLabel(title, section);
-    heading->setFont(largeTitleStyle().font());
+    heading->setFont(largeTitleStyle().withWeight(700).font());
     column->addWidget(heading);
     printer->setAccessibleName(title);
     column->addWidget(printer);

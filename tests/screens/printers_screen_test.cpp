@@ -203,6 +203,12 @@ TEST_F(PrintersScreen, AProblemShowsUnderItsFieldAndNothingIsStored)
         EXPECT_TRUE(window.noticeTexts().empty());
         window.navigator.pop();
     }
+
+    window.navigator.push("/printers");
+    choose("Kitchen printer", "Connection", "System printer");
+    press("Save", window.navigator.top());
+    EXPECT_EQ(messageUnder("Kitchen printer", "System printer"), "Choose a system printer");
+    EXPECT_FALSE(QFile::exists(folder.filePath("printers.ini")));
 }
 
 TEST_F(PrintersScreen, ATestPageReachesThePrinterWithTheShopsNameAndACut)
