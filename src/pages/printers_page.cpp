@@ -11,7 +11,6 @@
 #include "controls/top_bar.h"
 #include "documents/escpos_test_page.h"
 #include "platform/printer_settings_store.h"
-#include "platform/printer_transport.h"
 #include "services/user_service.h"
 
 #include <QLabel>
@@ -35,9 +34,9 @@ QCoro::Task<QString> testPageShopName()
     co_return fallback;
 }
 
-QCoro::Task<QStringList> systemQueuesOffThread()
+QCoro::Task<QStringList> queuesOffThread(std::function<QStringList()> listQueues)
 {
-    co_return co_await QtConcurrent::run(systemPrinterQueues);
+    co_return co_await QtConcurrent::run(std::move(listQueues));
 }
 
 QCoro::Task<PrintOutcome> printedOffThread(PrinterConnection connection, QByteArray job)
@@ -47,7 +46,7 @@ QCoro::Task<PrintOutcome> printedOffThread(PrinterConnection connection, QByteAr
 
 } // namespace
 
-PrintersPage::PrintersPage(QWidget* parent) : Screen(parent), m_form(new Form)
+PrintersPage::PrintersPage(std::function<QStringList()> listQueues, QWidget* parent) : Screen(parent), m_form(new Form)
 {
     setAutoFillBackground(true);
     const PrinterSettingsStore& store = locator.get<PrinterSettingsStore>();
@@ -78,7 +77,7 @@ PrintersPage::PrintersPage(QWidget* parent) : Screen(parent), m_form(new Form)
     for (PrinterSettingsForm* printer : {m_receipt, m_kitchen})
         connect(printer, &PrinterSettingsForm::testPageRequested, this,
                 [this, printer] { tasks::runFor(this, _printTestPage(printer)); });
-    tasks::runFor(this, systemQueuesOffThread(), [this](const QStringList& queues) {
+    tasks::runFor(this, queuesOffThread(std::move(listQueues)), [this](const QStringList& queues) {
         m_receipt->setSystemQueues(queues);
         m_kitchen->setSystemQueues(queues);
     });

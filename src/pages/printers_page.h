@@ -1,6 +1,9 @@
 #pragma once
 #include "app/screen.h"
+#include "platform/printer_transport.h"
 
+#include <QStringList>
+#include <functional>
 #include <qcoro/qcorotask.h>
 
 class Form;
@@ -11,7 +14,8 @@ class PrinterSettingsForm;
 class PrintersPage : public Screen {
     Q_OBJECT
 public:
-    explicit PrintersPage(QWidget* parent = nullptr);
+    // `listQueues`: the system's print queues, asked off the window's thread.
+    explicit PrintersPage(std::function<QStringList()> listQueues = systemPrinterQueues, QWidget* parent = nullptr);
 
 private:
     QWidget* _section(const QString& title, PrinterSettingsForm* printer);

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +127,21 @@ TEST_F(PrintersScreen, AConnectionShowsOnlyItsOwnFieldsAndTheReceiptPrinterHasIt
     EXPECT_EQ(findByAccessibleName<QLineEdit>("Port", printer("Kitchen printer"))->text(), "9100");
     choose("Kitchen printer", "Connection", "USB");
     EXPECT_EQ(findByAccessibleName<QLineEdit>("Device", printer("Kitchen printer"))->text(), "/dev/usb/lp0");
+}
+
+TEST_F(PrintersScreen, TheSystemPrintersAreAskedOffTheWindowsThreadAndOffered)
+{
+    std::atomic<QThread*> askedOn = nullptr;
+    PrintersPage page([&askedOn] {
+        askedOn = QThread::currentThread();
+        return QStringList{"Front desk", "Kitchen TM"};
+    });
+    auto* queues = findByAccessibleName<QComboBox>("System printer", &page);
+    ASSERT_NE(queues, nullptr);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return queues->count() == 2; }));
+    EXPECT_NE(askedOn.load(), QApplication::instance()->thread());
+    EXPECT_EQ(queues->itemText(1), "Kitchen TM");
+    EXPECT_EQ(queues->currentIndex(), -1) << "none chosen for the user";
 }
 
 TEST_F(PrintersScreen, SavedSettingsAreWhatTheScreenShowsWhenItOpensAgain)
