@@ -1,9 +1,10 @@
 #include "controls/custom_drop_down_field.h"
 #include "controls/readable_drop_down.h"
 #include <QComboBox>
+#include <QSignalBlocker>
 
 CustomDropDownField::CustomDropDownField(CustomDropDownFieldOptions options, QWidget* parent)
-    : FormField({}, parent)
+    : FormField(options.label, parent)
     , m_options(std::move(options))
     , m_box(new QComboBox(this))
 {
@@ -12,7 +13,7 @@ CustomDropDownField::CustomDropDownField(CustomDropDownFieldOptions options, QWi
     makeListReadable(m_box);
     m_box->addItems(m_options.items);
     m_box->setPlaceholderText(m_options.hintText);
-    m_box->setAccessibleName(m_options.hintText);
+    m_box->setAccessibleName(m_options.label.isEmpty() ? m_options.hintText : m_options.label);
     connect(m_box, &QComboBox::currentIndexChanged, this, [this](int index) { setBoxState("empty", index < 0); });
     display(m_options.value);
     setBoxState("empty", m_box->currentIndex() < 0);
@@ -33,6 +34,23 @@ void CustomDropDownField::setValue(const std::optional<QString>& value)
     m_options.value = value;
     if (!m_chosen)
         display(value);
+}
+
+void CustomDropDownField::choose(const QString& text)
+{
+    m_chosen = text;
+    display(text);
+}
+
+void CustomDropDownField::setItems(const QStringList& items)
+{
+    const QString shown = selection();
+    const QSignalBlocker quiet(m_box);
+    m_box->clear();
+    m_options.items = items;
+    m_box->addItems(items);
+    display(shown);
+    setBoxState("empty", m_box->currentIndex() < 0);
 }
 
 std::optional<QString> CustomDropDownField::check() const

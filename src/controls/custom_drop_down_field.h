@@ -8,6 +8,7 @@ class QComboBox;
 
 // Members in the order designated initializers must name them.
 struct CustomDropDownFieldOptions {
+    QString label; // none: the hint names the drop-down
     QString hintText;
     QStringList items;
     std::optional<QString> value; // shown until the user chooses
@@ -26,6 +27,10 @@ public:
     // The screen passes its value back in; it shows only until the user has chosen. A value
     // outside the items shows as an entry of its own.
     void setValue(const std::optional<QString>& value);
+    // Shows `text` as the user's choice, as a screen does when one choice sets another.
+    void choose(const QString& text);
+    // The entries to choose from; the selection stays when it is one of them.
+    void setItems(const QStringList& items);
 
 protected:
     std::optional<QString> check() const override;

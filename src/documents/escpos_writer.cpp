@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
@@ -16,6 +17,13 @@ constexpr int textDotHeight = 24; // the printer's own font A is 24 dots high
 const char* icuName(EscPosCodePage codePage)
 {
     return codePage == EscPosCodePage::cp437 ? "ibm-437" : "ibm-858";
+}
+
+using CodePageConverter = std::unique_ptr<UConverter, void (*)(UConverter*)>;
+
+CodePageConverter codePageConverter(EscPosCodePage codePage, UErrorCode& status)
+{
+    return CodePageConverter(ucnv_open(icuName(codePage), &status), ucnv_close);
 }
 
 QByteArray littleEndian16(int value)
@@ -35,8 +43,7 @@ int EscPosWriter::tableNumber(EscPosCodePage codePage)
 std::optional<QByteArray> EscPosWriter::encode(const QString& text, EscPosCodePage codePage)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UConverter, void (*)(UConverter*)> converter(ucnv_open(icuName(codePage), &status),
-                                                                       ucnv_close);
+    const CodePageConverter converter = codePageConverter(codePage, status);
     if (U_FAILURE(status))
         return std::nullopt;
     ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
@@ -50,6 +57,16 @@ std::optional<QByteArray> EscPosWriter::encode(const QString& text, EscPosCodePa
     if (std::any_of(bytes.begin(), bytes.end(), [](char byte) { return (unsigned char)byte < 0x20; }))
         return std::nullopt;
     return bytes;
+}
+
+QString EscPosWriter::decode(const QByteArray& bytes, EscPosCodePage codePage)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const CodePageConverter converter = codePageConverter(codePage, status);
+    std::u16string text(bytes.size() + 2, u'\0'); // one unit a byte in these tables
+    const int length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()), int(text.size()),
+                                     bytes.constData(), int(bytes.size()), &status);
+    return U_FAILURE(status) ? QString() : QString::fromUtf16(text.data(), length);
 }
 
 EscPosWriter& EscPosWriter::initialise()

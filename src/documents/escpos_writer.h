@@ -36,6 +36,8 @@ public:
 
     // The text in the code page's bytes; none when a character has no place in it.
     static std::optional<QByteArray> encode(const QString& text, EscPosCodePage codePage);
+    // The code page's bytes as the printer shows them.
+    static QString decode(const QByteArray& bytes, EscPosCodePage codePage);
     // The ESC t number of a code page.
     static int tableNumber(EscPosCodePage codePage);
 

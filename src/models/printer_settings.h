@@ -27,6 +27,14 @@ struct PrinterConnection {
 
 enum class PaperWidth { mm58, mm80 };
 
+// The field of the Printers screen a problem of the settings is about.
+enum class PrinterSettingsField { host, port, device, queue, columns, upiId };
+
+struct PrinterSettingsProblem {
+    PrinterSettingsField field;
+    QString words;
+};
+
 // One printer of the till as the Printers screen keeps it.
 struct PrinterSettings {
     PrinterConnection connection;
@@ -46,6 +54,15 @@ struct PrinterSettings {
 
     // What is wrong with the settings, in words for the screen; none when they can be used.
     std::optional<QString> problem() const;
+    // The same with the field it is about.
+    std::optional<PrinterSettingsProblem> fieldProblem() const;
 
     friend bool operator==(const PrinterSettings&, const PrinterSettings&) = default;
 };
+
+// The words the till shows for its printers' choices ("Network", "58 mm", "CP858").
+namespace printer_words {
+QString connection(PrinterConnectionKind kind);
+QString paper(PaperWidth paper);
+QString codePage(EscPosCodePage codePage);
+} // namespace printer_words

@@ -1,5 +1,7 @@
 #include "pages/home_drawer.h"
 
+#include "app/navigator.h"
+#include "app/owned_task.h"
 #include "app/text_style.h"
 #include "controls/claim_escape.h"
 #include "controls/custom_icons.h"
@@ -77,6 +79,7 @@ HomeDrawer::HomeDrawer(const User& user, HomeDrawerActions actions, QWidget* pag
     column->addWidget(divider(true, m_panel));
     m_entries
         = {entry(CustomIcons::security, QStringLiteral("Change Password"), std::move(actions.changePassword), m_panel),
+           entry(CustomIcons::receipt, QStringLiteral("Printers"), [this] { _openPrinters(); }, m_panel),
            entry(CustomIcons::policy, QStringLiteral("Privacy Policy"), std::move(actions.privacyPolicy), m_panel),
            entry(CustomIcons::controlPoint, QStringLiteral("Terms and Conditions"),
                  std::move(actions.termsAndConditions), m_panel),
@@ -111,6 +114,15 @@ void HomeDrawer::openDrawer()
     m_slide->setStartValue(m_panel->pos());
     m_slide->setEndValue(QPoint(0, 0));
     m_slide->start();
+}
+
+// The drawer stays under the Printers screen and closes once it is back.
+void HomeDrawer::_openPrinters()
+{
+    Navigator* stack = Navigator::of();
+    if (!stack)
+        return;
+    tasks::runFor(this, stack->push(QStringLiteral("/printers")), [this](const std::any&) { closeDrawer(); });
 }
 
 void HomeDrawer::closeDrawer()

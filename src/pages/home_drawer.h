@@ -36,6 +36,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void _openPrinters();
+
     QWidget* m_panel;
     QPropertyAnimation* m_slide;
     bool m_open = false;

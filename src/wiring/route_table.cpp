@@ -13,6 +13,7 @@
 #include "pages/online_order_list.h"
 #include "pages/party_credit_page.h"
 #include "pages/party_list_page.h"
+#include "pages/printers_page.h"
 #include "pages/report_table.h"
 #include "pages/reports_page.h"
 #include "pages/search_product_list_screen.h"
@@ -63,6 +64,7 @@ const std::vector<std::pair<QString, Builder>>& routes()
                          : nullptr;
          }},
         {"/reports_page", [](const std::any&) -> Screen* { return new ReportsPage; }},
+        {"/printers", [](const std::any&) -> Screen* { return new PrintersPage; }},
         {"/expense", [](const std::any&) -> Screen* { return new ExpensePage; }},
         {"/onlineorder_list", [](const std::any&) -> Screen* { return new OnlineOrderList; }},
         {"/create_expense",

@@ -89,7 +89,7 @@ TEST_F(KeyboardTraps, ArrowsMoveInTheReportTableAndTabLeavesIt)
 
 TEST_F(KeyboardTraps, TabGoesRoundTheOpenDrawerAndEscapeClosesItFromEveryEntry)
 {
-    const QStringList entries{"Change Password", "Privacy Policy", "Terms and Conditions", "Logout"};
+    const QStringList entries{"Change Password", "Printers", "Privacy Policy", "Terms and Conditions", "Logout"};
     HomePage* home = openHome(window);
     const auto openDrawer = [&] {
         findByAccessibleName("Open navigation menu", home)->setFocus();
@@ -108,7 +108,8 @@ TEST_F(KeyboardTraps, TabGoesRoundTheOpenDrawerAndEscapeClosesItFromEveryEntry)
         key(Qt::Key_Backtab, Qt::ShiftModifier);
         backwards << focusedName();
     }
-    EXPECT_EQ(backwards, QStringList({"Logout", "Terms and Conditions", "Privacy Policy", "Change Password"}));
+    EXPECT_EQ(backwards,
+              QStringList({"Logout", "Terms and Conditions", "Privacy Policy", "Printers", "Change Password"}));
 
     for (int at = 0; at < entries.size(); ++at) {
         if (!home->drawer()->isOpen())
