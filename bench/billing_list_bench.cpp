@@ -9,12 +9,15 @@
 #include "models/bill_totals.h"
 #include "pages/billing_list_screen.h"
 #include "pages/create_sale.h"
+#include "services/till_printing.h"
 #include "stores/billing.h"
 #include "stores/kot_cubit.h"
+#include "stores/print_queue.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -68,16 +71,16 @@ void measure(const char* what, const std::function<void()>& work)
     report(what, std::move(times));
 }
 
-void measureList(const char* what, Billing& billing, KotCubit& kitchen)
+void measureList(const char* what, Billing& billing, KotCubit& kitchen, TillPrinting& printing)
 {
     const std::string opened = std::string(what) + ", opened";
     measure(opened.c_str(), [&] {
-        BillingListScreen list(OrderType::sale, billing, kitchen);
+        BillingListScreen list(OrderType::sale, billing, kitchen, printing);
         list.resize(1280, 800);
         list.show();
         list.repaint();
     });
-    BillingListScreen list(OrderType::sale, billing, kitchen);
+    BillingListScreen list(OrderType::sale, billing, kitchen, printing);
     list.resize(1280, 800);
     list.show();
     QCoreApplication::processEvents();
@@ -108,6 +111,9 @@ int main(int argc, char** argv)
     Billing bigBill;
     bigBill.addSalesBill(billOf(500, 0), QStringLiteral("bill 0"));
     KotCubit kitchen;
+    QTemporaryDir till;
+    PrintQueue printQueue(till.path());
+    TillPrinting printing(printQueue, kitchen);
 
     double sink = 0;
     measure("totals of 50 bills of 20 lines", [&] {
@@ -117,8 +123,8 @@ int main(int argc, char** argv)
     measure("totals of a bill of 500 lines", [&] {
         sink += billTotals(*bigBill.salesBilling().value("bill 0")->orderItems, OrderType::sale).totalgstPrice.paise();
     });
-    measureList("billing list redraw, 50 bills of 20 lines", manyBills, kitchen);
-    measureList("billing list redraw, a bill of 500 lines", bigBill, kitchen);
+    measureList("billing list redraw, 50 bills of 20 lines", manyBills, kitchen, printing);
+    measureList("billing list redraw, a bill of 500 lines", bigBill, kitchen, printing);
 
     const OrderInputRef big = bigBill.salesBilling().value("bill 0");
     std::vector<double> opening;

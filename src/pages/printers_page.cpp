@@ -36,12 +36,14 @@ QCoro::Task<QString> testPageShopName()
 
 QCoro::Task<QStringList> queuesOffThread(std::function<QStringList()> listQueues)
 {
-    co_return co_await QtConcurrent::run(std::move(listQueues));
+    const QFuture<QStringList> listing = QtConcurrent::run(std::move(listQueues));
+    co_return co_await listing;
 }
 
 QCoro::Task<PrintOutcome> printedOffThread(PrinterConnection connection, QByteArray job)
 {
-    co_return co_await sendRawJobInBackground(connection, job);
+    const QFuture<PrintOutcome> sending = sendRawJobInBackground(connection, job);
+    co_return co_await sending;
 }
 
 } // namespace
