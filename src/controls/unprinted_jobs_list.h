@@ -14,7 +14,6 @@ public:
 
 private:
     void refresh();
-    QWidget* actions(qint64 id, const QString& title);
     QCoro::Task<> printAgain(qint64 id);
     QCoro::Task<> remove(qint64 id, QString title);
 

@@ -4,13 +4,11 @@
 #include "common/global_services.h"
 #include "common/locator.h"
 #include "controls/choice_dialog.h"
+#include "controls/item_table.h"
 #include "controls/pin_check.h"
 #include "controls/text_controller.h"
 #include "stores/outbox.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QPushButton>
 #include <algorithm>
 
 namespace {
@@ -19,27 +17,14 @@ const QStringList headings{QStringLiteral("Invoice"), QStringLiteral("Party"),  
                            QStringLiteral("State"),   QStringLiteral("Message"), QString()};
 constexpr int actionsColumn = 5;
 
-QPushButton* actionButton(const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setAccessibleName(text);
-    return button;
-}
-
 } // namespace
 
 WaitingSalesList::WaitingSalesList(Outbox& outbox, QWidget* parent)
-    : QTableWidget(0, int(headings.size()), parent)
+    : QTableWidget(parent)
     , m_outbox(outbox)
     , m_pinEntry(new TextController(QString(), this))
 {
-    setObjectName(QStringLiteral("waitingSales"));
-    setAccessibleName(QStringLiteral("Waiting sales"));
-    setHorizontalHeaderLabels(headings);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    verticalHeader()->hide();
-    horizontalHeader()->setStretchLastSection(true);
-    setMinimumWidth(760);
+    item_table::setUp(*this, QStringLiteral("waitingSales"), QStringLiteral("Waiting sales"), headings, 760);
     connect(&m_outbox, &Outbox::changed, this, &WaitingSalesList::refresh);
     refresh();
 }
@@ -51,10 +36,9 @@ void WaitingSalesList::refresh()
     setRowCount(int(entries.size()));
     for (int row = 0; row < int(entries.size()); ++row) {
         const OutboxEntry& entry = entries[std::size_t(row)];
-        const QStringList cells{entry.invoiceNumber, entry.party, QStringLiteral("₹ ") + entry.total,
-                                stateText(entry.state), entry.message};
-        for (int column = 0; column < cells.size(); ++column)
-            setItem(row, column, new QTableWidgetItem(cells[column]));
+        item_table::setCells(*this, row,
+                             {entry.invoiceNumber, entry.party, QStringLiteral("₹ ") + entry.total,
+                              stateText(entry.state), entry.message});
         if (entry.state == OutboxState::refused)
             setCellWidget(row, actionsColumn, refusedActions(entry.seq, entry.invoiceNumber));
     }
@@ -63,20 +47,10 @@ void WaitingSalesList::refresh()
 
 QWidget* WaitingSalesList::refusedActions(qint64 seq, const QString& invoiceNumber)
 {
-    auto* actions = new QWidget;
-    auto* row = new QHBoxLayout(actions);
-    row->setContentsMargins(2, 0, 2, 0);
-    QPushButton* again = actionButton(QStringLiteral("Send again"), actions);
-    QPushButton* remove = actionButton(QStringLiteral("Remove"), actions);
-    row->addWidget(again);
-    row->addWidget(remove);
-    // The outbox redraws this list from inside these calls: act after the click has returned.
-    connect(
-        again, &QPushButton::clicked, this, [this, seq] { m_outbox.sendAgain(seq); }, Qt::QueuedConnection);
-    connect(
-        remove, &QPushButton::clicked, this,
-        [this, seq, invoiceNumber] { tasks::runFor(this, removeRefused(seq, invoiceNumber)); }, Qt::QueuedConnection);
-    return actions;
+    return item_table::actionButtons(
+        this, {{QStringLiteral("Send again"), [this, seq] { m_outbox.sendAgain(seq); }},
+               {QStringLiteral("Remove"),
+                [this, seq, invoiceNumber] { tasks::runFor(this, removeRefused(seq, invoiceNumber)); }}});
 }
 
 QCoro::Task<> WaitingSalesList::removeRefused(qint64 seq, QString invoiceNumber)

@@ -4,7 +4,11 @@
 #include "controls/share_invoice_menu.h"
 #include "documents/document_output.h"
 #include "documents/invoice_message.h"
+#include "platform/printer_settings_store.h"
+#include "services/till_printing.h"
 #include "support/core/document_bills.h"
+#include "support/core/escpos_reader.h"
+#include "support/core/fake_printer.h"
 #include "support/core/pdf_reader.h"
 #include "support/core/recording_file_opener.h"
 #include "support/core/recording_url_opener.h"
@@ -14,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -202,4 +207,34 @@ TEST_F(ShareInvoice, KitchenTicketIsWrittenAndOpened)
     EXPECT_TRUE(
         inOrder(reading.text, {"KOT", "Jan 5, 2024 01:45:12 PM", "Table: 5", "Paneer Tikka", "2", "Lassi", "1"}))
         << reading.text.toStdString();
+}
+
+TEST_F(ShareInvoice, PrintReceiptSendsTheSellersReceiptToTheReceiptPrinterWithTheDrawerShut)
+{
+    EXPECT_EQ(findByAccessibleName<QPushButton>("Print receipt", openMenu()), nullptr) << "the till cannot print";
+    shown("shareInvoiceMenu")->reject();
+
+    FakePrinter printer;
+    auto printers = std::make_shared<PrinterSettingsStore>(m_folder.filePath("printers.ini"));
+    printers->save(PrinterRole::receipt,
+                   {.connection = {.kind = PrinterConnectionKind::network, .host = "127.0.0.1", .port = printer.port()},
+                    .openDrawerOnCash = true});
+    locator.replace<PrinterSettingsStore>(printers);
+    const auto noPrinters = qScopeGuard([] { locator.replace<PrinterSettingsStore>(nullptr); });
+    request.bill->modeOfPayment = "Cash";
+    request.printReceipt = [this](const User& seller, const InvoiceShareRequest& shown) {
+        window.scope.tillPrinting().printReceipt(seller, shown);
+    };
+    QDialog* menu = openMenu();
+    press(menu, "Print receipt");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return readEscPos(printer.received()).cuts == 1; }));
+    const EscPosJob receipt = readEscPos(printer.received());
+    QStringList texts;
+    for (const EscPosLine& line : receipt.lines)
+        texts << line.text;
+    EXPECT_EQ(texts.value(0), "Sharma Store");
+    EXPECT_TRUE(texts.join('\n').contains("Invoice 05012024134512"));
+    EXPECT_EQ(receipt.drawerPulses, 0) << "a receipt printed again opens no drawer";
+    EXPECT_TRUE(TestWindow::waitUntil([&] { return !window.noticeTexts().empty(); }));
+    EXPECT_EQ(window.noticeTexts().back(), "Receipt printed");
 }

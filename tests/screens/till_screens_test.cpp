@@ -10,8 +10,12 @@
 #include "pages/create_sale.h"
 #include "pages/search_product_list_screen.h"
 #include "platform/preferences.h"
+#include "platform/printer_settings_store.h"
 #include "stores/billing.h"
 #include "stores/kot_cubit.h"
+#include "stores/print_queue.h"
+#include "support/core/escpos_reader.h"
+#include "support/core/fake_printer.h"
 #include "support/core/platform_recorders.h"
 #include "support/core/scripted_client_test.h"
 #include "support/core/wait_until.h"
@@ -22,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -429,4 +435,56 @@ TEST_F(TillScreensTest, BackFromTheBillingListLandsOnHomeAsTheOnlyScreen)
         way.back(window);
         ASSERT_TRUE(TestWindow::waitUntil([&] { return window.routes() == QStringList({"/home"}); })) << way.how;
     }
+}
+
+TEST_F(TillScreensTest, OnTheKitchenPrinterTheTicketsEntriesCountAsPrintedOnlyOnceItTookEveryByte)
+{
+    QTemporaryDir settingsFolder;
+    auto printers = std::make_shared<PrinterSettingsStore>(settingsFolder.filePath("printers.ini"));
+    locator.replace<PrinterSettingsStore>(printers);
+    const auto noPrinters = qScopeGuard([] { locator.replace<PrinterSettingsStore>(nullptr); });
+    const auto kitchenPrinterOn = [&](quint16 port) {
+        printers->save(PrinterRole::kitchen,
+                       {.connection = {.kind = PrinterConnectionKind::network, .host = "127.0.0.1", .port = port},
+                        .paper = PaperWidth::mm58,
+                        .columns = 32});
+    };
+    billing.addSalesBill(saleBill("K1", "5", {{.quantity = 2, .product = product("t", "Tea", 9)}}), "K1");
+    kitchen.insertKot({std::make_shared<KotModel>(KotModel{.orderId = "K1", .name = "Tea", .qty = 2})});
+    auto* list = openBillingList(OrderType::sale);
+    const auto printTicket = [&] {
+        rightClick(list->cards()[0]);
+        ASSERT_TRUE(choose("billActionsDialog", "KOT"));
+        ASSERT_TRUE(choose("kotDialog", "Print"));
+    };
+
+    rightClick(list->cards()[0]);
+    ASSERT_TRUE(choose("billActionsDialog", "KOT"));
+    ChoiceDialog* noPrinter = shownDialog("kotDialog");
+    ASSERT_NE(noPrinter, nullptr);
+    EXPECT_EQ(findByAccessibleName<QPushButton>("Print", noPrinter), nullptr) << "no kitchen printer is set";
+    noPrinter->reject();
+
+    kitchenPrinterOn(closedPort());
+    printTicket();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.scope.printQueue().jobs().size() == 1; }));
+    EXPECT_FALSE(kitchen.state()[0]->printed()) << "the printer took nothing";
+    EXPECT_TRUE(documents.printed.empty()) << "no PDF";
+    ASSERT_FALSE(window.noticeTexts().empty());
+    EXPECT_TRUE(window.noticeTexts().back().startsWith("Kitchen ticket not printed: the printer refused"));
+
+    kitchen.insertKot({std::make_shared<KotModel>(KotModel{.orderId = "K1", .name = "Vada", .qty = 1})});
+    FakePrinter printer;
+    kitchenPrinterOn(printer.port());
+    printTicket();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return kitchen.getKot().empty(); }));
+    const EscPosJob ticket = readEscPos(printer.received());
+    QStringList texts;
+    for (const EscPosLine& line : ticket.lines)
+        texts << line.text.simplified();
+    EXPECT_TRUE(texts.contains("Table: 5")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("Tea 2"));
+    EXPECT_TRUE(texts.contains("Vada 1"));
+    EXPECT_EQ(ticket.cuts, 1);
+    EXPECT_TRUE(window.scope.printQueue().jobs().empty()) << "the queued ticket held nothing this one did not";
 }
