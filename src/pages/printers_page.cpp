@@ -112,8 +112,12 @@ void PrintersPage::_onTapSave()
         }
     }
     auto& store = locator.get<PrinterSettingsStore>();
-    store.save(PrinterRole::receipt, m_receipt->settings());
-    store.save(PrinterRole::kitchen, m_kitchen->settings());
+    const bool saved
+        = store.save(PrinterRole::receipt, m_receipt->settings()) && store.save(PrinterRole::kitchen, m_kitchen->settings());
+    if (!saved) {
+        notices.errorSnackBar(QStringLiteral("Printers not saved: this till's settings file cannot be written"));
+        return; // what was chosen stays on the screen
+    }
     notices.successSnackBar(QStringLiteral("Printers saved"));
     closeScreen();
 }

@@ -40,9 +40,13 @@ QString printerGroup(PrinterRole role)
     return role == PrinterRole::receipt ? QStringLiteral("printers/receipt") : QStringLiteral("printers/kitchen");
 }
 
+// The till's own file by default: ~/.config/Kestrova/printers.conf.
 std::unique_ptr<QSettings> settingsFile(const QString& file)
 {
-    return file.isEmpty() ? std::make_unique<QSettings>() : std::make_unique<QSettings>(file, QSettings::IniFormat);
+    if (file.isEmpty())
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kestrova"),
+                                           QStringLiteral("printers"));
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
 // A whole number within [least, most]; `fallback` for anything else.
@@ -102,7 +106,7 @@ PrinterSettings PrinterSettingsStore::load(PrinterRole role) const
     return settings;
 }
 
-void PrinterSettingsStore::save(PrinterRole role, const PrinterSettings& settings)
+bool PrinterSettingsStore::save(PrinterRole role, const PrinterSettings& settings)
 {
     const std::unique_ptr<QSettings> file = settingsFile(m_file);
     file->beginGroup(printerGroup(role));
@@ -121,4 +125,5 @@ void PrinterSettingsStore::save(PrinterRole role, const PrinterSettings& setting
     file->setValue("upiId", settings.upiId);
     file->endGroup();
     file->sync();
+    return file->status() == QSettings::NoError;
 }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -187,6 +188,21 @@ TEST_F(PrintersScreen, SavedSettingsAreWhatTheScreenShowsWhenItOpensAgain)
     EXPECT_EQ(findByAccessibleName<QLineEdit>("UPI ID", printer("Receipt printer"))->text(), "sharma@okbank");
     EXPECT_EQ(findByAccessibleName<QComboBox>("Connection", printer("Kitchen printer"))->currentText(), "USB");
     EXPECT_TRUE(shown("Kitchen printer", "Device"));
+}
+
+TEST_F(PrintersScreen, ASettingsFileThatCannotBeWrittenSaysSoAndKeepsWhatWasChosen)
+{
+    QFile blocker(folder.filePath("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the settings' folder would be
+    blocker.close();
+    locator.replace(std::make_shared<PrinterSettingsStore>(folder.filePath("not-a-folder/printers.ini")));
+    openPrinters();
+    choose("Kitchen printer", "Connection", "USB");
+    press("Save", window.navigator.top());
+    EXPECT_EQ(window.noticeTexts(),
+              std::vector<QString>({"Printers not saved: this till's settings file cannot be written"}));
+    ASSERT_EQ(window.routes(), QStringList({"/home", "/printers"}));
+    EXPECT_EQ(findByAccessibleName<QComboBox>("Connection", printer("Kitchen printer"))->currentText(), "USB");
 }
 
 TEST_F(PrintersScreen, AProblemShowsUnderItsFieldAndNothingIsStored)
