@@ -6,12 +6,10 @@
 #include <QPointer>
 #include <QStandardPaths>
 
-QCoro::Task<QString> choosePictureFile(QWidget* parent, const QString& title)
+QCoro::Task<QString> chooseOpenFile(QWidget* parent, OpenFileDialogOptions options)
 {
-    QPointer<QFileDialog> dialog
-        = new QFileDialog(parent, title, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                          QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.webp)"));
-    dialog->setObjectName(QStringLiteral("pictureFileDialog"));
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, options.title, options.folder, options.filter);
+    dialog->setObjectName(options.objectName);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     const int result = co_await runDialog(dialog);
@@ -20,4 +18,12 @@ QCoro::Task<QString> choosePictureFile(QWidget* parent, const QString& title)
     const QStringList chosen = dialog->selectedFiles();
     dialog->deleteLater();
     co_return result == QDialog::Accepted && !chosen.isEmpty() ? chosen.first() : QString();
+}
+
+QCoro::Task<QString> choosePictureFile(QWidget* parent, const QString& title)
+{
+    return chooseOpenFile(parent, {.title = title,
+                                   .folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                   .filter = QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.webp)"),
+                                   .objectName = QStringLiteral("pictureFileDialog")});
 }

@@ -14,6 +14,7 @@
 #include "controls/product_grid_keys.h"
 #include "controls/product_grid_model.h"
 #include "controls/product_grid_view.h"
+#include "controls/product_import_flow.h"
 #include "controls/round_plus_button.h"
 #include "controls/text_controller.h"
 #include "controls/top_bar.h"
@@ -30,6 +31,7 @@
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,6 +53,8 @@ SearchProductListScreen::SearchProductListScreen(ProductListPageArgs args, Waiti
 {
     auto* bar = new TopBar(QStringLiteral("Product List"));
     bar->setTitleSizeFromWindowHeight(45);
+    if (!m_args.selectionMode)
+        bar->addAction(_buildListMenu());
     auto* search = new CustomTextField2(
         m_searchText,
         {.hintText = QStringLiteral("Search"),
@@ -228,6 +232,28 @@ void SearchProductListScreen::_onContinue()
         return;
     }
     closeScreen(std::any(m_picks.units()));
+}
+
+QWidget* SearchProductListScreen::_buildListMenu()
+{
+    auto* more = new QToolButton;
+    more->setText(QStringLiteral("\u22EE"));
+    more->setAccessibleName(QStringLiteral("More actions"));
+    more->setToolTip(QStringLiteral("More actions"));
+    more->setAutoRaise(true);
+    more->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(more);
+    menu->setObjectName(QStringLiteral("productListMenu"));
+    menu->addAction(QStringLiteral("Import products"), this, [this] { tasks::runFor(this, _onImport()); });
+    more->setMenu(menu);
+    return more;
+}
+
+QCoro::Task<> SearchProductListScreen::_onImport()
+{
+    const bool sent = co_await tasks::whileAlive(this, runProductImport(this));
+    if (sent)
+        m_cubit->getProducts(1);
 }
 
 void SearchProductListScreen::_showCardMenu(const ProductRef& product, const QPoint& at)

@@ -43,6 +43,9 @@ private:
     void _onMinus(const ProductRef& product);
     void _onContinue();
     void _showCardMenu(const ProductRef& product, const QPoint& at);
+    // "More actions": "Import products".
+    QWidget* _buildListMenu();
+    QCoro::Task<> _onImport();
     QCoro::Task<> _onNewProduct();
     QCoro::Task<> _onEdit(ProductRef product);
     QCoro::Task<> _onDelete(ProductRef product);

@@ -1,0 +1,126 @@
+// "Import products" on the product list: a table file chosen, its rows previewed with every error in
+// words, the valid ones sent in requests of at most 5,000, and one notice of what the web service did.
+#include "pages/search_product_list_screen.h"
+#include "support/ui/find_widget.h"
+#include "support/ui/scripted_screen_test.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QByteArray importPath = "/api/v1/inventory/import";
+
+class ProductImportTest : public ScriptedScreenTest {
+protected:
+    void SetUp() override
+    {
+        server.answer("/api/v1/inventory/me?page=1&limit=20", {.body = R"({"inventories":[]})"});
+        window.navigator.pushAsOnly("/search-product-list-screen", std::any(ProductListPageArgs{}));
+    }
+
+    QString fileOf(const QByteArray& csv)
+    {
+        const QString path = folder.filePath("products.csv");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(csv);
+        return path;
+    }
+    // "More actions", "Import products", then the file.
+    void importFile(const QString& path)
+    {
+        auto* more = findByAccessibleName<QToolButton>("More actions", window.navigator.top());
+        ASSERT_NE(more, nullptr);
+        QAction* import = more->menu()->actions().value(0);
+        ASSERT_TRUE(import && import->text() == "Import products");
+        import->trigger();
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return (dialog = findWindow<QFileDialog>("tableFileDialog")) != nullptr; }));
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides its accept()
+    }
+    QDialog* preview()
+    {
+        QDialog* dialog = nullptr;
+        TestWindow::waitUntil([&] { return (dialog = findWindow<QDialog>("importProductsDialog")) != nullptr; });
+        return dialog;
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(ProductImportTest, ThePreviewNamesEveryBadRowAndImportSendsTheRestWithOneNotice)
+{
+    server.answer(importPath, {.body = R"({"added":1,"updated":1,"skipped":[{"row":2,"message":"barcode taken"}]})"});
+    importFile(fileOf("Name;Selling price;Barcode\n"
+                      "Masala Tea;120;8901\n"
+                      "Rusk;abc;\n"
+                      "\"Toor Dal; 1 kg\";150;8902\n"
+                      ";30;\n"
+                      "Vada;15;8903\n"));
+    QDialog* dialog = preview();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(findByAccessibleName<QLabel>("3 products to import, 2 rows with errors", dialog), nullptr);
+    auto* problems = dialog->findChild<QListWidget*>("importProblems");
+    ASSERT_NE(problems, nullptr);
+    ASSERT_EQ(problems->count(), 2);
+    EXPECT_EQ(problems->item(0)->text(), "row 3: selling price 'abc' is not a number");
+    EXPECT_EQ(problems->item(1)->text(), "row 5: the name is empty");
+
+    QTest::mouseClick(findByAccessibleName<QPushButton>("Import", dialog), Qt::LeftButton);
+    ASSERT_TRUE(server.waitForRequest(importPath));
+    const auto sent = nlohmann::json::parse(server.bodiesSentTo(importPath).value(0).toStdString());
+    ASSERT_EQ(sent["products"].size(), 3u);
+    EXPECT_EQ(sent["products"][1], (nlohmann::json{{"name", "Toor Dal; 1 kg"}, {"sellingPrice", 150}, {"barCode", "8902"}}));
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.noticeTexts().empty(); }));
+    EXPECT_EQ(window.noticeTexts(), std::vector<QString>({"1 products added, 1 updated, 3 skipped"}))
+        << "two rows of the file, one the web service refused";
+}
+
+TEST_F(ProductImportTest, MoreThanFiveThousandRowsGoInTwoRequestsAndCancelSendsNothing)
+{
+    server.answer(importPath, [](const ScriptedHttpServer::Received& request) {
+        const auto body = nlohmann::json::parse(request.body.toStdString());
+        return ScriptedHttpServer::Answer{
+            .body = QByteArray::fromStdString(nlohmann::json{{"added", body["products"].size()}, {"updated", 0}}.dump())};
+    });
+    QByteArray csv = "Name,Selling price\n";
+    for (int row = 1; row <= 5001; ++row)
+        csv += "Item " + QByteArray::number(row) + "," + QByteArray::number(row % 90 + 10) + "\n";
+    const QString path = fileOf(csv);
+
+    importFile(path);
+    ASSERT_NE(preview(), nullptr);
+    QTest::mouseClick(findByAccessibleName<QPushButton>("Cancel", preview()), Qt::LeftButton);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return findWindow<QDialog>("importProductsDialog") == nullptr; }));
+    EXPECT_TRUE(server.bodiesSentTo(importPath).isEmpty());
+
+    importFile(path);
+    QTest::mouseClick(findByAccessibleName<QPushButton>("Import", preview()), Qt::LeftButton);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.noticeTexts().empty(); }));
+    EXPECT_EQ(window.noticeTexts().back(), "5001 products added, 0 updated, 0 skipped");
+    const QList<QByteArray> bodies = server.bodiesSentTo(importPath);
+    ASSERT_EQ(bodies.size(), 2);
+    EXPECT_EQ(nlohmann::json::parse(bodies[0].toStdString())["products"].size(), 5000u);
+    EXPECT_EQ(nlohmann::json::parse(bodies[1].toStdString())["products"][0]["name"], "Item 5001");
+}
+
+TEST_F(ProductImportTest, AFileWithoutTheNeededColumnsSaysSoAndSendsNothing)
+{
+    importFile(fileOf("Title,Price\nTea,20\n"));
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.noticeTexts().empty(); }));
+    EXPECT_EQ(window.noticeTexts().back(), "The file cannot be imported: The first row must name the columns, "
+                                           "\"Name\" and \"Selling price\" among them");
+    EXPECT_EQ(findWindow<QDialog>("importProductsDialog"), nullptr);
+}
