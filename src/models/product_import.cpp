@@ -215,3 +215,21 @@ ImportPlan planImport(const std::vector<QStringList>& table)
     }
     return plan;
 }
+
+QStringList productColumnsOf(const Product& product)
+{
+    const auto rupees = [](double amount) {
+        const std::optional<Money> money = Money::fromRupees(amount);
+        return money ? money->text() : QString();
+    };
+    const auto known = [](const QString& text) { return text == QLatin1String("null") ? QString() : text; };
+    return {product.name.value_or(QString()),
+            rupees(product.sellingPrice),
+            rupees(product.purchasePrice),
+            product.quantity ? QString::number(*product.quantity) : QString(),
+            known(product.GSTRate),
+            product.barCode.value_or(QString()),
+            QString(),
+            QString(),
+            product.expiryDate ? product.expiryDate->toString(Qt::ISODate) : QString()};
+}

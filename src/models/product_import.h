@@ -1,5 +1,6 @@
 #pragma once
 #include "models/json_reader.h"
+#include "models/product.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,9 @@ inline const QStringList titles{QStringLiteral("Name"),     QStringLiteral("Sell
                                 QStringLiteral("HSN"),      QStringLiteral("Unit"),
                                 QStringLiteral("Expiry date")};
 } // namespace product_columns
+
+// A product as a row of those columns, in the words an import reads back to the same product.
+QStringList productColumnsOf(const Product& product);
 
 // One row of an import: its number in the file (the header is row 1), the product it sends
 // ({"name", "sellingPrice", ...} as the product editor sends them), or why it cannot be sent.

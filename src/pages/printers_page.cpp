@@ -10,6 +10,7 @@
 #include "controls/printer_settings_form.h"
 #include "controls/top_bar.h"
 #include "documents/escpos_test_page.h"
+#include "models/user.h"
 #include "platform/printer_settings_store.h"
 #include "services/user_service.h"
 

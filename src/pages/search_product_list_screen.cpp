@@ -13,6 +13,7 @@
 #include "controls/product_card_horizontal.h"
 #include "controls/product_grid_keys.h"
 #include "controls/product_grid_model.h"
+#include "controls/product_export_flow.h"
 #include "controls/product_grid_view.h"
 #include "controls/product_import_flow.h"
 #include "controls/round_plus_button.h"
@@ -245,6 +246,7 @@ QWidget* SearchProductListScreen::_buildListMenu()
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("productListMenu"));
     menu->addAction(QStringLiteral("Import products"), this, [this] { tasks::runFor(this, _onImport()); });
+    menu->addAction(QStringLiteral("Export products"), this, [this] { tasks::runFor(this, runProductExport(this)); });
     more->setMenu(menu);
     return more;
 }

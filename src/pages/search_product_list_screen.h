@@ -43,7 +43,7 @@ private:
     void _onMinus(const ProductRef& product);
     void _onContinue();
     void _showCardMenu(const ProductRef& product, const QPoint& at);
-    // "More actions": "Import products".
+    // "More actions": "Import products", "Export products".
     QWidget* _buildListMenu();
     QCoro::Task<> _onImport();
     QCoro::Task<> _onNewProduct();

@@ -12,6 +12,22 @@ QCoro::Task<api::Reply> ProductService::getProducts(int page)
     co_return co_await ApiV1Service().getRequest(path, std::move(query));
 }
 
+QCoro::Task<ProductList> ProductService::getAllProducts()
+{
+    constexpr int fullPage = 100; // the most the web service sends a page
+    ProductList all;
+    for (int page = 1;; ++page) {
+        ApiV1Service::QueryParameters query{{QString::fromLatin1("page"), QString::number(page)},
+                                            {QString::fromLatin1("limit"), QString::number(fullPage)}};
+        const api::Reply reply = co_await ApiV1Service().getRequest(QString::fromLatin1("/inventory/me"), std::move(query));
+        const ProductList products = readInventories(reply.body);
+        all.insert(all.end(), products.begin(), products.end());
+        if (int(products.size()) < fullPage)
+            break;
+    }
+    co_return all;
+}
+
 QCoro::Task<api::Reply> ProductService::getProduct(QString id)
 {
     const QString path = QStringLiteral("/inventory/") + api::pathSegment(id);

@@ -13,6 +13,8 @@ public:
 
     // GET "/inventory/me?page=&limit=20"; the reply's "inventories".
     QCoro::Task<api::Reply> getProducts(int page);
+    // Every product of the shop, 100 a request, page after page until a page is not full.
+    QCoro::Task<ProductList> getAllProducts();
     // GET "/inventory/" + id; the reply's "inventory".
     QCoro::Task<api::Reply> getProduct(QString id);
     // POST "/inventory/new" with the multipart form. Throws PictureUnreadable before sending.

@@ -1,6 +1,11 @@
 // "Import products" on the product list: a table file chosen, its rows previewed with every error in
 // words, the valid ones sent in requests of at most 5,000, and one notice of what the web service did.
+#include "documents/document_output.h"
+#include "models/product_import.h"
 #include "pages/search_product_list_screen.h"
+#include "platform/table_file.h"
+#include "support/core/recording_file_share.h"
+#include "support/core/workbook_reader.h"
 #include "support/ui/find_widget.h"
 #include "support/ui/scripted_screen_test.h"
 
@@ -35,14 +40,20 @@ protected:
         file.write(csv);
         return path;
     }
-    // "More actions", "Import products", then the file.
-    void importFile(const QString& path)
+    // The entry `text` of "More actions".
+    void chooseFromMenu(const QString& text)
     {
         auto* more = findByAccessibleName<QToolButton>("More actions", window.navigator.top());
         ASSERT_NE(more, nullptr);
-        QAction* import = more->menu()->actions().value(0);
-        ASSERT_TRUE(import && import->text() == "Import products");
-        import->trigger();
+        for (QAction* action : more->menu()->actions())
+            if (action->text() == text)
+                return action->trigger();
+        FAIL() << text.toStdString() << " is not on the menu";
+    }
+    // "More actions", "Import products", then the file.
+    void importFile(const QString& path)
+    {
+        chooseFromMenu("Import products");
         QFileDialog* dialog = nullptr;
         ASSERT_TRUE(TestWindow::waitUntil([&] { return (dialog = findWindow<QFileDialog>("tableFileDialog")) != nullptr; }));
         dialog->selectFile(path);
@@ -123,4 +134,41 @@ TEST_F(ProductImportTest, AFileWithoutTheNeededColumnsSaysSoAndSendsNothing)
     EXPECT_EQ(window.noticeTexts().back(), "The file cannot be imported: The first row must name the columns, "
                                            "\"Name\" and \"Selling price\" among them");
     EXPECT_EQ(findWindow<QDialog>("importProductsDialog"), nullptr);
+}
+
+TEST_F(ProductImportTest, ExportWritesEveryProductInTheColumnsImportReadsBack)
+{
+    documents::setDocumentsFolder(folder.path());
+    InstalledFileShare share;
+    nlohmann::json page = nlohmann::json::array();
+    for (int index = 1; index <= 100; ++index)
+        page.push_back({{"_id", "p" + std::to_string(index)}, {"name", "Item " + std::to_string(index)},
+                        {"sellingPrice", 10 + index}, {"purchasePrice", 5}, {"quantity", index}, {"GSTRate", "null"},
+                        {"createdAt", "2024-01-05T10:00:00.000Z"}});
+    const nlohmann::json last = nlohmann::json::array(
+        {{{"_id", "t"}, {"name", "Masala Tea, 250 g"}, {"sellingPrice", 120}, {"purchasePrice", 100.0},
+          {"quantity", 25}, {"GSTRate", "18"}, {"barCode", "8901234567890"}, {"expiryDate", "2026-03-14"},
+          {"createdAt", "2024-01-05T10:00:00.000Z"}}});
+    server.answer("/api/v1/inventory/me?page=1&limit=100",
+                  {.body = QByteArray::fromStdString(nlohmann::json{{"inventories", page}}.dump())});
+    server.answer("/api/v1/inventory/me?page=2&limit=100",
+                  {.body = QByteArray::fromStdString(nlohmann::json{{"inventories", last}}.dump())});
+
+    chooseFromMenu("Export products");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !share->paths.isEmpty(); }));
+    EXPECT_TRUE(share->paths[0].endsWith("/Products.xlsx"));
+    const WorkbookContents book = readWorkbook(share->paths[0]);
+    ASSERT_EQ(book.rows.size(), 102u) << "the titles and every page";
+    EXPECT_EQ(book.rows[0], product_columns::titles);
+    EXPECT_EQ(book.rows[101], QStringList({"Masala Tea, 250 g", "120", "100", "25", "18", "8901234567890", "", "",
+                                           "2026-03-14"}))
+        << book.rows[101].join('|').toStdString();
+
+    const ImportPlan again = planImport(readTableFile(share->paths[0]));
+    ASSERT_FALSE(again.problem);
+    EXPECT_EQ(again.validCount(), 101);
+    EXPECT_EQ(again.rows.back().product,
+              (nlohmann::ordered_json{{"name", "Masala Tea, 250 g"}, {"sellingPrice", 120}, {"purchasePrice", 100},
+                                      {"quantity", 25}, {"GSTRate", "18"}, {"barCode", "8901234567890"},
+                                      {"expiryDate", "2026-03-14"}}));
 }
