@@ -112,3 +112,12 @@ TEST(ProductImport, AHeaderWithoutNameOrSellingPriceIsRefusedWhole)
              {}, {{"Title", "Price"}, {"Tea", "20"}}, {{"Name"}, {"Tea"}}})
         EXPECT_TRUE(planImport(table).problem.has_value());
 }
+
+TEST(ProductImport, TheSampleFileShippedWithTheTillImportsWhole)
+{
+    const ImportPlan plan = planImport(readTableFile(QStringLiteral(":/assets/samples/products.csv")));
+    ASSERT_FALSE(plan.problem);
+    EXPECT_EQ(plan.validCount(), int(plan.rows.size()));
+    EXPECT_GE(plan.rows.size(), 10u);
+    EXPECT_TRUE(plan.ignoredColumns.isEmpty());
+}
