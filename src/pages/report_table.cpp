@@ -11,14 +11,12 @@
 #include "controls/report_table_model.h"
 #include "controls/run_dialog.h"
 #include "controls/top_bar.h"
+#include "controls/workbook_sharing.h"
 #include "controls/zoomable_table_view.h"
 #include "models/expense_report_rows.h"
 #include "models/order_report_rows.h"
 #include "models/route_arguments.h"
 #include "models/stock_report_rows.h"
-#include "platform/file_share.h"
-#include "platform/workbook_export.h"
-#include "platform/xlsx_workbook.h"
 #include "services/party_service.h"
 #include "services/party_suggestions.h"
 
@@ -179,19 +177,9 @@ QCoro::Task<> ReportTable::_export(ReportSheet sheet, QString fileName)
     _setExporting(true, rows);
     const auto idle = tasks::atExit(this, [this] { _setExporting(false, 0); });
     m_rowsWritten->store(0);
-    const QString target = documentsFilePath(fileName);
-    const std::function<void(int)> progress = [written = m_rowsWritten](int done) { written->store(done); };
-    QCoro::Task<QString> writing
-        = tasks::whileAlive(this, writeWorkbookInBackground(std::move(sheet), target, progress));
-    QString path;
-    try {
-        path = co_await std::move(writing);
-    } catch (const WorkbookError& failure) {
-        qCWarning(lcUi) << "workbook not written:" << failure.what();
-        locator.get<GlobalServices>().errorSnackBar(QString::fromStdString(failure.what()));
-        co_return;
-    }
-    locator.get<FileShare>().shareFile(path, workbookMimeType);
+    std::function<void(int)> progress = [written = m_rowsWritten](int done) { written->store(done); };
+    QCoro::Task<> sharing = writeAndShareWorkbook(this, std::move(sheet), std::move(fileName), std::move(progress));
+    co_await std::move(sharing);
 }
 
 void ReportTable::_setExporting(bool exporting, int rows)
