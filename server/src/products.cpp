@@ -180,17 +180,20 @@ struct PageQueries {
 };
 const PageQueries& pageQueries(PageFilter filter)
 {
-    static const auto make = [](QLatin1String join, QLatin1String condition) {
+    static const auto make = [](QLatin1String join, QLatin1String condition,
+                                QLatin1String order = QLatin1String("p.seq")) {
         const QString from = QStringLiteral(" FROM products p") + join
-            + QStringLiteral(" WHERE p.shop_id = ? AND p.deleted = 0") + condition
-            + QStringLiteral(" ORDER BY p.seq LIMIT ? OFFSET ?");
+            + QStringLiteral(" WHERE p.shop_id = ? AND p.deleted = 0") + condition + QStringLiteral(" ORDER BY ")
+            + order + QStringLiteral(" LIMIT ? OFFSET ?");
         return PageQueries{QStringLiteral("SELECT p.id, p.v") + from,
                            QStringLiteral("SELECT %1").arg(productColumns()) + from};
     };
     static const PageQueries all = make(QLatin1String(), QLatin1String()),
                              named = make(QLatin1String(), QLatin1String(" AND p.name_key LIKE ? ESCAPE '\\'")),
                              indexed = make(QLatin1String(" JOIN products_search ON products_search.rowid = p.seq"),
-                                            QLatin1String(" AND products_search MATCH ? AND p.name_key LIKE ? ESCAPE '\\'")),
+                                            QLatin1String(" AND products_search MATCH ? AND p.name_key LIKE ? ESCAPE '\\'"),
+                                            // the same order (rowid is seq), read from the index as it goes
+                                            QLatin1String("products_search.rowid")),
                              barcode = make(QLatin1String(), QLatin1String(" AND p.bar_code = ?"));
     switch (filter) {
     case PageFilter::Name:
