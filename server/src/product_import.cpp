@@ -90,7 +90,7 @@ HttpResponse importProducts(Ctx& ctx)
                 editProduct(tx.db(), shopId, match->id, fieldsOf(merged), std::nullopt, std::nullopt, atMs);
                 ++updated;
             } else {
-                insertProduct(shopId, fields, std::nullopt, atMs);
+                insertProduct(tx.db(), shopId, fields, std::nullopt, atMs);
                 ++added;
             }
         } catch (const ApiError& refusal) {

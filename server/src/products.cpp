@@ -348,9 +348,17 @@ HttpResponse deleteProduct(Ctx& ctx)
 
 QString insertProduct(const QString& shopId, const ProductFields& fields, std::optional<QString> image, qint64 atMs)
 {
-    const QString id = newId();
     WriteTx tx;
-    tx.db().exec(QStringLiteral("INSERT INTO products (id, shop_id, name, name_key, selling_price, purchase_price, "
+    const QString id = insertProduct(tx.db(), shopId, fields, image, atMs);
+    tx.commit();
+    return id;
+}
+
+QString insertProduct(Db& db, const QString& shopId, const ProductFields& fields, const std::optional<QString>& image,
+                      qint64 atMs)
+{
+    const QString id = newId();
+    db.exec(QStringLiteral("INSERT INTO products (id, shop_id, name, name_key, selling_price, purchase_price, "
                                 "bar_code, quantity, image,"
                                 " gst_rate, sale_cgst, sale_sgst, sale_igst, base_selling_price, purchase_cgst, "
                                 "purchase_sgst, purchase_igst,"
@@ -381,7 +389,6 @@ QString insertProduct(const QString& shopId, const ProductFields& fields, std::o
                   nullable(fields.uqc),
                   atMs,
                   atMs});
-    tx.commit();
     return id;
 }
 
