@@ -21,9 +21,6 @@ if [ "$engine" = both ]; then
   "$0" sqlite
   exec "$0" postgres
 fi
-if [ "$engine" = postgres ] && [ -z "${BENCH_IN_PG:-}" ]; then
-  exec env BENCH_IN_PG=1 pg_virtualenv "$0" postgres
-fi
 
 bench_email=bench@shop.test
 source bench/server_start.sh

@@ -9,9 +9,6 @@ engine=${1:-sqlite}
 build=${KESTROVA_BUILD_DIR:-build}
 server=$build/server/kestrova-server
 orders=${ORDERS:-30000}
-if [ "$engine" = postgres ] && [ -z "${BENCH_IN_PG:-}" ]; then
-  exec env BENCH_IN_PG=1 pg_virtualenv "$0" postgres
-fi
 
 bench_email=report@shop.test
 source bench/server_start.sh

@@ -1,6 +1,10 @@
 # Sourced by the server benchmarks after $engine, $server and $bench_email are set: a work folder
 # removed on exit, the database ($db), then start_server runs kestrova-server on it and sets
 # $pid, $port and $token (signed in as $bench_email with "bench password").
+# On PostgreSQL the benchmark runs again inside a throw-away cluster.
+if [ "$engine" = postgres ] && [ -z "${BENCH_IN_PG:-}" ]; then
+  exec env BENCH_IN_PG=1 pg_virtualenv "$0" postgres
+fi
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 if [ "$engine" = postgres ]; then

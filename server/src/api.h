@@ -140,6 +140,7 @@ void setSettings(const ServerSettings& s);
 
 void registerAuthRoutes(Router& router);
 void registerProductRoutes(Router& router);
+void registerImportRoute(Router& router);
 void registerPartyRoutes(Router& router);
 void registerOrderRoutes(Router& router);
 void registerExpenseRoutes(Router& router);

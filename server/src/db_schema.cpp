@@ -82,10 +82,13 @@ const char* const kSchema[] = {
 };
 constexpr int kBaseVersion = 4; // what kSchema makes
 
-// The steps after the base schema, each run once, in order, on a schema of an earlier version.
+// The steps after the base schema, each run once, in order, on a schema of an earlier version;
+// some on one engine only.
+enum class On { Both, Sqlite, Postgres };
 struct Step {
     int version;
     const char* statement;
+    On on = On::Both;
 };
 constexpr Step kSteps[] = {
     // Version 5: an order keeps the request key it was stored under; a kept reply, the digest
@@ -101,6 +104,39 @@ constexpr Step kSteps[] = {
     {7, "ALTER TABLE products ADD COLUMN stock_v BIGINT NOT NULL DEFAULT 0"},
     {7, "ALTER TABLE products ADD COLUMN fields_v BIGINT NOT NULL DEFAULT 0"},
     {7, "UPDATE products SET stock_v = v, fields_v = v"},
+    // Version 8: a product's HSN code and unit of quantity; products found by barcode, and by
+    // name when an import matches rows to them.
+    {8, "ALTER TABLE products ADD COLUMN hsn_code TEXT"},
+    {8, "ALTER TABLE products ADD COLUMN uqc TEXT"},
+    {8, "CREATE INDEX IF NOT EXISTS products_barcode ON products(shop_id, bar_code)"},
+    {8, "CREATE INDEX IF NOT EXISTS products_name ON products(shop_id, name_key)"},
+    // Version 9: the keyword search's index of the names' three-letter runs, kept with the names
+    // (SQLite: a full-text table that triggers keep; PostgreSQL: pg_trgm, where it can be had).
+    {9,
+     "CREATE VIRTUAL TABLE IF NOT EXISTS products_search USING fts5(name_key, content='products',"
+     " content_rowid='seq', tokenize='trigram')",
+     On::Sqlite},
+    {9,
+     "CREATE TRIGGER IF NOT EXISTS products_search_insert AFTER INSERT ON products BEGIN"
+     " INSERT INTO products_search(rowid, name_key) VALUES (new.seq, new.name_key); END",
+     On::Sqlite},
+    {9,
+     "CREATE TRIGGER IF NOT EXISTS products_search_delete AFTER DELETE ON products BEGIN"
+     " INSERT INTO products_search(products_search, rowid, name_key) VALUES ('delete', old.seq, old.name_key); END",
+     On::Sqlite},
+    {9,
+     "CREATE TRIGGER IF NOT EXISTS products_search_update AFTER UPDATE OF name_key ON products BEGIN"
+     " INSERT INTO products_search(products_search, rowid, name_key) VALUES ('delete', old.seq, old.name_key);"
+     " INSERT INTO products_search(rowid, name_key) VALUES (new.seq, new.name_key); END",
+     On::Sqlite},
+    {9, "INSERT INTO products_search(products_search) VALUES ('rebuild')", On::Sqlite},
+    {9, "DO $$ BEGIN CREATE EXTENSION IF NOT EXISTS pg_trgm; EXCEPTION WHEN OTHERS THEN NULL; END $$",
+     On::Postgres},
+    {9,
+     "DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm') THEN"
+     " CREATE INDEX IF NOT EXISTS products_name_trigrams ON products USING gin (name_key gin_trgm_ops);"
+     " END IF; END $$",
+     On::Postgres},
 };
 constexpr int kSchemaVersion = std::end(kSteps)[-1].version;
 
@@ -129,8 +165,9 @@ void Db::migrate()
     if (version < kBaseVersion)
         for (const char* statement : kSchema)
             execRaw(QString::fromLatin1(statement).replace(QLatin1String("{SEQ}"), seq));
+    const On here = pg ? On::Postgres : On::Sqlite;
     for (const Step& step : kSteps)
-        if (step.version > version)
+        if (step.version > version && (step.on == On::Both || step.on == here))
             execRaw(QString::fromLatin1(step.statement));
     if (exec(QStringLiteral("UPDATE schema_version SET version = ?"), {kSchemaVersion}) == 0)
         exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {kSchemaVersion});

@@ -1,13 +1,13 @@
 #include "demo.h"
 
 #include "db.h"
+#include "gst_figures.h"
 #include "money.h"
 #include "secrets.h"
 #include "store.h"
 
 #include <QDateTime>
 #include <QSet>
-#include <cmath>
 #include <random>
 
 namespace kestrova {
@@ -55,11 +55,6 @@ const char* const kSuppliers[][3] = {
     {"Sai Electricals", "9044556677", "Laxmi Road, Pune"},
 };
 
-QString twoDecimals(double v)
-{
-    return QString::number(std::round(v * 100) / 100, 'f', 2);
-}
-
 ProductFields productFields(const DemoProduct& demo)
 {
     ProductFields fields;
@@ -67,18 +62,9 @@ ProductFields productFields(const DemoProduct& demo)
     fields.sellingPrice = demo.selling;
     fields.purchasePrice = demo.purchase;
     fields.quantity = demo.stock;
-    if (demo.gstRate > 0) {
-        const double rate = demo.gstRate;
+    if (demo.gstRate > 0)
         fields.gstRate = QString::number(demo.gstRate);
-        const double baseSale = demo.selling * 100 / (100 + rate);
-        const double basePurchase = demo.purchase * 100 / (100 + rate);
-        fields.baseSellingPrice = twoDecimals(baseSale);
-        fields.saleIGST = twoDecimals(demo.selling - baseSale);
-        fields.saleCGST = fields.saleSGST = twoDecimals((demo.selling - baseSale) / 2);
-        fields.basePurchasePrice = twoDecimals(basePurchase);
-        fields.purchaseIGST = twoDecimals(demo.purchase - basePurchase);
-        fields.purchaseCGST = fields.purchaseSGST = twoDecimals((demo.purchase - basePurchase) / 2);
-    }
+    deriveGstFigures(fields);
     return fields;
 }
 

@@ -40,6 +40,8 @@ Edit editOf(const ProductFields& fields, const std::optional<QString>& image)
     edit.setIfSent("expiry_date", fields.expiryDate);
     edit.setIfSent("batch_number", fields.batchNumber);
     edit.setIfSent("seller_name", fields.sellerName);
+    edit.setIfSent("hsn_code", fields.hsnCode);
+    edit.setIfSent("uqc", fields.uqc);
     edit.setIfSent("image", image);
     return edit;
 }

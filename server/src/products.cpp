@@ -4,13 +4,13 @@
 #include "db.h"
 #include "multipart.h"
 #include "product_edit.h"
+#include "product_fields.h"
 #include "records.h"
 #include "secrets.h"
 #include "soft_delete.h"
 #include "store.h"
 
 #include <QBuffer>
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -58,6 +58,8 @@ json productJson(const Row& row, int offset, const QString& baseUrl)
     product["expiryDate"] = column[C::ExpiryDate].isNull()
         ? json(nullptr)
         : jtext(column[C::ExpiryDate].toString() + QStringLiteral("T00:00:00.000Z"));
+    product["hsnCode"] = jtextOrNull(column[C::HsnCode]);
+    product["uqc"] = jtextOrNull(column[C::Uqc]);
     product["createdAt"] = jtext(isoTime(column[C::CreatedMs].toLongLong()));
     product["updatedAt"] = jtext(isoTime(column[C::UpdatedMs].toLongLong()));
     product["__v"] = column[C::Version].toLongLong();
@@ -102,52 +104,6 @@ ProductForm readForm(const Ctx& ctx)
         }
     }
     return form;
-}
-
-std::optional<QString> expiryDate(const json& form)
-{
-    const auto text = in::text(form, "expiryDate", 40);
-    if (!text)
-        return std::nullopt;
-    const QDate date = QDate::fromString(text->left(10), Qt::ISODate);
-    if (text->size() < 10 || !date.isValid())
-        fail(400, QStringLiteral("expiryDate must be a date (YYYY-MM-DD)"));
-    return date.toString(Qt::ISODate);
-}
-
-ProductFields readFields(const json& form)
-{
-    ProductFields fields;
-    fields.name = in::requiredText(form, "name", 200);
-    const auto selling = in::number(form, "sellingPrice", 0, kMaxPrice);
-    if (!selling)
-        fail(400, QStringLiteral("sellingPrice is required"));
-    fields.sellingPrice = *selling;
-    fields.purchasePrice = in::number(form, "purchasePrice", 0, kMaxPrice);
-    fields.barCode = in::text(form, "barCode", 100);
-    fields.quantity = in::integer(form, "quantity", -kMaxStockEntered, kMaxStockEntered);
-    fields.batchNumber = in::text(form, "batchNumber", 100);
-    fields.sellerName = in::text(form, "sellerName", 200);
-    fields.expiryDate = expiryDate(form);
-    bool withGst = false;
-    if (auto condition = form.find("condition"); condition != form.end())
-        withGst = (condition->is_boolean() && condition->get<bool>())
-            || (condition->is_string() && condition->get<std::string>() == "true");
-    // The editor's GST switch leaves "condition" true once touched: without a rate the product
-    // is stored without GST details. A rate that is not a number is still refused.
-    if (withGst)
-        fields.gstRate = in::numericText(form, "GSTRate", 0, kMaxGstRate);
-    if (fields.gstRate) {
-        fields.saleCGST = in::numericText(form, "saleCGST", 0, kMaxPrice);
-        fields.saleSGST = in::numericText(form, "saleSGST", 0, kMaxPrice);
-        fields.saleIGST = in::numericText(form, "saleIGST", 0, kMaxPrice);
-        fields.baseSellingPrice = in::numericText(form, "baseSellingPrice", 0, kMaxPrice);
-        fields.purchaseCGST = in::numericText(form, "purchaseCGST", 0, kMaxPrice);
-        fields.purchaseSGST = in::numericText(form, "purchaseSGST", 0, kMaxPrice);
-        fields.purchaseIGST = in::numericText(form, "purchaseIGST", 0, kMaxPrice);
-        fields.basePurchasePrice = in::numericText(form, "basePurchasePrice", 0, kMaxPrice);
-    }
-    return fields;
 }
 
 // Checks that the bytes are a whole picture of a known kind and keeps them under the data
@@ -215,21 +171,55 @@ thread_local QHash<QByteArray, CachedProduct> t_productTexts; // by id, as UTF-8
 constexpr qsizetype kProductTextsMax = 20'000;
 constexpr qint64 kWholeSearchMax = 500;
 
-// A page of products: its ids and revisions, and its whole rows; with or without a name filter.
+// A page of products: its ids and revisions, and its whole rows; all of them, those whose name
+// holds a keyword (on SQLite found through the index of the names' three-letter runs when the
+// keyword has three letters or more), or those with exactly one barcode.
+enum class PageFilter { All, Name, IndexedName, Barcode };
 struct PageQueries {
     QString revisions, rows;
 };
-const PageQueries& pageQueries(bool byName)
+const PageQueries& pageQueries(PageFilter filter)
 {
-    static const auto make = [](QLatin1String filter) {
-        const QString from = QStringLiteral(" FROM products p WHERE p.shop_id = ? AND p.deleted = 0") + filter
-            + QStringLiteral(" ORDER BY p.seq LIMIT ? OFFSET ?");
+    static const auto make = [](QLatin1String join, QLatin1String condition,
+                                QLatin1String order = QLatin1String("p.seq")) {
+        const QString from = QStringLiteral(" FROM products p") + join
+            + QStringLiteral(" WHERE p.shop_id = ? AND p.deleted = 0") + condition + QStringLiteral(" ORDER BY ")
+            + order + QStringLiteral(" LIMIT ? OFFSET ?");
         return PageQueries{QStringLiteral("SELECT p.id, p.v") + from,
                            QStringLiteral("SELECT %1").arg(productColumns()) + from};
     };
-    static const PageQueries all = make(QLatin1String()),
-                             named = make(QLatin1String(" AND p.name_key LIKE ? ESCAPE '\\'"));
-    return byName ? named : all;
+    static const PageQueries all = make(QLatin1String(), QLatin1String()),
+                             named = make(QLatin1String(), QLatin1String(" AND p.name_key LIKE ? ESCAPE '\\'")),
+                             indexed = make(QLatin1String(" JOIN products_search ON products_search.rowid = p.seq"),
+                                            QLatin1String(" AND products_search MATCH ? AND p.name_key LIKE ? ESCAPE '\\'"),
+                                            // the same order (rowid is seq), read from the index as it goes
+                                            QLatin1String("products_search.rowid")),
+                             barcode = make(QLatin1String(), QLatin1String(" AND p.bar_code = ?"));
+    switch (filter) {
+    case PageFilter::Name:
+        return named;
+    case PageFilter::IndexedName:
+        return indexed;
+    case PageFilter::Barcode:
+        return barcode;
+    case PageFilter::All:
+        break;
+    }
+    return all;
+}
+
+PageFilter keywordFilter(const QString& keyword)
+{
+    if (keyword.isEmpty())
+        return PageFilter::All;
+    const bool indexed = Db::engine() == Engine::Sqlite && keyword.toUcs4().size() >= 3;
+    return indexed ? PageFilter::IndexedName : PageFilter::Name;
+}
+
+// The full-text query of names holding the keyword: the keyword as one quoted phrase.
+QString phraseOf(const QString& keyword)
+{
+    return u'"' + QString(keyword).replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
 HttpResponse listProducts(Ctx& ctx)
@@ -240,14 +230,21 @@ HttpResponse listProducts(Ctx& ctx)
             paging[key.toStdString()] = ctx.req.queryValue(key).toStdString();
     const qint64 page = in::integer(paging, "page", 1, 1'000'000).value_or(1);
     const QString keyword = ctx.req.queryValue(QStringLiteral("keyword")).trimmed().left(100).toLower();
+    // A barcode answers the products with exactly that code; a keyword, those whose name holds it.
+    const bool byBarcode = ctx.req.hasQuery(QStringLiteral("barcode"));
+    const PageFilter filter = byBarcode ? PageFilter::Barcode : keywordFilter(keyword);
     // A search without page and limit answers every match, up to a bound.
-    const bool wholeSearch = !keyword.isEmpty() && paging.empty();
+    const bool wholeSearch = filter != PageFilter::All && paging.empty();
     const qint64 limit = wholeSearch ? kWholeSearchMax : in::integer(paging, "limit", 1, 100).value_or(20);
 
-    const PageQueries& queries = pageQueries(!keyword.isEmpty());
+    const PageQueries& queries = pageQueries(filter);
     QVariantList params{ctx.shop().id};
-    if (!keyword.isEmpty())
+    if (filter == PageFilter::IndexedName)
+        params << phraseOf(keyword);
+    if (filter == PageFilter::Name || filter == PageFilter::IndexedName)
         params << containsPattern(keyword);
+    if (filter == PageFilter::Barcode)
+        params << ctx.req.queryValue(QStringLiteral("barcode"));
     params << limit << (page - 1) * limit;
 
     std::string body = R"({"success":true,"page":)" + std::to_string(page) + R"(,"limit":)" + std::to_string(limit)
@@ -301,7 +298,7 @@ HttpResponse getProduct(Ctx& ctx)
 HttpResponse createProduct(Ctx& ctx)
 {
     const ProductForm form = readForm(ctx);
-    const ProductFields fields = readFields(form.fields);
+    const ProductFields fields = readProductFields(form.fields);
     const std::optional<QString> image = form.image ? std::optional(storeImage(*form.image)) : std::nullopt;
     QString id;
     try {
@@ -318,7 +315,7 @@ HttpResponse updateProduct(Ctx& ctx)
 {
     const QString id = ctx.id(0, QStringLiteral("Product"));
     const ProductForm form = readForm(ctx);
-    const ProductFields fields = readFields(form.fields);
+    const ProductFields fields = readProductFields(form.fields);
     const auto readAt = in::integer(form.fields, "__v", 0, std::numeric_limits<qint64>::max());
     const std::optional<QString> image = form.image ? std::optional(storeImage(*form.image)) : std::nullopt;
     QString oldImage;
@@ -351,14 +348,22 @@ HttpResponse deleteProduct(Ctx& ctx)
 
 QString insertProduct(const QString& shopId, const ProductFields& fields, std::optional<QString> image, qint64 atMs)
 {
-    const QString id = newId();
     WriteTx tx;
-    tx.db().exec(QStringLiteral("INSERT INTO products (id, shop_id, name, name_key, selling_price, purchase_price, "
+    const QString id = insertProduct(tx.db(), shopId, fields, image, atMs);
+    tx.commit();
+    return id;
+}
+
+QString insertProduct(Db& db, const QString& shopId, const ProductFields& fields, const std::optional<QString>& image,
+                      qint64 atMs)
+{
+    const QString id = newId();
+    db.exec(QStringLiteral("INSERT INTO products (id, shop_id, name, name_key, selling_price, purchase_price, "
                                 "bar_code, quantity, image,"
                                 " gst_rate, sale_cgst, sale_sgst, sale_igst, base_selling_price, purchase_cgst, "
                                 "purchase_sgst, purchase_igst,"
-                                " base_purchase_price, seller_name, batch_number, expiry_date, created_ms, updated_ms)"
-                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                " base_purchase_price, seller_name, batch_number, expiry_date, hsn_code, uqc, created_ms,"
+                                " updated_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {id,
                   shopId,
                   fields.name,
@@ -380,9 +385,10 @@ QString insertProduct(const QString& shopId, const ProductFields& fields, std::o
                   nullable(fields.sellerName),
                   nullable(fields.batchNumber),
                   nullable(fields.expiryDate),
+                  nullable(fields.hsnCode),
+                  nullable(fields.uqc),
                   atMs,
                   atMs});
-    tx.commit();
     return id;
 }
 

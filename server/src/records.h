@@ -28,6 +28,8 @@ enum class ProductColumn {
     SellerName,
     BatchNumber,
     ExpiryDate,
+    HsnCode,
+    Uqc,
     Version,
     CreatedMs,
     UpdatedMs
@@ -52,6 +54,8 @@ constexpr std::array kProductColumnNames{"id",
                                          "seller_name",
                                          "batch_number",
                                          "expiry_date",
+                                         "hsn_code",
+                                         "uqc",
                                          "v",
                                          "created_ms",
                                          "updated_ms"};

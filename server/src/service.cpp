@@ -23,6 +23,7 @@ const Router& router()
         Router router;
         registerAuthRoutes(router);
         registerProductRoutes(router);
+        registerImportRoute(router);
         registerPartyRoutes(router);
         registerOrderRoutes(router);
         registerExpenseRoutes(router);
@@ -122,6 +123,8 @@ HttpLimits serviceLimits()
         if (route == QLatin1String("salesOrder/new") || route == QLatin1String("purchaseOrder/new")
             || route == QLatin1String("myorders/new"))
             return 2 * 1024 * 1024; // a bill of several thousand lines
+        if (route == QLatin1String("inventory/import"))
+            return 8 * 1024 * 1024; // thousands of products
         static const QStringList secrets{QStringLiteral("login"),     QStringLiteral("password/update"),
                                          QStringLiteral("verifypin"), QStringLiteral("getpin"),
                                          QStringLiteral("editpin"),   QStringLiteral("deletepin")};

@@ -9,6 +9,8 @@
 
 namespace kestrova {
 
+class Db;
+
 struct NewShop {
     QString email, password, businessName, phone, address, gstin, taxFile = QStringLiteral("monthly");
     bool demo = false;
@@ -26,8 +28,12 @@ struct ProductFields {
     std::optional<QString> gstRate, saleCGST, saleSGST, saleIGST, baseSellingPrice;
     std::optional<QString> purchaseCGST, purchaseSGST, purchaseIGST, basePurchasePrice;
     std::optional<QString> batchNumber, sellerName, expiryDate; // expiryDate as YYYY-MM-DD
+    std::optional<QString> hsnCode, uqc; // the HSN code and the unit of quantity
 };
 QString insertProduct(const QString& shopId, const ProductFields& p, std::optional<QString> image, qint64 atMs);
+// The same in the caller's write transaction.
+QString insertProduct(Db& db, const QString& shopId, const ProductFields& p, const std::optional<QString>& image,
+                      qint64 atMs);
 
 struct NewParty {
     QString name, type;

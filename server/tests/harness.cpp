@@ -181,6 +181,14 @@ json Client::party(const QString& name, const char* type) const
     return r.data["party"];
 }
 
+std::vector<std::string> productNames(const Reply& reply)
+{
+    std::vector<std::string> names;
+    for (const json& product : reply.data["inventories"])
+        names.push_back(product["name"]);
+    return names;
+}
+
 QByteArray uniqueSuffix()
 {
     return QUuid::createUuid().toByteArray(QUuid::Id128).left(12);

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 namespace kt {
@@ -116,5 +118,8 @@ private:
 };
 
 QByteArray uniqueSuffix();
+
+// The names of the products of a list reply ("inventories"), in its order.
+std::vector<std::string> productNames(const Reply& reply);
 
 } // namespace kt

@@ -17,14 +17,6 @@ protected:
     TestServer server;
 };
 
-std::vector<std::string> names(const Reply& r)
-{
-    std::vector<std::string> out;
-    for (const json& p : r.data["inventories"])
-        out.push_back(p["name"]);
-    return out;
-}
-
 TEST_F(InventoryTest, TheClientsFormWithGstCreatesAProductThatReadsBackAsSent)
 {
     Client shop = server.newShop();
@@ -87,8 +79,8 @@ TEST_F(InventoryTest, PagesHoldTwentyInTheSameOrderEveryTime)
         const Reply r = shop.get("/inventory/me?page=" + QByteArray::number(page) + "&limit=20");
         ASSERT_EQ(r.status, 200);
         EXPECT_EQ(r.data["inventories"].size(), page < 3 ? 20u : 5u);
-        EXPECT_EQ(names(r), names(shop.get("/inventory/me?page=" + QByteArray::number(page) + "&limit=20")));
-        for (const std::string& n : names(r))
+        EXPECT_EQ(productNames(r), productNames(shop.get("/inventory/me?page=" + QByteArray::number(page) + "&limit=20")));
+        for (const std::string& n : productNames(r))
             all.push_back(n);
     }
     EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), 45u);
@@ -120,7 +112,7 @@ TEST_F(InventoryTest, KeywordSearchIgnoresCaseAndTakesWildcardsLiterally)
     for (const Case& c : cases) {
         const Reply r = shop.get("/inventory/me?keyword=" + c.query);
         ASSERT_EQ(r.status, 200) << c.query.constData();
-        EXPECT_EQ(names(r), c.expected) << c.query.constData();
+        EXPECT_EQ(productNames(r), c.expected) << c.query.constData();
     }
 }
 

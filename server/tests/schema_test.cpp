@@ -67,9 +67,13 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
 
     // Version 3: products_shop in place of products_page; orders and kept replies without the
     // request key and body digest of version 5; money in whole rupees, as before version 6;
-    // products without the revisions of their stock and other fields of version 7.
+    // products without the revisions of their stock and other fields of version 7; without the
+    // HSN code, unit and the barcode and name indexes of version 8; without the search index of
+    // version 9.
     runOn(server.sqlitePath(),
-          {"DROP INDEX products_page", "CREATE INDEX products_shop ON products(shop_id, deleted, seq)",
+          {"DROP TRIGGER products_search_insert", "DROP TRIGGER products_search_delete",
+           "DROP TRIGGER products_search_update", "DROP TABLE products_search", "DROP INDEX products_page", "DROP INDEX products_barcode", "DROP INDEX products_name",
+           "ALTER TABLE products DROP COLUMN hsn_code", "ALTER TABLE products DROP COLUMN uqc", "CREATE INDEX products_shop ON products(shop_id, deleted, seq)",
            "ALTER TABLE orders DROP COLUMN request_key", "ALTER TABLE request_keys DROP COLUMN body_digest",
            "UPDATE order_lines SET price = price / 100", "UPDATE orders SET total = total / 100",
            "UPDATE parties SET balance = balance / 100", "ALTER TABLE products DROP COLUMN stock_v",
@@ -80,7 +84,10 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
 
     server.start();
     const Client again(server.port(), shop.token());
-    EXPECT_EQ(again.get("/inventory/me?page=1&limit=20").data["inventories"][0]["_id"], tea["_id"]);
+    const json upgradedTea = again.get("/inventory/me?page=1&limit=20").data["inventories"][0];
+    EXPECT_EQ(upgradedTea["_id"], tea["_id"]);
+    EXPECT_TRUE(upgradedTea["hsnCode"].is_null() && upgradedTea["uqc"].is_null());
+    EXPECT_EQ(productNames(again.get("/inventory/me?keyword=TEA")), std::vector<std::string>{"Tea"});
     // Whole rupees read back byte for byte as before.
     EXPECT_EQ(again.get("/report?type=sale").body, salesBefore.body);
     EXPECT_EQ(again.get(balancePath).body, balanceBefore.body);
@@ -113,8 +120,10 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
         << refused.body.constData();
     server.stop();
 
-    EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}), QStringList{QStringLiteral("products_page")});
-    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT version FROM schema_version"}), QStringList{QStringLiteral("7")});
+    EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}),
+              (QStringList{QStringLiteral("products_barcode"), QStringLiteral("products_name"),
+                           QStringLiteral("products_page")}));
+    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT version FROM schema_version"}), QStringList{QStringLiteral("9")});
 }
 
 } // namespace

@@ -1,0 +1,111 @@
+// Products brought in by the thousand: each row adds a product, or updates the product of the
+// shop with its barcode (without a barcode, with its name in any case).
+#include "api.h"
+#include "db.h"
+#include "gst_figures.h"
+#include "product_edit.h"
+#include "product_fields.h"
+#include "store.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr size_t kMaxImportRows = 5000;
+
+// The keys a row may carry, those of the product form; GST figures are worked out here.
+constexpr const char* kImportKeys[]
+    = {"name", "sellingPrice", "purchasePrice", "quantity", "GSTRate", "barCode", "hsnCode", "uqc", "expiryDate"};
+
+// The row as a product form: its known keys, empty texts dropped, the GST switch on.
+json importForm(const json& row)
+{
+    if (!row.is_object())
+        fail(400, QStringLiteral("The row is not an object"));
+    json form = json::object();
+    for (const char* key : kImportKeys)
+        if (auto value = row.find(key); value != row.end() && !value->is_null()
+            && !(value->is_string() && qstr(value->get<std::string>()).trimmed().isEmpty()))
+            form[key] = *value;
+    form["condition"] = true;
+    return form;
+}
+
+// The live product a row stands for, with what a row without them keeps.
+struct Match {
+    QString id;
+    json kept; // purchasePrice, barCode and GSTRate under the form's keys, when the product has them
+};
+
+std::optional<Match> matchOf(Db& db, const QString& shopId, const ProductFields& fields)
+{
+    static const QString select = QStringLiteral("SELECT id, purchase_price, bar_code, gst_rate FROM products"
+                                                 " WHERE shop_id = ? AND deleted = 0 AND %1 = ? ORDER BY seq LIMIT 1");
+    static const QString byBarcode = select.arg(QLatin1String("bar_code")),
+                         byName = select.arg(QLatin1String("name_key"));
+    const auto found = fields.barCode ? db.row(byBarcode, {shopId, *fields.barCode})
+                                      : db.row(byName, {shopId, fields.name.toLower()});
+    if (!found)
+        return std::nullopt;
+    enum Column { Id, PurchasePrice, BarCode, GstRate }; // the columns of the SELECT above
+    Match match{found->value(Id).toString(), json::object()};
+    if (!found->value(PurchasePrice).isNull())
+        match.kept["purchasePrice"] = found->value(PurchasePrice).toDouble();
+    if (!found->value(BarCode).isNull())
+        match.kept["barCode"] = found->value(BarCode).toString().toStdString();
+    if (!found->value(GstRate).isNull())
+        match.kept["GSTRate"] = found->value(GstRate).toString().toStdString();
+    return match;
+}
+
+ProductFields fieldsOf(const json& form)
+{
+    ProductFields fields = readProductFields(form);
+    deriveGstFigures(fields);
+    return fields;
+}
+
+HttpResponse importProducts(Ctx& ctx)
+{
+    const json body = ctx.body();
+    const auto rows = body.find("products");
+    if (rows == body.end() || !rows->is_array())
+        fail(400, QStringLiteral("products must be a list"));
+    if (rows->size() > kMaxImportRows)
+        fail(413, QStringLiteral("At most %1 products are imported at a time; this request holds %2")
+                      .arg(kMaxImportRows)
+                      .arg(rows->size()));
+    const QString& shopId = ctx.shop().id;
+    const qint64 atMs = nowMs();
+    qint64 added = 0, updated = 0;
+    json skipped = json::array();
+    WriteTx tx;
+    for (size_t index = 0; index < rows->size(); ++index) {
+        try {
+            const json form = importForm((*rows)[index]);
+            ProductFields fields = fieldsOf(form);
+            if (const auto match = matchOf(tx.db(), shopId, fields)) {
+                json merged = match->kept;
+                merged.update(form);
+                editProduct(tx.db(), shopId, match->id, fieldsOf(merged), std::nullopt, std::nullopt, atMs);
+                ++updated;
+            } else {
+                insertProduct(tx.db(), shopId, fields, std::nullopt, atMs);
+                ++added;
+            }
+        } catch (const ApiError& refusal) {
+            skipped.push_back({{"row", index + 1}, {"message", refusal.message.toStdString()}});
+        }
+    }
+    tx.commit();
+    return reply(200, json{{"success", true}, {"added", added}, {"updated", updated}, {"skipped", skipped}});
+}
+
+} // namespace
+
+void registerImportRoute(Router& router)
+{
+    router.add("POST", "/inventory/import", true, importProducts, Lane::LongWork);
+}
+
+} // namespace kestrova
