@@ -1,6 +1,9 @@
 #include "common/locator.h"
 #include "platform/network_image_cache.h"
+#include "models/product_import.h"
+#include "platform/table_file.h"
 #include "services/api_v1/api_v1_service.h"
+#include "services/product_import_service.h"
 #include "services/product_service.h"
 #include "state/product_cubit.h"
 #include "support/core/await_task.h"
@@ -296,4 +299,27 @@ TEST_F(Products, SelectionForAPurchaseStopsAtTheQuantityLimits)
     grid.plus("Oil");
     EXPECT_EQ(window.noticeTexts().back(), "Total quantity can't exceed 999");
     EXPECT_EQ(screen->countNoOfQuatityInArray(*oil), 999);
+}
+
+TEST_F(Products, TheSampleTableImportsOnceAndAnExportOfItImportsAgainAddingNothing)
+{
+    const ImportPlan sample = planImport(readTableFile(":/assets/samples/products.csv"));
+    ASSERT_FALSE(sample.problem);
+    const ImportReply first = awaitTask(importProducts(sample, {}));
+    EXPECT_EQ(first.added, int(sample.rows.size()));
+    EXPECT_TRUE(first.refusals.empty()) << first.refusals.front().toStdString();
+    const ProductRef tea = findProduct("Masala Tea 250 g");
+    ASSERT_NE(tea, nullptr);
+    EXPECT_EQ(tea->barCode, "8901000000011");
+    EXPECT_EQ(tea->GSTRate, "5");
+    EXPECT_EQ(tea->baseSellingPrice, "114.29") << "the editor's GST figures, worked out by the server";
+
+    const ProductList all = awaitTask(ProductService().getAllProducts());
+    std::vector<QStringList> exported{product_columns::titles};
+    for (const ProductRef& product : all)
+        exported.push_back(productColumnsOf(*product));
+    const ImportReply again = awaitTask(importProducts(planImport(exported), {}));
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(again.updated, int(sample.rows.size()));
+    EXPECT_EQ(allProducts().size(), sample.rows.size());
 }
