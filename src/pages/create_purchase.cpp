@@ -25,6 +25,7 @@ CreatePurchase::CreatePurchase(std::optional<BillingPageArgs> args, Billing& bil
                            .padding = padding,
                            .type = ButtonType::outlined,
                            .onPressed = [this] { tasks::runFor(this, _onCreateProduct()); }})});
+    bill_entry::takeScans(this, m_lines, [this](const ProductRef& product) { return m_entry.addScanned(product); });
 }
 
 void CreatePurchase::_onAddProduct()

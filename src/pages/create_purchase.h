@@ -1,5 +1,6 @@
 #pragma once
 #include "app/screen.h"
+#include "pages/bill_entry_frame.h"
 #include "stores/bill_entry.h"
 
 #include <qcoro/qcorotask.h>
@@ -7,7 +8,8 @@
 class BillLinesView;
 class Billing;
 
-// A purchase bill put together: one line per picked unit, plus and minus without a stock check,
+// A purchase bill put together: one line per picked unit (a scanned unit raises its product's line),
+// plus and minus without a stock check,
 // "Create Product" for a product the shop does not have yet, and "Continue" to park the bill and
 // go to the billing list.
 class CreatePurchase : public Screen {
