@@ -196,6 +196,22 @@ TEST_F(ScanToBillTest, AScanAddsOneUnitAndTheSameCodeAgainRaisesItWithoutPressin
     }
 }
 
+TEST_F(ScanToBillTest, AScanTypedIntoAFocusedTextBoxIsTakenBackOutOfIt)
+{
+    for (const EntryKind& kind : entryKinds) {
+        SCOPED_TRACE(kind.route);
+        Screen* entry = openEntry(kind);
+        auto* box = new QLineEdit(entry); // a text box of the screen that has the keyboard
+        box->setText("Ab");
+        box->show();
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        scan("8901234");
+        EXPECT_EQ(box->text(), "Ab");
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return billLines() == QStringList{"Tea × 1"}; }));
+    }
+}
+
 TEST_F(ScanToBillTest, AnUnknownCodeGivesOneNoticeAndCreateProductOpensTheEditorWithTheBarcode)
 {
     for (const EntryKind& kind : entryKinds) {
@@ -241,7 +257,7 @@ TEST_F(ScanToBillTest, AScanWhileADialogIsOpenDoesNothingToTheBill)
         waitUntilRepliesRead();
         EXPECT_EQ(barcodeLookups("8901234"), 0);
         EXPECT_TRUE(billLines().isEmpty());
-        EXPECT_EQ(findWindow<ChoiceDialog>("unknownBarcodeDialog"), offer) << "the scan's Enter pressed no choice";
+        ASSERT_EQ(findWindow<ChoiceDialog>("unknownBarcodeDialog"), offer) << "the scan's Enter pressed no choice";
         offer->reject();
         ASSERT_TRUE(TestWindow::waitUntil([&] { return !findWindow<ChoiceDialog>("unknownBarcodeDialog"); }));
     }
