@@ -24,8 +24,18 @@ CreatePurchase::CreatePurchase(std::optional<BillingPageArgs> args, Billing& bil
          new CustomButton({.title = QStringLiteral("Create Product"),
                            .padding = padding,
                            .type = ButtonType::outlined,
-                           .onPressed = [this] { tasks::runFor(this, _onCreateProduct()); }})});
-    bill_entry::takeScans(this, m_lines, [this](const ProductRef& product) { return m_entry.addScanned(product); });
+                           .onPressed = [this] { tasks::runFor(this, _onCreateProduct()); }}),
+         new CustomButton(
+             {.title = QStringLiteral("Scan barcode"),
+              .padding = padding,
+              .type = ButtonType::outlined,
+              .onPressed = [this] { tasks::runFor(this, bill_entry::scanPicture(this, m_lines, addScanned())); }})});
+    bill_entry::takeScans(this, m_lines, addScanned());
+}
+
+bill_entry::AddScanned CreatePurchase::addScanned()
+{
+    return [this](const ProductRef& product) { return m_entry.addScanned(product); };
 }
 
 void CreatePurchase::_onAddProduct()

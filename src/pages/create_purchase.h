@@ -10,8 +10,8 @@ class Billing;
 
 // A purchase bill put together: one line per picked unit (a scanned unit raises its product's line),
 // plus and minus without a stock check,
-// "Create Product" for a product the shop does not have yet, and "Continue" to park the bill and
-// go to the billing list.
+// "Create Product" for a product the shop does not have yet, "Scan barcode" for the picture scanner,
+// and "Continue" to park the bill and go to the billing list.
 class CreatePurchase : public Screen {
     Q_OBJECT
 public:
@@ -23,6 +23,7 @@ public:
     void goBack() override;
 
 private:
+    bill_entry::AddScanned addScanned();
     void _onAddProduct();
     QCoro::Task<> _onCreateProduct();
     void _onAdd(std::size_t line);

@@ -287,17 +287,20 @@ TEST_F(ScanToBillTest, KeysTypedAtAPersonsPaceStayAsTypedAndLookNothingUp)
 TEST_F(ScanToBillTest, TheScanBarcodeButtonLooksUpThePictureScannersCode)
 {
     auto& scanner = installRecorder<RecordingBarcodeScanner, BarcodeScanner>();
-    scanner.answer = "8901234";
-    Screen* entry = openEntry(entryKinds[0]);
-    QTest::mouseClick(findByAccessibleName<QPushButton>("Scan barcode", entry), Qt::LeftButton);
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return billLines() == QStringList{"Tea × 1"}; }));
-    EXPECT_EQ(scanner.scans, 1);
-    scanner.answer.clear(); // cancelled
-    QTest::mouseClick(findByAccessibleName<QPushButton>("Scan barcode", entry), Qt::LeftButton);
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return scanner.scans == 2; }));
-    waitUntilRepliesRead();
-    EXPECT_EQ(barcodeLookups("8901234"), 1);
-    EXPECT_EQ(billLines(), QStringList{"Tea × 1"});
+    for (const EntryKind& kind : entryKinds) {
+        SCOPED_TRACE(kind.route);
+        Screen* entry = openEntry(kind);
+        scanner.answer = "8901234";
+        QTest::mouseClick(findByAccessibleName<QPushButton>("Scan barcode", entry), Qt::LeftButton);
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return billLines() == QStringList{"Tea × 1"}; }));
+        scanner.answer.clear(); // cancelled
+        const int scansBefore = scanner.scans;
+        QTest::mouseClick(findByAccessibleName<QPushButton>("Scan barcode", entry), Qt::LeftButton);
+        ASSERT_TRUE(TestWindow::waitUntil([&] { return scanner.scans == scansBefore + 1; }));
+        waitUntilRepliesRead();
+        EXPECT_EQ(barcodeLookups("8901234"), 1);
+        EXPECT_EQ(billLines(), QStringList{"Tea × 1"});
+    }
 }
 
 TEST_F(ScanToBillTest, TheProductEditorKeepsAScannedCodeAndSavesOnlyOnAPersonsEnter)
