@@ -9,6 +9,7 @@
 #include "controls/bill_lines_view.h"
 #include "controls/button_row_layout.h"
 #include "controls/choice_dialog.h"
+#include "controls/custom_button.h"
 #include "controls/top_bar.h"
 #include "conventions/number_text.h"
 #include "models/route_arguments.h"
@@ -63,6 +64,14 @@ QCoro::Task<> offerNewProduct(Screen* screen, QString code)
     co_await tasks::whileAlive(screen, stack->push(route, std::move(fresh)));
 }
 
+// The picture scanner's code, then as a scan.
+QCoro::Task<> scanPicture(Screen* screen, BillLinesView* lines, bill_entry::AddScanned add)
+{
+    const QString code = co_await tasks::whileAlive(screen, locator.get<BarcodeScanner>().scanBarcode());
+    if (!code.isEmpty())
+        co_await tasks::whileAlive(screen, bill_entry::lookUpScanned(screen, lines, code, std::move(add)));
+}
+
 } // namespace
 
 namespace bill_entry {
@@ -106,18 +115,16 @@ QCoro::Task<> addPicks(Screen* screen, OrderType kind, BillLinesView* lines,
     lines->redraw();
 }
 
-void takeScans(Screen* screen, BillLinesView* lines, AddScanned add)
+QWidget* scanning(Screen* screen, BillLinesView* lines, const QMargins& padding, AddScanned add)
 {
     ScanWatcher::of().takeScansOn(screen, [screen, lines, add](const QString& code) {
         tasks::runFor(screen, lookUpScanned(screen, lines, code, add));
     });
-}
-
-QCoro::Task<> scanPicture(Screen* screen, BillLinesView* lines, AddScanned add)
-{
-    const QString code = co_await tasks::whileAlive(screen, locator.get<BarcodeScanner>().scanBarcode());
-    if (!code.isEmpty())
-        co_await tasks::whileAlive(screen, lookUpScanned(screen, lines, code, std::move(add)));
+    return new CustomButton(
+        {.title = QStringLiteral("Scan barcode"),
+         .padding = padding,
+         .type = ButtonType::outlined,
+         .onPressed = [screen, lines, add] { tasks::runFor(screen, scanPicture(screen, lines, add)); }});
 }
 
 QCoro::Task<> lookUpScanned(Screen* screen, BillLinesView* lines, QString code, AddScanned add)

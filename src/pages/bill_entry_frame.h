@@ -4,6 +4,7 @@
 #include "models/product_picks.h"
 #include "models/input/order_input.h"
 
+#include <QMargins>
 #include <QString>
 #include <functional>
 #include <qcoro/qcorotask.h>
@@ -28,10 +29,9 @@ QCoro::Task<> addPicks(Screen* screen, OrderType kind, BillLinesView* lines,
 // One unit of a scanned product for the bill; the screen's rule says what changed and what to tell.
 using AddScanned = std::function<PickOutcome(const ProductRef&)>;
 
-// Hands each code a barcode scanner types while `screen` shows (from anywhere on it) to lookUpScanned.
-void takeScans(Screen* screen, BillLinesView* lines, AddScanned add);
-// The picture scanner's code ("Scan barcode"), then as lookUpScanned.
-QCoro::Task<> scanPicture(Screen* screen, BillLinesView* lines, AddScanned add);
+// Takes the codes a barcode scanner types while `screen` shows, from anywhere on it, and makes the
+// screen's "Scan barcode" button for the picture scanner; each code goes to lookUpScanned.
+QWidget* scanning(Screen* screen, BillLinesView* lines, const QMargins& padding, AddScanned add);
 // Looks `code` up and hands the one product it names to `add`, then shows its notices and the lines.
 // An unknown code gets one notice "No product with barcode <code>" and the offer "Create product"
 // (the product editor with the barcode filled in); a code of several products, a choice of them.

@@ -25,17 +25,8 @@ CreatePurchase::CreatePurchase(std::optional<BillingPageArgs> args, Billing& bil
                            .padding = padding,
                            .type = ButtonType::outlined,
                            .onPressed = [this] { tasks::runFor(this, _onCreateProduct()); }}),
-         new CustomButton(
-             {.title = QStringLiteral("Scan barcode"),
-              .padding = padding,
-              .type = ButtonType::outlined,
-              .onPressed = [this] { tasks::runFor(this, bill_entry::scanPicture(this, m_lines, addScanned())); }})});
-    bill_entry::takeScans(this, m_lines, addScanned());
-}
-
-bill_entry::AddScanned CreatePurchase::addScanned()
-{
-    return [this](const ProductRef& product) { return m_entry.addScanned(product); };
+         bill_entry::scanning(this, m_lines, padding,
+                              [this](const ProductRef& product) { return m_entry.addScanned(product); })});
 }
 
 void CreatePurchase::_onAddProduct()

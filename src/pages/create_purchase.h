@@ -23,7 +23,6 @@ public:
     void goBack() override;
 
 private:
-    bill_entry::AddScanned addScanned();
     void _onAddProduct();
     QCoro::Task<> _onCreateProduct();
     void _onAdd(std::size_t line);

@@ -33,17 +33,8 @@ CreateSale::CreateSale(std::optional<BillingPageArgs> args, Billing& billing, Ko
         {new CustomButton(
              {.title = QStringLiteral("Add manually"), .padding = padding, .onPressed = [this] { _onAddManually(); }}),
          new CustomContinueButton({.onPressed = [this] { _onContinue(); }}),
-         new CustomButton(
-             {.title = QStringLiteral("Scan barcode"),
-              .padding = padding,
-              .type = ButtonType::outlined,
-              .onPressed = [this] { tasks::runFor(this, bill_entry::scanPicture(this, m_lines, addScanned())); }})});
-    bill_entry::takeScans(this, m_lines, addScanned());
-}
-
-bill_entry::AddScanned CreateSale::addScanned()
-{
-    return [this](const ProductRef& product) { return m_entry.addScanned(product, m_waiting); };
+         bill_entry::scanning(this, m_lines, padding,
+                              [this](const ProductRef& product) { return m_entry.addScanned(product, m_waiting); })});
 }
 
 void CreateSale::_onAddManually()

@@ -25,7 +25,6 @@ public:
     void goBack() override;
 
 private:
-    bill_entry::AddScanned addScanned();
     void _onAddManually();
     void _onAdd(std::size_t line);
     void _onRemove(std::size_t line);
