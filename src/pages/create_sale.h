@@ -1,6 +1,5 @@
 #pragma once
 #include "app/screen.h"
-#include "pages/bill_entry_frame.h"
 #include "stores/bill_entry.h"
 
 #include <qcoro/qcorotask.h>
