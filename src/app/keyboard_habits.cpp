@@ -1,5 +1,7 @@
 #include "app/keyboard_habits.h"
 
+#include "app/scan_watcher.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,7 +19,8 @@ protected:
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (!enter || key->isAutoRepeat() || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if (!enter || key->isAutoRepeat() || ScanWatcher::of().endsScan(key)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         auto* button = qobject_cast<QAbstractButton*>(watched);
         if (!button || button != QApplication::focusWidget() || button->isCheckable() || !button->isEnabled())
@@ -32,4 +35,5 @@ protected:
 void installKeyboardHabits(QApplication& app)
 {
     app.installEventFilter(new EnterPressesButtons(&app));
+    ScanWatcher::of(); // installed last, so it reads each key before the habits above
 }

@@ -1,5 +1,7 @@
 #include "controls/form.h"
 
+#include "app/scan_watcher.h"
+
 #include <QVBoxLayout>
 #include "controls/custom_button.h"
 #include "controls/form_field.h"
@@ -62,11 +64,12 @@ Form* Form::around(const QWidget* widget)
     return nullptr;
 }
 
-// Enter rises here from a field that did not take it (a text box, a drop-down, a PIN entry).
+// Enter rises here from a field that did not take it (a text box, a drop-down, a PIN entry). The
+// Enter a barcode scanner ends its code with leaves the code in the field and saves nothing.
 void Form::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (enter && !ScanWatcher::of().endsScan(event) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (CustomButton* button = mainButton()) {
             button->click();
             return;

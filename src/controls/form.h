@@ -8,7 +8,7 @@ class FormField;
 
 // The container of a screen's fields. Its fields are the FormField widgets inside it that
 // are not hidden and not inside a nested Form; save and validate reach each of them.
-// Enter in one of its fields presses its main button.
+// Enter in one of its fields presses its main button, unless a barcode scanner typed it.
 class Form : public QWidget {
     Q_OBJECT
 public:

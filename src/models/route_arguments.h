@@ -15,6 +15,11 @@ struct ProductListPageArgs {
     std::vector<OrderItemInput> orderItems; // the caller's bill lines, for their stock figures
 };
 
+// "/create-product" for a new product with a scanned barcode no product has yet.
+struct NewProductArgs {
+    QString barcode;
+};
+
 // "/create_sale" and "/create_purchase": a parked bill reopened; no argument means a new, empty bill.
 struct BillingPageArgs {
     QString billId;

@@ -67,6 +67,12 @@ CreateProduct::CreateProduct(std::optional<QString> id, QWidget* parent)
     m_cubit->gst();
 }
 
+CreateProduct::CreateProduct(const NewProductArgs& fresh, QWidget* parent) : CreateProduct(std::nullopt, parent)
+{
+    m_form.barCode = fresh.barcode;
+    _redraw();
+}
+
 CreateProduct::~CreateProduct()
 {
     m_cubit->close();

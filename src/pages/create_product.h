@@ -1,6 +1,7 @@
 #pragma once
 #include "app/screen.h"
 #include "models/input/product_form_input.h"
+#include "models/route_arguments.h"
 #include "state/product_cubit.h"
 
 #include <memory>
@@ -24,6 +25,8 @@ class CreateProduct : public Screen {
     Q_OBJECT
 public:
     explicit CreateProduct(std::optional<QString> id = std::nullopt, QWidget* parent = nullptr);
+    // A new product with the barcode filled in.
+    explicit CreateProduct(const NewProductArgs& fresh, QWidget* parent = nullptr);
     ~CreateProduct() override;
 
     // The product being edited, as the next save would send it.

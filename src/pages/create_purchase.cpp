@@ -24,7 +24,9 @@ CreatePurchase::CreatePurchase(std::optional<BillingPageArgs> args, Billing& bil
          new CustomButton({.title = QStringLiteral("Create Product"),
                            .padding = padding,
                            .type = ButtonType::outlined,
-                           .onPressed = [this] { tasks::runFor(this, _onCreateProduct()); }})});
+                           .onPressed = [this] { tasks::runFor(this, _onCreateProduct()); }}),
+         bill_entry::scanning(this, m_lines, padding,
+                              [this](const ProductRef& product) { return m_entry.addScanned(product); })});
 }
 
 void CreatePurchase::_onAddProduct()

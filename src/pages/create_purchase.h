@@ -7,9 +7,10 @@
 class BillLinesView;
 class Billing;
 
-// A purchase bill put together: one line per picked unit, plus and minus without a stock check,
-// "Create Product" for a product the shop does not have yet, and "Continue" to park the bill and
-// go to the billing list.
+// A purchase bill put together: one line per picked unit (a scanned unit raises its product's line),
+// plus and minus without a stock check,
+// "Create Product" for a product the shop does not have yet, "Scan barcode" for the picture scanner,
+// and "Continue" to park the bill and go to the billing list.
 class CreatePurchase : public Screen {
     Q_OBJECT
 public:

@@ -14,11 +14,13 @@
 
 #include <QPointer>
 
-CreateSale::CreateSale(std::optional<BillingPageArgs> args, Billing& billing, KotCubit& kitchen, QWidget* parent)
+CreateSale::CreateSale(std::optional<BillingPageArgs> args, Billing& billing, KotCubit& kitchen, WaitingUnits waiting,
+                       QWidget* parent)
     : Screen(parent)
     , m_entry(args)
     , m_billing(billing)
     , m_kitchen(kitchen)
+    , m_waiting(std::move(waiting))
     , m_lines(
           new BillLinesView(OrderType::sale, m_entry.orderInput().orderItems,
                             {.add = [this](std::size_t line) { _onAdd(line); },
@@ -31,10 +33,8 @@ CreateSale::CreateSale(std::optional<BillingPageArgs> args, Billing& billing, Ko
         {new CustomButton(
              {.title = QStringLiteral("Add manually"), .padding = padding, .onPressed = [this] { _onAddManually(); }}),
          new CustomContinueButton({.onPressed = [this] { _onContinue(); }}),
-         new CustomButton({.title = QStringLiteral("Scan barcode"),
-                           .padding = padding,
-                           .type = ButtonType::outlined,
-                           .onPressed = [] {}})});
+         bill_entry::scanning(this, m_lines, padding,
+                              [this](const ProductRef& product) { return m_entry.addScanned(product, m_waiting); })});
 }
 
 void CreateSale::_onAddManually()

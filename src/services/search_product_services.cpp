@@ -26,8 +26,18 @@ QCoro::Task<ProductList> SearchProductServices::allproduct(int page)
 
 QCoro::Task<ProductList> SearchProductServices::searchproduct(QString keyword)
 {
+    co_return co_await inventoriesWhere(QStringLiteral("keyword"), std::move(keyword));
+}
+
+QCoro::Task<ProductList> SearchProductServices::withBarcode(QString barcode)
+{
+    co_return co_await inventoriesWhere(QStringLiteral("barcode"), std::move(barcode));
+}
+
+QCoro::Task<ProductList> SearchProductServices::inventoriesWhere(QString name, QString value)
+{
     const QString path = QStringLiteral("/inventory/me");
-    ApiV1Service::QueryParameters query{{QStringLiteral("keyword"), keyword}};
+    ApiV1Service::QueryParameters query{{std::move(name), std::move(value)}};
     const api::Reply reply = co_await ApiV1Service().getRequest(path, std::move(query));
     co_return readInventories(reply.body);
 }

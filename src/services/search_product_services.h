@@ -12,4 +12,10 @@ public:
     QCoro::Task<ProductList> allproduct(int page);
     // GET "/inventory/me?keyword=".
     QCoro::Task<ProductList> searchproduct(QString keyword);
+    // GET "/inventory/me?barcode=": the shop's products with exactly this barcode.
+    QCoro::Task<ProductList> withBarcode(QString barcode);
+
+private:
+    // GET "/inventory/me" with the one query parameter `name`=`value`.
+    QCoro::Task<ProductList> inventoriesWhere(QString name, QString value);
 };

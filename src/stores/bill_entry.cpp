@@ -37,6 +37,26 @@ void lowerLine(std::vector<OrderItemInput>& lines, std::size_t line)
         --lines[line].quantity;
 }
 
+// The line of the product with this id, if the bill has one.
+std::optional<std::size_t> lineOf(const std::vector<OrderItemInput>& lines, const Product& product)
+{
+    const auto found = std::find_if(lines.begin(), lines.end(), [&](const OrderItemInput& line) {
+        return idText(*line.product) == idText(product);
+    });
+    return found == lines.end() ? std::nullopt : std::optional<std::size_t>(std::size_t(found - lines.begin()));
+}
+
+// One unit of `product` picked as the product list picks it for a bill of these lines.
+ProductPicks pickedOnce(OrderType kind, const std::vector<OrderItemInput>& lines, const ProductRef& product,
+                        const WaitingUnits& waiting, PickOutcome& outcome)
+{
+    ProductPicks picks(kind, lines, waiting);
+    ProductList read{product};
+    picks.takeIn(read);
+    outcome = picks.oneMore(read.front());
+    return picks;
+}
+
 } // namespace
 
 std::vector<std::pair<QString, int>> CountNoOfitemIsList(ProductList& products)
@@ -91,6 +111,20 @@ bool SaleEntry::onAdd(std::size_t line)
     return true;
 }
 
+PickOutcome SaleEntry::addScanned(const ProductRef& product, const WaitingUnits& waiting)
+{
+    if (const std::optional<std::size_t> line = lineOf(lines(), *product)) {
+        if (onAdd(*line))
+            return {.changed = true};
+        return {.notices = {{NoticeKind::info, QStringLiteral("Quantity not available")}}};
+    }
+    PickOutcome outcome;
+    const ProductPicks picks = pickedOnce(OrderType::sale, lines(), product, waiting, outcome);
+    if (outcome.changed)
+        addPicked(picks.units());
+    return outcome;
+}
+
 void SaleEntry::onRemove(std::size_t line, KotCubit& kitchen)
 {
     const ProductRef product = lines()[line].product;
@@ -136,6 +170,19 @@ void PurchaseEntry::onAdd(std::size_t line)
 {
     ++lines()[line].quantity;
     m_unparked = true;
+}
+
+PickOutcome PurchaseEntry::addScanned(const ProductRef& product)
+{
+    if (const std::optional<std::size_t> line = lineOf(lines(), *product)) {
+        onAdd(*line);
+        return {.changed = true};
+    }
+    PickOutcome outcome;
+    const ProductPicks picks = pickedOnce(OrderType::purchase, lines(), product, {}, outcome);
+    if (outcome.changed)
+        addPicked(picks.units());
+    return outcome;
 }
 
 void PurchaseEntry::onRemove(std::size_t line)

@@ -1,6 +1,7 @@
 #pragma once
 #include "models/input/order_input.h"
 #include "models/product.h"
+#include "models/product_picks.h"
 #include "models/route_arguments.h"
 
 #include <QString>
@@ -38,6 +39,9 @@ public:
     void addPicked(ProductList picked);
     // Raises the line by one unit; false (nothing changed) when the stock figure has no unit left.
     bool onAdd(std::size_t line);
+    // One unit of a scanned product: its line raised as by plus, else the unit picked as on the
+    // product list (its stock figure less the units `waiting` on this till, no unit without stock).
+    PickOutcome addScanned(const ProductRef& product, const WaitingUnits& waiting);
     // Lowers the line by one unit (removing it at its last), also on the bill's kitchen ticket.
     void onRemove(std::size_t line, KotCubit& kitchen);
     // Parks a bill that has lines under its id (the date-time key of `now` for a new bill) and hands
@@ -65,6 +69,8 @@ public:
 
     void addPicked(const ProductList& picked);
     void onAdd(std::size_t line);
+    // One unit of a scanned product: its line raised as by plus, else a line picked as on the product list.
+    PickOutcome addScanned(const ProductRef& product);
     void onRemove(std::size_t line);
     // Parks a bill that has lines; a new bill gets the date-time key of `now` the first time.
     void park(Billing& billing, Clock::time_point now);

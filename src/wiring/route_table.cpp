@@ -30,6 +30,13 @@ namespace {
 
 using Builder = std::function<Screen*(const std::any&)>;
 
+// The units of sales this till keeps for sending, by product id.
+WaitingUnits waitingOnThisTill()
+{
+    const Outbox& outbox = AppScope::of().outbox();
+    return [&outbox](const QString& id) { return waitingUnits(outbox.entries(), id); };
+}
+
 Screen* splash(const std::any&)
 {
     return new SplashScreen;
@@ -51,6 +58,8 @@ const std::vector<std::pair<QString, Builder>>& routes()
          [](const std::any& arg) -> Screen* {
              if (!arg.has_value())
                  return new CreateProduct;
+             if (const auto* fresh = routeArgument<NewProductArgs>(arg))
+                 return new CreateProduct(*fresh);
              const QString* id = routeArgument<QString>(arg);
              return id ? new CreateProduct(*id) : nullptr;
          }},
@@ -58,10 +67,7 @@ const std::vector<std::pair<QString, Builder>>& routes()
         {"/search-product-list-screen",
          [](const std::any& arg) -> Screen* {
              const auto* args = routeArgument<ProductListPageArgs>(arg);
-             const Outbox& outbox = AppScope::of().outbox();
-             return args ? new SearchProductListScreen(
-                        *args, [&outbox](const QString& id) { return waitingUnits(outbox.entries(), id); })
-                         : nullptr;
+             return args ? new SearchProductListScreen(*args, waitingOnThisTill()) : nullptr;
          }},
         {"/reports_page", [](const std::any&) -> Screen* { return new ReportsPage; }},
         {"/printers", [](const std::any&) -> Screen* { return new PrintersPage; }},
@@ -81,10 +87,12 @@ const std::vector<std::pair<QString, Builder>>& routes()
          }},
         {"/create_sale",
          [](const std::any& arg) -> Screen* {
+             const WaitingUnits waiting = waitingOnThisTill();
              if (!arg.has_value())
-                 return new CreateSale(std::nullopt, AppScope::of().billing(), AppScope::of().kotCubit());
+                 return new CreateSale(std::nullopt, AppScope::of().billing(), AppScope::of().kotCubit(), waiting);
              const auto* args = routeArgument<BillingPageArgs>(arg);
-             return args ? new CreateSale(*args, AppScope::of().billing(), AppScope::of().kotCubit()) : nullptr;
+             return args ? new CreateSale(*args, AppScope::of().billing(), AppScope::of().kotCubit(), waiting)
+                         : nullptr;
          }},
         {"/create_purchase",
          [](const std::any& arg) -> Screen* {
@@ -96,10 +104,9 @@ const std::vector<std::pair<QString, Builder>>& routes()
         {"/checkout",
          [](const std::any& arg) -> Screen* {
              const auto* args = routeArgument<CheckoutPageArgs>(arg);
-             return args && args->orderInput
-                 ? new CheckoutPage(*args, AppScope::of().billing(), AppScope::of().outbox(),
-                                    AppScope::of().tillPrinting())
-                 : nullptr;
+             return args && args->orderInput ? new CheckoutPage(*args, AppScope::of().billing(),
+                                                                AppScope::of().outbox(), AppScope::of().tillPrinting())
+                                             : nullptr;
          }},
         {"/party_credit",
          [](const std::any& arg) -> Screen* {
@@ -118,7 +125,7 @@ const std::vector<std::pair<QString, Builder>>& routes()
          [](const std::any& arg) -> Screen* {
              const auto* kind = routeArgument<OrderType>(arg);
              return kind ? new BillingListScreen(*kind, AppScope::of().billing(), AppScope::of().kotCubit(),
-                                                AppScope::of().tillPrinting())
+                                                 AppScope::of().tillPrinting())
                          : nullptr;
          }},
         {"set-pin",

@@ -165,7 +165,7 @@ TEST_F(SmallWindow, TheWindowCannotBeMadeSmallerThanItsLayoutsAllow)
     EXPECT_EQ(cutWidgets(&app).join("; ").toStdString(), "");
 }
 
-// The three buttons under a bill: whole, apart and inside the window at the smallest and a large size,
+// The buttons under a bill: whole, apart and inside the window at the smallest and a large size,
 // each at its full width of 300 where there is room for it.
 TEST_F(SmallWindow, TheBillButtonsShowWholeApartAndInsideTheWindowAtEverySize)
 {
@@ -175,7 +175,7 @@ TEST_F(SmallWindow, TheBillButtonsShowWholeApartAndInsideTheWindowAtEverySize)
     };
     const Screen screens[] = {
         {"/create_sale", {"Add manually", "Continue", "Scan barcode"}},
-        {"/create_purchase", {"Add Product", "Continue", "Create Product"}},
+        {"/create_purchase", {"Add Product", "Continue", "Create Product", "Scan barcode"}},
     };
     for (const QSize size : {MyApp::minimumWindowSize, QSize(1280, 800)}) {
         window.navigator.resize(size);

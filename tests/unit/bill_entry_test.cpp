@@ -278,3 +278,37 @@ TEST(BillEntries, UnparkedLinesAreThoseChangedSinceOpeningOrParking)
         EXPECT_EQ(purchase.hasUnparkedLines(), c.unparked) << "purchase: " << c.what;
     }
 }
+
+TEST(SaleEntry, AScannedUnitIsPickedAsOnTheListThenRaisesItsLineWithinTheStock)
+{
+    SaleEntry entry(std::nullopt);
+    const auto waitingOfB = [](const QString& id) { return id == "B" ? qint64(2) : qint64(0); };
+    const struct {
+        ProductRef scanned;
+        QStringList lines;
+        QString notice; // empty: none
+    } steps[] = {
+        {product("A", 2), {"A×1"}, ""},
+        {product("A", 2), {"A×2"}, ""}, // the product read again: the bill's own line is raised
+        {product("A", 2), {"A×2"}, "Quantity not available"},
+        {product("Z", 0), {"A×2"}, "Item not available"},
+        {product("B", 2), {"A×2"}, "Item not available"}, // both units wait on this till
+        {product("B", 3), {"A×2", "B×1"}, ""},
+    };
+    for (const auto& step : steps) {
+        const PickOutcome outcome = entry.addScanned(step.scanned, waitingOfB);
+        EXPECT_EQ(linesOf(entry.lines()), step.lines) << step.scanned->id->toStdString();
+        EXPECT_EQ(outcome.changed, step.notice.isEmpty());
+        EXPECT_EQ(outcome.notices.empty() ? QString() : outcome.notices.front().second, step.notice);
+    }
+    EXPECT_EQ(idsOf(entry.addedProducts()), QStringList({"A", "A", "B"}));
+    EXPECT_TRUE(entry.hasUnparkedLines());
+}
+
+TEST(PurchaseEntry, AScannedUnitAddsItsLineOnceThenRaisesItWithoutAStockCheck)
+{
+    PurchaseEntry entry(std::nullopt);
+    for (const ProductRef& scanned : {product("R", 0), product("R", 0), product("S", 0), product("R", 0)})
+        EXPECT_TRUE(entry.addScanned(scanned).changed);
+    EXPECT_EQ(linesOf(entry.lines()), QStringList({"R×3", "S×1"}));
+}
