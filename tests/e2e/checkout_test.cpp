@@ -10,6 +10,8 @@
 #include "models/input/party_input.h"
 #include "models/order_report_columns.h"
 #include "platform/printer_settings_store.h"
+#include "platform/table_file.h"
+#include "services/product_import_service.h"
 #include "pages/billing_list_screen.h"
 #include "pages/checkout_page.h"
 #include "pages/create_sale.h"
@@ -32,6 +34,7 @@
 #include "support/core/shop_products.h"
 #include "support/core/shop_server.h"
 #include "support/ui/find_widget.h"
+#include "support/ui/timed_keys.h"
 #include "support/ui/test_window.h"
 
 #include <QAbstractItemView>
@@ -512,4 +515,26 @@ TEST_F(CheckoutEndToEnd, ACashSalesReceiptPrintsWithTheDrawerAndOneThePrinterMis
     EXPECT_TRUE(printedText().contains("Invoice 14032026120200"));
     EXPECT_EQ(reprinted.drawerPulses, 0) << "a UPI sale";
     EXPECT_EQ(window->noticeTexts().back(), "Receipt printed");
+}
+
+TEST_F(CheckoutEndToEnd, AnImportedProductsBarcodeScannedTwiceOnTheSaleEntryIsOneLineOfTwo)
+{
+    const ImportReply imported = awaitTask(importProducts(planImport(readTableFile(":/assets/samples/products.csv")), {}));
+    ASSERT_GT(imported.added, 0);
+    window->navigator.push("/create_sale");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window->top<CreateSale>() != nullptr; }));
+    auto* sale = window->top<CreateSale>();
+    const auto lines = [&] {
+        QStringList shown;
+        for (const OrderItemInput& line : sale->entry().lines())
+            shown << QStringLiteral("%1 × %2").arg(line.product->name.value_or("")).arg(line.quantity);
+        return shown;
+    };
+    TimedKeys keys;
+    keys.scan("8901000000011", sale);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return lines() == QStringList{"Masala Tea 250 g × 1"}; }))
+        << lines().join(", ").toStdString();
+    keys.scan("8901000000011", sale);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return lines() == QStringList{"Masala Tea 250 g × 2"}; }))
+        << lines().join(", ").toStdString();
 }

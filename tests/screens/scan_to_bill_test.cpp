@@ -12,6 +12,7 @@
 #include "support/ui/find_widget.h"
 #include "support/ui/home_screen.h"
 #include "support/ui/test_window.h"
+#include "support/ui/timed_keys.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -126,14 +127,8 @@ protected:
     }
 
     // `text` then Enter, one key every `gapMs`, where the keyboard is (else on the shown screen).
-    void typeKeys(const QString& text, qint64 gapMs)
-    {
-        m_clockMs += 1000; // well apart from whatever was typed before
-        for (const QChar character : text)
-            sendKey(Qt::Key(character.toUpper().unicode()), character, gapMs);
-        sendKey(Qt::Key_Return, QStringLiteral("\r"), gapMs);
-    }
-    void scan(const QString& code) { typeKeys(code, 8); }
+    void typeKeys(const QString& text, qint64 gapMs) { m_keys.type(text, gapMs, window.navigator.top()); }
+    void scan(const QString& code) { m_keys.scan(code, window.navigator.top()); }
 
     // A new bill of the kind, `code` scanned on it, and the dialog of this name that it opens (else null).
     ChoiceDialog* scanToDialog(const EntryKind& kind, const QString& code, const QString& dialogName)
@@ -151,19 +146,7 @@ protected:
     }
 
 private:
-    void sendKey(Qt::Key key, const QString& text, qint64 gapMs)
-    {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.navigator.top();
-        m_clockMs += gapMs;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        press.setTimestamp(quint64(m_clockMs));
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        release.setTimestamp(quint64(m_clockMs));
-        QApplication::sendEvent(target, &release);
-    }
-
-    qint64 m_clockMs = 1'000'000;
+    TimedKeys m_keys;
     qsizetype m_requestsBefore = 0;
 };
 
