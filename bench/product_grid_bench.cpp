@@ -1,16 +1,17 @@
-// The product grid at scale: the time to append one page of 20 products to a shown grid, and the
-// memory the process holds once 10,000 products are loaded. Run offscreen:
+// The product grid at scale: the time to append one page of 20 products to a shown grid and paint
+// its end, page after page up to 100,000 products, and the memory the process holds then. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build-products/bench/product_grid_bench
 #include "controls/product_card_horizontal.h"
 #include "controls/product_grid_model.h"
+#include "controls/product_grid_view.h"
 
 #include "resident_memory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QListView>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
@@ -42,19 +43,17 @@ int main(int argc, char** argv)
     const long before = residentKilobytes();
     ProductGridModel model([](const Product&) { return 0; });
     ProductCardHorizontal cards(true, OrderType::sale);
-    QListView view;
+    ProductGridView view;
     view.setModel(&model);
     view.setItemDelegate(&cards);
-    view.setFlow(QListView::LeftToRight);
-    view.setWrapping(true);
-    view.setResizeMode(QListView::Adjust);
-    view.setUniformItemSizes(true);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view.resize(1280, 800);
     view.show();
     QCoreApplication::processEvents();
 
+    const int pages = argc > 1 ? std::atoi(argv[1]) : 5000; // of 20 products
     std::vector<double> microseconds;
-    for (int number = 1; number <= 500; ++number) {
+    for (int number = 1; number <= pages; ++number) {
         const ProductList products = page(number);
         QElapsedTimer clock;
         clock.start();
@@ -68,6 +67,7 @@ int main(int argc, char** argv)
     std::printf("append a page + layout + paint: median %.0f us, p95 %.0f us, max %.0f us\n",
                 microseconds[microseconds.size() / 2], microseconds[microseconds.size() * 95 / 100],
                 microseconds.back());
-    std::printf("resident memory: %ld kB at start, %ld kB with 10000 products\n", before, residentKilobytes());
+    std::printf("load average: %s", loadAverage().c_str());
+    std::printf("resident memory: %ld kB at start, %ld kB with %zu products\n", before, residentKilobytes(), model.products().size());
     return 0;
 }

@@ -3,11 +3,11 @@
 #include "app/theme.h"
 #include "common/locator.h"
 #include "controls/product_grid_model.h"
+#include "controls/two_column_grid_view.h"
 #include "conventions/number_text.h"
 #include "models/product.h"
 #include "platform/network_image_cache.h"
 
-#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,12 +21,6 @@ QRect rightPart(const QRect& cell)
     return QRect(QPoint(picture.right() + 12, card.top() + 10), QPoint(card.right() - 10, card.bottom() - 10));
 }
 
-QImage croppedToFill(const QImage& image, const QSize& size)
-{
-    const QImage scaled = image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2, size.width(),
-                       size.height());
-}
 
 } // namespace
 
@@ -85,10 +79,22 @@ QList<QPair<QString, QString>> ProductCardHorizontal::rowsOf(const Product& prod
     return rows;
 }
 
+QImage ProductCardHorizontal::filled(const QImage& image, const QSize& size) const
+{
+    const QString key = QStringLiteral("%1 %2x%3").arg(image.cacheKey()).arg(size.width()).arg(size.height());
+    if (const QImage* made = m_filled.object(key))
+        return *made;
+    const QImage scaled = image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    auto* made = new QImage(scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2,
+                                        size.width(), size.height()));
+    m_filled.insert(key, made);
+    return *made;
+}
+
 QSize ProductCardHorizontal::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    const auto* view = qobject_cast<const QListView*>(option.widget);
-    return view && view->gridSize().isValid() ? view->gridSize() : QSize(300, cellHeight);
+    const auto* view = dynamic_cast<const TwoColumnGridView*>(option.widget);
+    return view ? view->cellSize() : QSize(300, cellHeight);
 }
 
 void ProductCardHorizontal::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -133,7 +139,7 @@ void ProductCardHorizontal::paintCard(QPainter* painter, const QRect& cell, cons
     painter->save();
     painter->setClipPath(clip);
     if (!image.isNull())
-        painter->drawImage(picture.topLeft(), croppedToFill(image, picture.size()));
+        painter->drawImage(picture.topLeft(), filled(image, picture.size()));
     painter->restore();
 
     const QRect right = rightPart(cell);

@@ -1,6 +1,8 @@
 #pragma once
 #include "models/order_type.h"
 
+#include <QCache>
+#include <QImage>
 #include <QStyledItemDelegate>
 
 class ProductGridModel;
@@ -42,8 +44,12 @@ Q_SIGNALS:
 
 private:
     void paintCard(QPainter* painter, const QRect& cell, const Product& product, int count) const;
+    // The picture scaled and cropped to fill `size`, made once per picture and size: scaling
+    // every card at every frame would cost a frame's time on its own.
+    QImage filled(const QImage& image, const QSize& size) const;
 
     bool m_selectionMode;
     OrderType m_orderType;
     QImage m_placeholder;
+    mutable QCache<QString, QImage> m_filled{400}; // one entry per picture and size
 };

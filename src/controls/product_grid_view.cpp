@@ -2,7 +2,7 @@
 
 #include "controls/product_card_horizontal.h"
 
-ProductGridView::ProductGridView(QWidget* parent) : TwoColumnListView(ProductCardHorizontal::cellHeight, parent)
+ProductGridView::ProductGridView(QWidget* parent) : TwoColumnGridView(ProductCardHorizontal::cellHeight, parent)
 {}
 
 #include "moc_product_grid_view.cpp"

@@ -11,9 +11,9 @@
 #include "controls/custom_text_field2.h"
 #include "controls/pin_guard.h"
 #include "controls/product_card_horizontal.h"
+#include "controls/product_export_flow.h"
 #include "controls/product_grid_keys.h"
 #include "controls/product_grid_model.h"
-#include "controls/product_export_flow.h"
 #include "controls/product_grid_view.h"
 #include "controls/product_import_flow.h"
 #include "controls/round_plus_button.h"
@@ -26,7 +26,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QMenu>
 #include <QScrollBar>
 #include <QShortcut>
@@ -167,13 +166,16 @@ void SearchProductListScreen::redraw()
 QCoro::Task<bool> SearchProductListScreen::fetchSearchedProducts()
 {
     const int page = m_page;
+    QString after = page > 1 ? m_lastPagedId : QString();
     ProductList products;
     try {
-        products = co_await tasks::whileAlive(this, SearchProductServices().allproduct(page));
+        products = co_await tasks::whileAlive(this, SearchProductServices().allproduct(page, std::move(after)));
     } catch (const std::exception& failure) {
         api::showFailure(failure);
         co_return false;
     }
+    if (!products.empty())
+        m_lastPagedId = products.back()->id.value_or(QString());
     m_picks.takeIn(products); // the new page only: cards already shown may carry this visit's picks
     m_model->append(products);
     redraw();

@@ -9,7 +9,7 @@
 class ProductCubit;
 class ProductGridModel;
 class ProductCardHorizontal;
-class QListView;
+class ProductGridView;
 class QStackedLayout;
 class TextController;
 
@@ -26,7 +26,7 @@ public:
     const ProductList& shownProducts() const;
     const ProductList& pickedProducts() const { return m_picks.units(); }
     int page() const { return m_page; }
-    QListView* grid() const { return m_grid; }
+    ProductGridView* grid() const { return m_grid; }
 
     // Entries of the picked units with this product's id.
     int countNoOfQuatityInArray(const Product& product) const;
@@ -55,6 +55,7 @@ private:
     ProductListPageArgs m_args;
     ProductPicks m_picks;
     int m_page = 1;
+    QString m_lastPagedId; // the last product of the pages read, where the next page starts
     int m_searchesSent = 0;
     int m_searchShown = 0;
     std::unique_ptr<ProductCubit> m_cubit;
@@ -62,6 +63,6 @@ private:
     TextController* m_pinText;
     ProductGridModel* m_model;
     ProductCardHorizontal* m_cards;
-    QListView* m_grid;
+    ProductGridView* m_grid;
     QStackedLayout* m_body;
 };

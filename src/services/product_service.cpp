@@ -4,22 +4,34 @@
 
 // Paths are built before co_await: GCC 12 miscompiles string literals inside a co_await expression.
 
-QCoro::Task<api::Reply> ProductService::getProducts(int page)
+namespace {
+
+ApiV1Service::QueryParameters pageQuery(int page, int limit, const QString& after)
+{
+    ApiV1Service::QueryParameters query{{QStringLiteral("page"), QString::number(page)},
+                                        {QStringLiteral("limit"), QString::number(limit)}};
+    if (!after.isEmpty())
+        query.push_back({QStringLiteral("after"), after});
+    return query;
+}
+
+} // namespace
+
+QCoro::Task<api::Reply> ProductService::getProducts(int page, QString after)
 {
     const QString path = QStringLiteral("/inventory/me");
-    ApiV1Service::QueryParameters query{{QStringLiteral("page"), QString::number(page)},
-                                        {QStringLiteral("limit"), QString::number(pageSize)}};
+    ApiV1Service::QueryParameters query = pageQuery(page, pageSize, after);
     co_return co_await ApiV1Service().getRequest(path, std::move(query));
 }
 
 QCoro::Task<ProductList> ProductService::getAllProducts()
 {
     constexpr int fullPage = 100; // the most the web service sends a page
+    const QString path = QStringLiteral("/inventory/me");
     ProductList all;
     for (int page = 1;; ++page) {
-        ApiV1Service::QueryParameters query{{QString::fromLatin1("page"), QString::number(page)},
-                                            {QString::fromLatin1("limit"), QString::number(fullPage)}};
-        const api::Reply reply = co_await ApiV1Service().getRequest(QString::fromLatin1("/inventory/me"), std::move(query));
+        ApiV1Service::QueryParameters query = pageQuery(page, fullPage, all.empty() ? QString() : all.back()->id.value_or(QString()));
+        const api::Reply reply = co_await ApiV1Service().getRequest(path, std::move(query));
         const ProductList products = readInventories(reply.body);
         all.insert(all.end(), products.begin(), products.end());
         if (int(products.size()) < fullPage)

@@ -11,8 +11,9 @@ class ProductService {
 public:
     static constexpr int pageSize = 20;
 
-    // GET "/inventory/me?page=&limit=20"; the reply's "inventories".
-    QCoro::Task<api::Reply> getProducts(int page);
+    // GET "/inventory/me?page=&limit=20"; the reply's "inventories". `after`, the id of the last
+    // product of the page before, lets the server find the page by key rather than by counting.
+    QCoro::Task<api::Reply> getProducts(int page, QString after = {});
     // Every product of the shop, 100 a request, page after page until a page is not full.
     QCoro::Task<ProductList> getAllProducts();
     // GET "/inventory/" + id; the reply's "inventory".

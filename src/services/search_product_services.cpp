@@ -6,11 +6,11 @@
 #include "services/last_inventory.h"
 #include "services/product_service.h"
 
-QCoro::Task<ProductList> SearchProductServices::allproduct(int page)
+QCoro::Task<ProductList> SearchProductServices::allproduct(int page, QString after)
 {
     std::optional<api::Reply> reply;
     try {
-        reply = co_await ProductService().getProducts(page);
+        reply = co_await ProductService().getProducts(page, std::move(after));
     } catch (const std::exception& error) {
         const std::optional<ProductList> kept
             = api::isUnanswered(error) ? locator.get<LastInventory>().recall(page) : std::nullopt;

@@ -8,8 +8,9 @@
 // (after the error hook's notice); a broken product throws models::ReadError. No status is tested.
 class SearchProductServices {
 public:
-    // GET "/inventory/me?page=&limit=20"; when no answer comes, the page as read last in this run.
-    QCoro::Task<ProductList> allproduct(int page);
+    // GET "/inventory/me?page=&limit=20" (and `after`, the last product id of the page before); when
+    // no answer comes, the page as read last in this run.
+    QCoro::Task<ProductList> allproduct(int page, QString after = {});
     // GET "/inventory/me?keyword=".
     QCoro::Task<ProductList> searchproduct(QString keyword);
     // GET "/inventory/me?barcode=": the shop's products with exactly this barcode.

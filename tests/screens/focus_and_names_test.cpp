@@ -7,6 +7,7 @@
 #include "controls/custom_drop_down_field.h"
 #include "controls/date_picker_dialog.h"
 #include "controls/parties_list_view.h"
+#include "controls/product_grid_view.h"
 #include "controls/toggle_switch.h"
 #include "pages/party_credit_page.h"
 #include "pages/search_product_list_screen.h"
@@ -326,7 +327,7 @@ TEST_F(FocusAndNames, EveryKindOfControlShowsAFocusCueOfAtLeastThreeToOneAgainst
          }},
         {"product grid's current card",
          [&] {
-             QListView* grid = openProducts()->grid();
+             ProductGridView* grid = openProducts()->grid();
              return FocusTarget{grid, grid->model()->index(1, 0)};
          }},
     };

@@ -151,7 +151,7 @@ TEST_F(ProductImportTest, ExportWritesEveryProductInTheColumnsImportReadsBack)
           {"createdAt", "2024-01-05T10:00:00.000Z"}}});
     server.answer("/api/v1/inventory/me?page=1&limit=100",
                   {.body = QByteArray::fromStdString(nlohmann::json{{"inventories", page}}.dump())});
-    server.answer("/api/v1/inventory/me?page=2&limit=100",
+    server.answer("/api/v1/inventory/me?page=2&limit=100&after=p100",
                   {.body = QByteArray::fromStdString(nlohmann::json{{"inventories", last}}.dump())});
 
     chooseFromMenu("Export products");

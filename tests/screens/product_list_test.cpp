@@ -76,7 +76,7 @@ TEST_F(ProductListTest, APageWithABrokenProductLeavesTheGridAsItWasWithANoticeAn
 {
     QStringList broken = numbered("Item", 21, 40);
     broken[7] = ""; // no "createdAt"
-    server.answer("/api/v1/inventory/me?page=2&limit=20", {.body = inventories(broken)});
+    server.answer("/api/v1/inventory/me?page=2&limit=20&after=p20", {.body = inventories(broken)});
     auto* screen = open();
     ProductGridDriver grid(screen);
 
@@ -87,7 +87,7 @@ TEST_F(ProductListTest, APageWithABrokenProductLeavesTheGridAsItWasWithANoticeAn
     EXPECT_EQ(grid.names(), numbered("Item", 1, 20));
     EXPECT_EQ(screen->page(), 1);
 
-    server.answer("/api/v1/inventory/me?page=2&limit=20", {.body = inventories(numbered("Item", 21, 40))});
+    server.answer("/api/v1/inventory/me?page=2&limit=20&after=p20", {.body = inventories(numbered("Item", 21, 40))});
     grid.scrollToEnd();
     ASSERT_TRUE(TestWindow::waitUntil([&] { return grid.names().size() == 40; }));
     EXPECT_EQ(grid.names(), numbered("Item", 1, 40));
@@ -155,7 +155,7 @@ TEST_F(ProductListTest, TheTitleIsBoldAFortyFifthOfTheWindowHeightAndNeverSmalle
 
 TEST_F(ProductListTest, ReadingAnotherPageKeepsTheStockFiguresOfUnitsPickedMeanwhile)
 {
-    server.answer("/api/v1/inventory/me?page=2&limit=20", {.body = inventories(numbered("Item", 21, 40))});
+    server.answer("/api/v1/inventory/me?page=2&limit=20&after=p20", {.body = inventories(numbered("Item", 21, 40))});
     auto onBill = std::make_shared<Product>(Product::fromMap(
         {{"_id", "p1"}, {"name", "Item 01"}, {"quantity", 3}, {"createdAt", "2024-01-05T10:00:00.000Z"}}));
     window.navigator.pushAsOnly(
@@ -203,7 +203,7 @@ TEST_F(ProductListTest, ASearchShowsAPickedProductWithTheStockItsPicksLeftAndPic
 TEST_F(ProductListTest, CardsStandTwoToARowAcrossTheWholeWidthAtAnyWindowSize)
 {
     auto* screen = open();
-    QListView* grid = screen->grid();
+    ProductGridView* grid = screen->grid();
     for (const QSize size : {QSize(1280, 800), QSize(700, 500), QSize(1600, 900)}) {
         window.navigator.resize(size);
         QCoreApplication::processEvents();

@@ -1,12 +1,13 @@
 #pragma once
 // Drives the product grid the way a user does: clicks on a card's parts, its menu, the search box.
 #include "controls/product_card_horizontal.h"
+#include "controls/product_grid_view.h"
 #include "pages/search_product_list_screen.h"
 #include "support/ui/find_widget.h"
 #include "support/ui/test_window.h"
 
 #include <QLineEdit>
-#include <QListView>
+
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -40,7 +41,7 @@ public:
     // Clicks the part of the named product's card that `part` picks out of its cell.
     bool click(const QString& name, QRect (*part)(const QRect&)) const
     {
-        QListView* grid = m_screen->grid();
+        ProductGridView* grid = m_screen->grid();
         const QModelIndex index = grid->model()->index(rowOf(name), 0);
         if (!index.isValid())
             return false;
