@@ -30,6 +30,39 @@ ReadTable readPlan(const QString& path)
     }
 }
 
+// A modal progress bar over its owner, closed when this goes.
+class RowProgress {
+public:
+    RowProgress(QWidget* owner, const QString& label, const QString& name, int rows)
+        : m_dialog(new QProgressDialog(label, QString(), 0, rows, owner))
+    {
+        m_dialog->setObjectName(name);
+        m_dialog->setAccessibleName(label);
+        m_dialog->setWindowModality(Qt::WindowModal);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setValue(0);
+    }
+    ~RowProgress()
+    {
+        if (m_dialog)
+            m_dialog->deleteLater();
+    }
+    RowProgress(const RowProgress&) = delete;
+    RowProgress& operator=(const RowProgress&) = delete;
+
+    // Shows `done` rows of the whole, while the bar is there.
+    std::function<void(int)> reporter() const
+    {
+        return [dialog = m_dialog](int done) {
+            if (dialog)
+                dialog->setValue(done);
+        };
+    }
+
+private:
+    QPointer<QProgressDialog> m_dialog; // gone with its owner otherwise
+};
+
 QString outcomeWords(const ImportReply& reply)
 {
     return QStringLiteral("%1 products added, %2 updated, %3 skipped")
@@ -57,29 +90,23 @@ QCoro::Task<bool> runProductImport(QWidget* owner)
         notices.errorSnackBar(QStringLiteral("The file cannot be imported: %1").arg(*problem));
         co_return false;
     }
+    ImportPlan plan = read.plan;
+    if (plan.validCount() > 0) {
+        const RowProgress checking(owner, QStringLiteral("Checking products"), QStringLiteral("importCheckProgress"),
+                                   plan.validCount());
+        plan = co_await tasks::whileAlive(owner, checkImport(std::move(plan), checking.reporter()));
+    }
     ChoiceDialogOptions preview{.objectName = QStringLiteral("importProductsDialog"),
                                 .title = QStringLiteral("Import products"),
-                                .content = new ProductImportPreview(read.plan),
+                                .content = new ProductImportPreview(plan),
                                 .choices = {QStringLiteral("Cancel"), QStringLiteral("Import")}};
     const QString choice = co_await tasks::whileAlive(owner, choose(owner, std::move(preview)));
-    if (choice != QLatin1String("Import") || read.plan.validCount() == 0)
+    if (choice != QLatin1String("Import") || plan.validCount() == 0)
         co_return false;
 
-    auto* progress = new QProgressDialog(QStringLiteral("Importing products"), QString(), 0, read.plan.validCount(), owner);
-    progress->setObjectName(QStringLiteral("importProgress"));
-    progress->setAccessibleName(QStringLiteral("Importing products"));
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(0);
-    progress->setValue(0);
-    const auto closeProgress = qScopeGuard([progress = QPointer(progress)] { // gone with its owner otherwise
-        if (progress)
-            progress->deleteLater();
-    });
-    std::function<void(int)> showSent = [progress = QPointer(progress)](int sent) { // gone with its owner otherwise
-        if (progress)
-            progress->setValue(sent);
-    };
-    const ImportReply reply = co_await tasks::whileAlive(owner, importProducts(read.plan, std::move(showSent)));
+    const RowProgress importing(owner, QStringLiteral("Importing products"), QStringLiteral("importProgress"),
+                                plan.validCount());
+    const ImportReply reply = co_await tasks::whileAlive(owner, importProducts(std::move(plan), importing.reporter()));
     notices.infoSnackBar(outcomeWords(reply));
     co_return true;
 }

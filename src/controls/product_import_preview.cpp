@@ -3,6 +3,7 @@
 #include "controls/item_table.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
@@ -18,6 +19,26 @@ QString cellOf(const models::json& product, const char* key)
     return found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString::fromStdString(found->dump());
 }
 
+QString actionOf(const ImportRow& row)
+{
+    if (row.problem)
+        return QStringLiteral("Skip");
+    return row.updates ? QStringLiteral("Update") : QStringLiteral("Add");
+}
+
+// A titled list of rows' words, or nothing when there are none.
+void addRowList(QVBoxLayout& layout, const QString& title, const QString& objectName, const QStringList& rows)
+{
+    if (rows.isEmpty())
+        return;
+    auto* list = new QListWidget;
+    list->setObjectName(objectName);
+    list->setAccessibleName(title);
+    list->addItems(rows);
+    layout.addWidget(new QLabel(title));
+    layout.addWidget(list);
+}
+
 } // namespace
 
 ProductImportPreview::ProductImportPreview(const ImportPlan& plan, QWidget* parent) : QWidget(parent)
@@ -29,15 +50,16 @@ ProductImportPreview::ProductImportPreview(const ImportPlan& plan, QWidget* pare
 
     auto* table = new QTableWidget(this);
     item_table::setUp(*table, QStringLiteral("importPreview"), QStringLiteral("First rows"),
-                      {QStringLiteral("Row"), QStringLiteral("Name"), QStringLiteral("Selling price"),
-                       QStringLiteral("Barcode"), QStringLiteral("Problem")},
+                      {QStringLiteral("Row"), QStringLiteral("Action"), QStringLiteral("Name"),
+                       QStringLiteral("Selling price"), QStringLiteral("Barcode"), QStringLiteral("Problem")},
                       640);
     const int rows = std::min<int>(shownRows, int(plan.rows.size()));
     table->setRowCount(rows);
     for (int index = 0; index < rows; ++index) {
         const ImportRow& row = plan.rows[std::size_t(index)];
         item_table::setCells(*table, index,
-                             {QString::number(row.row), cellOf(row.product, "name"), cellOf(row.product, "sellingPrice"),
+                             {QString::number(row.row), actionOf(row), cellOf(row.product, "name"),
+                              cellOf(row.product, "sellingPrice"),
                               cellOf(row.product, "barCode"), row.problem.value_or(QString())});
     }
     table->resizeColumnsToContents();
@@ -45,17 +67,24 @@ ProductImportPreview::ProductImportPreview(const ImportPlan& plan, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(summary);
-    layout->addWidget(table);
-    if (refused > 0) {
-        auto* problems = new QListWidget(this);
-        problems->setObjectName(QStringLiteral("importProblems"));
-        problems->setAccessibleName(QStringLiteral("Rows not imported"));
-        for (const ImportRow& row : plan.rows)
-            if (row.problem)
-                problems->addItem(*row.problem);
-        layout->addWidget(new QLabel(QStringLiteral("Rows not imported"), this));
-        layout->addWidget(problems);
+    const auto updating = std::count_if(plan.rows.begin(), plan.rows.end(),
+                                        [](const ImportRow& row) { return !row.problem && row.updates; });
+    if (updating > 0) {
+        auto* updates = new QLabel(QStringLiteral("%1 of them update products already there").arg(updating), this);
+        updates->setAccessibleName(updates->text());
+        layout->addWidget(updates);
     }
+    layout->addWidget(table);
+    QStringList problems, updates;
+    for (const ImportRow& row : plan.rows) {
+        if (row.problem)
+            problems << *row.problem;
+        else if (row.updates)
+            updates << QStringLiteral("row %1: %2").arg(row.row).arg(cellOf(row.product, "name"));
+    }
+    addRowList(*layout, QStringLiteral("Rows not imported"), QStringLiteral("importProblems"), problems);
+    addRowList(*layout, QStringLiteral("Rows that update a product already there"), QStringLiteral("importUpdates"),
+               updates);
     if (!plan.ignoredColumns.isEmpty())
         layout->addWidget(
             new QLabel(QStringLiteral("Columns left out: %1").arg(plan.ignoredColumns.join(QStringLiteral(", "))), this));

@@ -26,6 +26,7 @@ struct ImportRow {
     int row = 0;
     models::json product;
     std::optional<QString> problem; // "row 17: selling price 'abc' is not a number"
+    bool updates = false; // a product of the same barcode, else name, is already there
 };
 
 // What a table file holds for the import: a problem with the whole table (no header naming the name and

@@ -16,10 +16,13 @@ struct ImportReply {
 // The most products one import request carries.
 constexpr std::size_t importBatchSize = 5000;
 
-// POST "/inventory/import" {"products": [...]} with a key of its own: the web service adds each product, or
-// updates the one of the same barcode (else name), in one transaction. Throws the request's failure.
-QCoro::Task<ImportReply> sendImportBatch(std::vector<ImportRow> rows);
-
-// Every valid row of `plan`, importBatchSize a request, one request after another; `sent` hears how many
-// rows have gone after each. The file's own refusals come first in the reply. Throws the first failure.
+// Every valid row of `plan`, importBatchSize a request (POST "/inventory/import" {"products": [...]}, a key
+// each), one request after another: the web service adds each product, or updates the one of the same
+// barcode (else name), in one transaction a request. `sent` hears how many rows have gone after each. The
+// file's own refusals come first in the reply. Throws the first failure.
 QCoro::Task<ImportReply> importProducts(ImportPlan plan, std::function<void(int sent)> sent);
+
+// What importProducts would do, asked of the web service without storing anything ("dryRun"): the rows it
+// would refuse get its reason as their problem, those that would update a product already there are
+// marked so. `checked` hears how many rows have been checked after each request. Throws the first failure.
+QCoro::Task<ImportPlan> checkImport(ImportPlan plan, std::function<void(int checked)> checked);

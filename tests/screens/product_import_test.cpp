@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -71,9 +72,20 @@ protected:
 
 } // namespace
 
-TEST_F(ProductImportTest, ThePreviewNamesEveryBadRowAndImportSendsTheRestWithOneNotice)
+// The web service's answers to a check ("dryRun") and to the import itself.
+std::function<ScriptedHttpServer::Answer(const ScriptedHttpServer::Received&)> checkThenImport(QByteArray check, QByteArray imported)
 {
-    server.answer(importPath, {.body = R"({"added":1,"updated":1,"skipped":[{"row":2,"message":"barcode taken"}]})"});
+    return [check, imported](const ScriptedHttpServer::Received& request) {
+        const bool dryRun = nlohmann::json::parse(request.body.toStdString()).value("dryRun", false);
+        return ScriptedHttpServer::Answer{.body = dryRun ? check : imported};
+    };
+}
+
+TEST_F(ProductImportTest, ThePreviewNamesEveryBadRowAndEveryUpdateAndImportSendsTheRestWithOneNotice)
+{
+    server.answer(importPath,
+                  checkThenImport(R"({"added":1,"updated":1,"updates":[3],"skipped":[{"row":2,"message":"barcode taken"}]})",
+                                  R"({"added":1,"updated":1,"skipped":[]})"));
     importFile(fileOf("Name;Selling price;Barcode\n"
                       "Masala Tea;120;8901\n"
                       "Rusk;abc;\n"
@@ -82,27 +94,47 @@ TEST_F(ProductImportTest, ThePreviewNamesEveryBadRowAndImportSendsTheRestWithOne
                       "Vada;15;8903\n"));
     QDialog* dialog = preview();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_NE(findByAccessibleName<QLabel>("3 products to import, 2 rows with errors", dialog), nullptr);
+    const auto check = nlohmann::json::parse(server.bodiesSentTo(importPath).value(0).toStdString());
+    EXPECT_EQ(check["dryRun"], true);
+    ASSERT_EQ(check["products"].size(), 3u);
+    EXPECT_EQ(check["products"][1], (nlohmann::json{{"name", "Toor Dal; 1 kg"}, {"sellingPrice", 150}, {"barCode", "8902"}}));
+    EXPECT_NE(findByAccessibleName<QLabel>("2 products to import, 3 rows with errors", dialog), nullptr)
+        << "the row the web service would refuse is counted";
+    EXPECT_NE(findByAccessibleName<QLabel>("1 of them update products already there", dialog), nullptr);
     auto* problems = dialog->findChild<QListWidget*>("importProblems");
     ASSERT_NE(problems, nullptr);
-    ASSERT_EQ(problems->count(), 2);
+    ASSERT_EQ(problems->count(), 3);
     EXPECT_EQ(problems->item(0)->text(), "row 3: selling price 'abc' is not a number");
-    EXPECT_EQ(problems->item(1)->text(), "row 5: the name is empty");
+    EXPECT_EQ(problems->item(1)->text(), "row 4: barcode taken");
+    EXPECT_EQ(problems->item(2)->text(), "row 5: the name is empty");
+    auto* updates = dialog->findChild<QListWidget*>("importUpdates");
+    ASSERT_NE(updates, nullptr);
+    ASSERT_EQ(updates->count(), 1);
+    EXPECT_EQ(updates->item(0)->text(), "row 6: Vada");
+    auto* table = dialog->findChild<QTableWidget*>("importPreview");
+    ASSERT_NE(table, nullptr);
+    QStringList actions;
+    for (int row = 0; row < table->rowCount(); ++row)
+        actions << table->item(row, 1)->text();
+    EXPECT_EQ(actions, QStringList({"Add", "Skip", "Skip", "Skip", "Update"}));
 
     QTest::mouseClick(findByAccessibleName<QPushButton>("Import", dialog), Qt::LeftButton);
-    ASSERT_TRUE(server.waitForRequest(importPath));
-    const auto sent = nlohmann::json::parse(server.bodiesSentTo(importPath).value(0).toStdString());
-    ASSERT_EQ(sent["products"].size(), 3u);
-    EXPECT_EQ(sent["products"][1], (nlohmann::json{{"name", "Toor Dal; 1 kg"}, {"sellingPrice", 150}, {"barCode", "8902"}}));
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return server.bodiesSentTo(importPath).size() == 2; }));
+    const auto sent = nlohmann::json::parse(server.bodiesSentTo(importPath).value(1).toStdString());
+    EXPECT_FALSE(sent.contains("dryRun"));
+    ASSERT_EQ(sent["products"].size(), 2u);
+    EXPECT_EQ(sent["products"][1]["name"], "Vada");
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.noticeTexts().empty(); }));
     EXPECT_EQ(window.noticeTexts(), std::vector<QString>({"1 products added, 1 updated, 3 skipped"}))
-        << "two rows of the file, one the web service refused";
+        << "two rows the file refused, one the web service would";
 }
 
-TEST_F(ProductImportTest, MoreThanFiveThousandRowsGoInTwoRequestsAndCancelSendsNothing)
+TEST_F(ProductImportTest, MoreThanFiveThousandRowsGoInTwoRequestsAndCancelStoresNothing)
 {
-    server.answer(importPath, [](const ScriptedHttpServer::Received& request) {
+    int checks = 0;
+    server.answer(importPath, [&checks](const ScriptedHttpServer::Received& request) {
         const auto body = nlohmann::json::parse(request.body.toStdString());
+        checks += body.value("dryRun", false) ? 1 : 0;
         return ScriptedHttpServer::Answer{
             .body = QByteArray::fromStdString(nlohmann::json{{"added", body["products"].size()}, {"updated", 0}}.dump())};
     });
@@ -115,16 +147,18 @@ TEST_F(ProductImportTest, MoreThanFiveThousandRowsGoInTwoRequestsAndCancelSendsN
     ASSERT_NE(preview(), nullptr);
     QTest::mouseClick(findByAccessibleName<QPushButton>("Cancel", preview()), Qt::LeftButton);
     ASSERT_TRUE(TestWindow::waitUntil([&] { return findWindow<QDialog>("importProductsDialog") == nullptr; }));
-    EXPECT_TRUE(server.bodiesSentTo(importPath).isEmpty());
+    EXPECT_EQ(server.bodiesSentTo(importPath).size(), 2) << "the check's two requests only";
+    EXPECT_EQ(checks, 2);
 
     importFile(path);
     QTest::mouseClick(findByAccessibleName<QPushButton>("Import", preview()), Qt::LeftButton);
     ASSERT_TRUE(TestWindow::waitUntil([&] { return !window.noticeTexts().empty(); }));
     EXPECT_EQ(window.noticeTexts().back(), "5001 products added, 0 updated, 0 skipped");
     const QList<QByteArray> bodies = server.bodiesSentTo(importPath);
-    ASSERT_EQ(bodies.size(), 2);
-    EXPECT_EQ(nlohmann::json::parse(bodies[0].toStdString())["products"].size(), 5000u);
-    EXPECT_EQ(nlohmann::json::parse(bodies[1].toStdString())["products"][0]["name"], "Item 5001");
+    ASSERT_EQ(bodies.size(), 6);
+    EXPECT_EQ(checks, 4);
+    EXPECT_EQ(nlohmann::json::parse(bodies[4].toStdString())["products"].size(), 5000u);
+    EXPECT_EQ(nlohmann::json::parse(bodies[5].toStdString())["products"][0]["name"], "Item 5001");
 }
 
 TEST_F(ProductImportTest, AFileWithoutTheNeededColumnsSaysSoAndSendsNothing)
