@@ -1,5 +1,6 @@
 // Products brought in by the thousand: each row adds a product, or updates the product of the
-// shop with its barcode (without a barcode, with its name in any case).
+// shop with its barcode (without a barcode, with its name in any case). A dry run does the same
+// and rolls it back.
 #include "api.h"
 #include "db.h"
 #include "gst_figures.h"
@@ -65,12 +66,24 @@ ProductFields fieldsOf(const json& form)
     return fields;
 }
 
+// "dryRun": true asks what the rows would do, storing nothing.
+bool isDryRun(const json& body)
+{
+    const auto dryRun = body.find("dryRun");
+    if (dryRun == body.end() || dryRun->is_null())
+        return false;
+    if (!dryRun->is_boolean())
+        fail(400, QStringLiteral("dryRun must be true or false"));
+    return dryRun->get<bool>();
+}
+
 HttpResponse importProducts(Ctx& ctx)
 {
     const json body = ctx.body();
     const auto rows = body.find("products");
     if (rows == body.end() || !rows->is_array())
         fail(400, QStringLiteral("products must be a list"));
+    const bool dryRun = isDryRun(body);
     if (rows->size() > kMaxImportRows)
         fail(413, QStringLiteral("At most %1 products are imported at a time; this request holds %2")
                       .arg(kMaxImportRows)
@@ -78,7 +91,7 @@ HttpResponse importProducts(Ctx& ctx)
     const QString& shopId = ctx.shop().id;
     const qint64 atMs = nowMs();
     qint64 added = 0, updated = 0;
-    json skipped = json::array();
+    json skipped = json::array(), updates = json::array(); // 1-based row numbers
     WriteTx tx;
     for (size_t index = 0; index < rows->size(); ++index) {
         try {
@@ -89,6 +102,7 @@ HttpResponse importProducts(Ctx& ctx)
                 merged.update(form);
                 editProduct(tx.db(), shopId, match->id, fieldsOf(merged), std::nullopt, std::nullopt, atMs);
                 ++updated;
+                updates.push_back(index + 1);
             } else {
                 insertProduct(tx.db(), shopId, fields, std::nullopt, atMs);
                 ++added;
@@ -97,8 +111,13 @@ HttpResponse importProducts(Ctx& ctx)
             skipped.push_back({{"row", index + 1}, {"message", refusal.message.toStdString()}});
         }
     }
-    tx.commit();
-    return reply(200, json{{"success", true}, {"added", added}, {"updated", updated}, {"skipped", skipped}});
+    HttpResponse response = reply(
+        200, json{{"success", true}, {"added", added}, {"updated", updated}, {"updates", updates}, {"skipped", skipped}});
+    if (dryRun)
+        response.keepUnderRequestKey = false; // and the transaction rolls back as it ends
+    else
+        tx.commit();
+    return response;
 }
 
 } // namespace
