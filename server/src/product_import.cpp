@@ -77,6 +77,21 @@ bool isDryRun(const json& body)
     return dryRun->get<bool>();
 }
 
+// PostgreSQL plans from statistics gathered now and then, and its trigram index takes new names
+// into a list of pending ones that every search reads through. After an import both are brought
+// up to date at once (the statistics when the products grew by a tenth or more), so that the
+// searches that follow are planned for the table as it is: not a walk of every product in seq
+// order for a keyword that few names hold.
+void settleAfterImport(Db& db, qint64 added)
+{
+    if (Db::engine() != Engine::Postgres)
+        return;
+    const auto known = db.row(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = 'products'::regclass"));
+    if (!known || known->value(0).toDouble() < 0 || double(added) * 10 >= known->value(0).toDouble())
+        db.execRaw(QStringLiteral("ANALYZE products"));
+    db.row(QStringLiteral("SELECT gin_clean_pending_list(to_regclass('products_name_trigrams'))"));
+}
+
 HttpResponse importProducts(Ctx& ctx)
 {
     const json body = ctx.body();
@@ -113,10 +128,12 @@ HttpResponse importProducts(Ctx& ctx)
     }
     HttpResponse response = reply(
         200, json{{"success", true}, {"added", added}, {"updated", updated}, {"updates", updates}, {"skipped", skipped}});
-    if (dryRun)
+    if (dryRun) {
         response.keepUnderRequestKey = false; // and the transaction rolls back as it ends
-    else
-        tx.commit();
+        return response;
+    }
+    tx.commit();
+    settleAfterImport(tx.db(), added);
     return response;
 }
 
