@@ -159,6 +159,10 @@ TEST_F(ImportTest, FiveThousandRowsAreTakenAndOneMoreIsRefusedWhole)
     ASSERT_EQ(most.status, 200) << most.body.constData();
     EXPECT_EQ(most.data["added"], 5000);
     EXPECT_EQ(productsOf(shop).size(), 5000u);
+    // Every row finds its product again, the last as well as the first.
+    const Reply again = shop.post("/inventory/import", {{"products", rowsOf(5000)}, {"dryRun", true}});
+    EXPECT_EQ(again.data["added"], 0) << again.body.left(200).constData();
+    EXPECT_EQ(again.data["updated"], 5000);
 }
 
 TEST_F(ImportTest, ARepeatedRequestKeyIsAnsweredWithTheFirstReplyAndWritesOnce)
@@ -188,6 +192,7 @@ TEST_F(ImportTest, ADryRunStoresNothingAndAnswersAsTheImportThatFollows)
         {{"name", "coffee"}, {"sellingPrice", 55}}, // 5: row 2's product, by name
         {{"name", "Sugar"}, {"sellingPrice", 45}, {"barCode", "777"}}, // 6: new
         {{"name", "Sugar cubes"}, {"sellingPrice", 46}, {"barCode", "777"}}, // 7: row 6's product, by barcode
+        {{"name", "MASALA TEA 250G"}, {"sellingPrice", 26}}, // 8: row 1's product, by its new name
     });
     auto importOf = [&](bool dryRun) {
         return shop.send("POST", "/inventory/import", json{{"products", rows}, {"dryRun", dryRun}}.dump().c_str(),
@@ -204,14 +209,14 @@ TEST_F(ImportTest, ADryRunStoresNothingAndAnswersAsTheImportThatFollows)
     const std::map<std::string, json> before = productsOf(shop);
 
     const json dry = outcome(importOf(true));
-    EXPECT_EQ(dry, (json{{"added", 2}, {"updated", 4}, {"updates", {1, 4, 5, 7}}, {"skipped", 1}}));
+    EXPECT_EQ(dry, (json{{"added", 2}, {"updated", 5}, {"updates", {1, 4, 5, 7, 8}}, {"skipped", 1}}));
     EXPECT_EQ(productsOf(shop), before); // not even a revision moved
     // The key was not kept: the import under it is done, not refused as another request's.
     EXPECT_EQ(outcome(importOf(false)), dry);
     EXPECT_EQ(productsOf(shop).size(), 4u);
 
     const Reply again = shop.post("/inventory/import", {{"products", rows}, {"dryRun", true}});
-    EXPECT_EQ(outcome(again)["updates"], json({1, 2, 4, 5, 6, 7}));
+    EXPECT_EQ(outcome(again)["updates"], json({1, 2, 4, 5, 6, 7, 8}));
     EXPECT_EQ(shop.post("/inventory/import", {{"products", rows}, {"dryRun", "yes"}}).status, 400);
 }
 
