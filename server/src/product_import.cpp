@@ -147,15 +147,22 @@ bool isDryRun(const json& body)
 // into a list of pending ones that every search reads through. After an import both are brought
 // up to date at once (the statistics when the products grew by a tenth or more), so that the
 // searches that follow are planned for the table as it is: not a walk of every product in seq
-// order for a keyword that few names hold.
-void settleAfterImport(Db& db, qint64 added)
+// order for a keyword that few names hold. Upkeep only: where the database refuses it (a user
+// that does not own the index), the import stands as it is.
+void settleAfterImport(qint64 added)
 {
     if (Db::engine() != Engine::Postgres)
         return;
-    const auto known = db.row(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = 'products'::regclass"));
-    if (!known || known->value(0).toDouble() < 0 || double(added) * 10 >= known->value(0).toDouble())
-        db.execRaw(QStringLiteral("ANALYZE products"));
-    db.row(QStringLiteral("SELECT gin_clean_pending_list(to_regclass('products_name_trigrams'))"));
+    try {
+        WriteTx upkeep; // a savepoint when the import runs under its request key
+        Db& db = upkeep.db();
+        const auto known = db.row(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = 'products'::regclass"));
+        if (!known || known->value(0).toDouble() < 0 || double(added) * 10 >= known->value(0).toDouble())
+            db.execRaw(QStringLiteral("ANALYZE products"));
+        db.row(QStringLiteral("SELECT gin_clean_pending_list(to_regclass('products_name_trigrams'))"));
+        upkeep.commit();
+    } catch (const DbError&) {
+    }
 }
 
 HttpResponse importProducts(Ctx& ctx)
@@ -214,7 +221,7 @@ HttpResponse importProducts(Ctx& ctx)
         return response;
     }
     tx.commit();
-    settleAfterImport(tx.db(), added);
+    settleAfterImport(added);
     return response;
 }
 
