@@ -137,6 +137,13 @@ constexpr Step kSteps[] = {
      " CREATE INDEX IF NOT EXISTS products_name_trigrams ON products USING gin (name_key gin_trgm_ops);"
      " END IF; END $$",
      On::Postgres},
+    // Version 10: the barcode and name indexes answer a shop's first product with that code or
+    // name in seq order by themselves, so that no plan walks all the products in seq order
+    // instead, as PostgreSQL's did on a table filled since its statistics were last gathered.
+    {10, "DROP INDEX IF EXISTS products_barcode"},
+    {10, "CREATE INDEX IF NOT EXISTS products_barcode ON products(shop_id, bar_code, deleted, seq)"},
+    {10, "DROP INDEX IF EXISTS products_name"},
+    {10, "CREATE INDEX IF NOT EXISTS products_name ON products(shop_id, name_key, deleted, seq)"},
 };
 constexpr int kSchemaVersion = std::end(kSteps)[-1].version;
 

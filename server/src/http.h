@@ -45,6 +45,8 @@ struct HttpResponse {
     QList<QPair<QByteArray, QByteArray>> headers;
     // Set: the body comes in parts through this after the head, and `body` is not sent.
     std::shared_ptr<HttpBodyReader> parts;
+    // False: the reply of a request that stored nothing (a dry run), not kept under its request key.
+    bool keepUnderRequestKey = true;
 
     void addHeader(const QByteArray& name, const QByteArray& value) { headers.append({name, value}); }
     static HttpResponse text(int status, const QByteArray& contentType, const QByteArray& body);

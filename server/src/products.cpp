@@ -173,7 +173,8 @@ constexpr qint64 kWholeSearchMax = 500;
 
 // A page of products: its ids and revisions, and its whole rows; all of them, those whose name
 // holds a keyword (on SQLite found through the index of the names' three-letter runs when the
-// keyword has three letters or more), or those with exactly one barcode.
+// keyword has three letters or more), or those with exactly one barcode. A page starts after a
+// seq (0: from the first) and skips an offset.
 enum class PageFilter { All, Name, IndexedName, Barcode };
 struct PageQueries {
     QString revisions, rows;
@@ -183,8 +184,8 @@ const PageQueries& pageQueries(PageFilter filter)
     static const auto make = [](QLatin1String join, QLatin1String condition,
                                 QLatin1String order = QLatin1String("p.seq")) {
         const QString from = QStringLiteral(" FROM products p") + join
-            + QStringLiteral(" WHERE p.shop_id = ? AND p.deleted = 0") + condition + QStringLiteral(" ORDER BY ")
-            + order + QStringLiteral(" LIMIT ? OFFSET ?");
+            + QStringLiteral(" WHERE p.shop_id = ? AND p.deleted = 0") + condition + QStringLiteral(" AND ") + order
+            + QStringLiteral(" > ? ORDER BY ") + order + QStringLiteral(" LIMIT ? OFFSET ?");
         return PageQueries{QStringLiteral("SELECT p.id, p.v") + from,
                            QStringLiteral("SELECT %1").arg(productColumns()) + from};
     };
@@ -222,6 +223,18 @@ QString phraseOf(const QString& keyword)
     return u'"' + QString(keyword).replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
+// The seq of the product a page follows (`after`: the last id of the previous page), when that
+// is one of the shop's products, deleted ones too; otherwise the page number counts.
+std::optional<qint64> cursorSeq(const Ctx& ctx)
+{
+    const QString after = ctx.req.queryValue(QStringLiteral("after"));
+    if (after.isEmpty())
+        return std::nullopt;
+    const auto found = Db::current().row(QStringLiteral("SELECT seq FROM products WHERE id = ? AND shop_id = ?"),
+                                         {after.left(100), ctx.shop().id});
+    return found ? std::optional(found->value(0).toLongLong()) : std::nullopt;
+}
+
 HttpResponse listProducts(Ctx& ctx)
 {
     json paging = json::object();
@@ -245,7 +258,8 @@ HttpResponse listProducts(Ctx& ctx)
         params << containsPattern(keyword);
     if (filter == PageFilter::Barcode)
         params << ctx.req.queryValue(QStringLiteral("barcode"));
-    params << limit << (page - 1) * limit;
+    const std::optional<qint64> after = cursorSeq(ctx);
+    params << after.value_or(0) << limit << (after ? 0 : (page - 1) * limit);
 
     std::string body = R"({"success":true,"page":)" + std::to_string(page) + R"(,"limit":)" + std::to_string(limit)
         + R"(,"inventories":[)";

@@ -92,7 +92,7 @@ HttpResponse runOncePerKey(const Shop& shop, const QString& key, const QByteArra
         return storedReply(*stored);
     }
     const HttpResponse response = handle();
-    if (response.status >= 200 && response.status <= 299)
+    if (response.status >= 200 && response.status <= 299 && response.keepUnderRequestKey)
         db.exec(
             QStringLiteral(
                 "UPDATE request_keys SET status = ?, content_type = ?, body = ? WHERE shop_id = ? AND request_key = ?"),

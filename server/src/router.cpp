@@ -91,9 +91,12 @@ HttpResponse Router::run(const Match& found, const HttpRequest& req, HttpReply e
     const QStringList parts = req.segments.mid(2);
     Ctx ctx{req, found.args, std::nullopt, baseUrlOf(req), std::move(early)};
     return answer(req, [&] {
-        // A read sees one snapshot, from the session to its last row (a write inside ends it).
+        // On SQLite a read sees one snapshot, from the session to its last row (a write inside
+        // ends it), shared with the reads that follow. PostgreSQL gives every statement outside a
+        // transaction a snapshot of its own, where BEGIN and COMMIT would be two more round trips
+        // for the many reads of one statement; the handlers whose reads must agree open their own.
         std::optional<ReadTx> snapshot;
-        if (req.method == "GET")
+        if (req.method == "GET" && Db::engine() == Engine::Sqlite)
             snapshot.emplace();
         if (!match->signedIn)
             return match->handler(ctx);

@@ -159,6 +159,10 @@ TEST_F(ImportTest, FiveThousandRowsAreTakenAndOneMoreIsRefusedWhole)
     ASSERT_EQ(most.status, 200) << most.body.constData();
     EXPECT_EQ(most.data["added"], 5000);
     EXPECT_EQ(productsOf(shop).size(), 5000u);
+    // Every row finds its product again, the last as well as the first.
+    const Reply again = shop.post("/inventory/import", {{"products", rowsOf(5000)}, {"dryRun", true}});
+    EXPECT_EQ(again.data["added"], 0) << again.body.left(200).constData();
+    EXPECT_EQ(again.data["updated"], 5000);
 }
 
 TEST_F(ImportTest, ARepeatedRequestKeyIsAnsweredWithTheFirstReplyAndWritesOnce)
@@ -173,6 +177,47 @@ TEST_F(ImportTest, ARepeatedRequestKeyIsAnsweredWithTheFirstReplyAndWritesOnce)
     EXPECT_EQ(repeat.status, 200);
     EXPECT_EQ(repeat.body, first.body); // "added": 2 again, not "updated": 2
     EXPECT_EQ(productsOf(shop), afterFirst); // not even a revision moved
+}
+
+TEST_F(ImportTest, ADryRunStoresNothingAndAnswersAsTheImportThatFollows)
+{
+    ASSERT_EQ(shop.post("/inventory/new", {{"name", "Masala Tea"}, {"sellingPrice", 20}, {"barCode", "8901"}}).status,
+              201);
+    ASSERT_EQ(shop.post("/inventory/new", {{"name", "Green Tea"}, {"sellingPrice", 30}}).status, 201);
+    const json rows = json::array({
+        {{"name", "Masala Tea 250g"}, {"sellingPrice", 25}, {"barCode", "8901"}}, // 1: by barcode
+        {{"name", "Coffee"}, {"sellingPrice", 50}}, // 2: new
+        {{"name", "Bad"}, {"sellingPrice", "abc"}}, // 3: refused
+        {{"name", "GREEN TEA"}, {"sellingPrice", 35}}, // 4: by name
+        {{"name", "coffee"}, {"sellingPrice", 55}}, // 5: row 2's product, by name
+        {{"name", "Sugar"}, {"sellingPrice", 45}, {"barCode", "777"}}, // 6: new
+        {{"name", "Sugar cubes"}, {"sellingPrice", 46}, {"barCode", "777"}}, // 7: row 6's product, by barcode
+        {{"name", "MASALA TEA 250G"}, {"sellingPrice", 26}}, // 8: row 1's product, by its new name
+    });
+    auto importOf = [&](bool dryRun) {
+        return shop.send("POST", "/inventory/import", json{{"products", rows}, {"dryRun", dryRun}}.dump().c_str(),
+                         "application/json", {{"Idempotency-Key", "import-dry"}});
+    };
+    auto outcome = [](const Reply& reply) {
+        EXPECT_EQ(reply.status, 200) << reply.body.constData();
+        EXPECT_TRUE(reply.header("idempotent-replayed").isEmpty());
+        return json{{"added", reply.data["added"]},
+                    {"updated", reply.data["updated"]},
+                    {"updates", reply.data["updates"]},
+                    {"skipped", reply.data["skipped"].size()}};
+    };
+    const std::map<std::string, json> before = productsOf(shop);
+
+    const json dry = outcome(importOf(true));
+    EXPECT_EQ(dry, (json{{"added", 2}, {"updated", 5}, {"updates", {1, 4, 5, 7, 8}}, {"skipped", 1}}));
+    EXPECT_EQ(productsOf(shop), before); // not even a revision moved
+    // The key was not kept: the import under it is done, not refused as another request's.
+    EXPECT_EQ(outcome(importOf(false)), dry);
+    EXPECT_EQ(productsOf(shop).size(), 4u);
+
+    const Reply again = shop.post("/inventory/import", {{"products", rows}, {"dryRun", true}});
+    EXPECT_EQ(outcome(again)["updates"], json({1, 2, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(shop.post("/inventory/import", {{"products", rows}, {"dryRun", "yes"}}).status, 400);
 }
 
 TEST_F(ImportTest, AnotherShopsProductIsNeverTouched)

@@ -123,7 +123,7 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
     EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}),
               (QStringList{QStringLiteral("products_barcode"), QStringLiteral("products_name"),
                            QStringLiteral("products_page")}));
-    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT version FROM schema_version"}), QStringList{QStringLiteral("9")});
+    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT version FROM schema_version"}), QStringList{QStringLiteral("10")});
 }
 
 } // namespace
