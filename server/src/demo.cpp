@@ -93,7 +93,7 @@ DemoResult ensureDemoShop()
     s.businessName = QStringLiteral("Kestrova Demo Cafe & Store");
     s.phone = QStringLiteral("9812345678");
     s.address = QStringLiteral("14 Tilak Road, Shivaji Nagar, Pune 411005");
-    s.gstin = QStringLiteral("27ABCDE1234F1Z5");
+    s.gstin = QStringLiteral("27AAHCK7788M1ZJ");
     s.taxFile = QStringLiteral("monthly");
     s.demo = true;
     createShop(s);
