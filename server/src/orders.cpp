@@ -136,6 +136,8 @@ OrderIn readOrder(const json& body, const QString& kind)
         order.businessAddress = in::text(body, "businessAddress", 500);
         order.gst = in::text(body, "gst", 20);
         order.placeOfSupply = in::text(body, "placeOfSupply", 2);
+        if (order.placeOfSupply && order.placeOfSupply->trimmed().isEmpty())
+            order.placeOfSupply.reset(); // none chosen: the shop's state
         if (order.placeOfSupply && !isStateCode(*order.placeOfSupply))
             fail(400, QStringLiteral("placeOfSupply must be a two-digit state code: 01 to 38, or 97"));
     }

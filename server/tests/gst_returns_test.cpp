@@ -188,7 +188,7 @@ TEST_F(GstReturnsTest, ASaleKeepsItsPlaceOfSupplyAndABadOneIsRefused)
         json kept;
     };
     const Case cases[] = {
-        {nullptr, 201, "27"}, {"29", 201, "29"},    {"97", 201, "97"},  {"99", 400, nullptr},
+        {nullptr, 201, "27"}, {"", 201, "27"},      {"29", 201, "29"},  {"97", 201, "97"},     {"99", 400, nullptr},
         {"7", 400, nullptr},  {"2A", 400, nullptr}, {29, 400, nullptr}, {"270", 400, nullptr},
     };
     int number = 0;
@@ -204,8 +204,8 @@ TEST_F(GstReturnsTest, ASaleKeepsItsPlaceOfSupplyAndABadOneIsRefused)
     }
     // The reports read it back; a purchase has none.
     const Reply report = shop.get("/report?type=sale");
-    ASSERT_EQ(report.data["sales"].size(), 3u);
-    EXPECT_EQ(report.data["sales"][1]["placeOfSupply"], "29");
+    ASSERT_EQ(report.data["sales"].size(), 4u);
+    EXPECT_EQ(report.data["sales"][2]["placeOfSupply"], "29");
     const json supplier = shop.party(QStringLiteral("Supplier"), "supplier");
     const Reply purchase = shop.post("/purchaseOrder/new",
                                      {{"orderItems", {{{"price", 100}, {"quantity", 1}, {"product", tea["_id"]}}}},
