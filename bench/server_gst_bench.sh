@@ -5,33 +5,17 @@
 # pass of the engine's own command-line client over the same rows (the month's orders joined to
 # their lines), with no HTTP and no JSON.
 #   bench/server_gst_bench.sh [sqlite|postgres]   (default sqlite; ORDERS=30000)
-# KEEP_DB=file (SQLite): the seeded database is kept there, and taken from there when present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-engine=${1:-sqlite}
-build=${KESTROVA_BUILD_DIR:-build}
-server=$build/server/kestrova-server
-orders=${ORDERS:-30000}
-
-bench_email=gst@shop.test
+engine=${1:-sqlite} bench_email=gst@shop.test
+server=${KESTROVA_BUILD_DIR:-build}/server/kestrova-server
 source bench/server_start.sh
-seeded=
-if [ -n "${KEEP_DB:-}" ] && [ -f "$KEEP_DB" ] && [ "$engine" = sqlite ]; then
-  cp "$KEEP_DB" "$db"
-  seeded=yes
-else
-  echo "bench password" | "$server" create-shop --db "$db" --email "$bench_email" --business-name Bench \
-    --gstin 27AAPFU0939F1ZV >/dev/null
-fi
+echo "bench password" | "$server" create-shop --db "$db" --email "$bench_email" --business-name Bench \
+  --gstin 27AAPFU0939F1ZV >/dev/null
 start_server
-if [ -z "$seeded" ]; then
-  start=$(date +%s)
-  python3 bench/server_gst_seed.py "$port" "$token" "$orders"
-  echo "== $engine: seeded $orders orders of 3 lines in $(( $(date +%s) - start )) s"
-  if [ -n "${KEEP_DB:-}" ] && [ "$engine" = sqlite ]; then
-    sqlite3 "$db" "VACUUM INTO '$KEEP_DB'"
-  fi
-fi
+began=$(date +%s)
+python3 bench/server_gst_seed.py "$port" "$token" "${ORDERS:-30000}"
+echo "== $engine: seeded ${ORDERS:-30000} orders of 3 lines in $(( $(date +%s) - began )) s"
 
 period=$(date +%m%Y)
 url="http://127.0.0.1:$port/api/v1/gst/gstr1?period=$period"

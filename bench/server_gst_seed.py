@@ -3,24 +3,16 @@
 Adds 30 products with HSN codes and units (every sixth nil-rated, every ninth without an HSN
 code) and 5 customers, then ORDERS sales of 3 lines each: every tenth to a registered buyer, every
 seventh to another state, every fifth on credit."""
-import http.client
-import json
 import sys
 from concurrent.futures import ThreadPoolExecutor
+from functools import partial
+
+import seed_http
 
 port, token, orders = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
-headers = {"Content-Type": "application/json", "Cookie": "token=" + token}
+post = partial(seed_http.post, token=token)
 buyers = ["27AADCP1234H1ZO", "29AABCI6620K1ZE", "24AAFCM8832N1Z0", "27AAGFH5521R1ZW"]
 units = ["NOS", "KGS", "BOX", "PAC", "BTL"]
-
-
-def post(conn, path, body, status=201):
-    conn.request("POST", path, json.dumps(body), headers)
-    reply = conn.getresponse()
-    data = reply.read()
-    if reply.status != status:
-        sys.exit(f"seeding failed on {path}: {reply.status} {data[:200]!r}")
-    return json.loads(data)
 
 
 def product(i):
@@ -33,14 +25,14 @@ def product(i):
     return body
 
 
-conn = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
+conn = seed_http.connect(port)
 products = [post(conn, "/api/v1/inventory/new", product(i))["inventory"]["_id"] for i in range(30)]
 customers = [post(conn, "/api/v1/party/new", {"name": f"Customer {i}", "type": "customer"})["party"]["_id"]
              for i in range(5)]
 
 
 def seed(worker, workers=4):
-    conn = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
+    conn = seed_http.connect(port)
     for n in range(worker, orders, workers):
         lines = []
         for k in range(3):
@@ -53,7 +45,7 @@ def seed(worker, workers=4):
         body = {"orderItems": lines, "modeOfPayment": "Credit" if credit else "Cash",
                 "party": customers[n % 5] if credit else None, "invoiceNum": f"G{n:06d}",
                 "reciverName": None, "businessName": None, "businessAddress": None,
-                "gst": buyers[n % 4] if n % 10 == 0 else None}
+                "gst": buyers[n // 10 % 4] if n % 10 == 0 else None}
         if n % 7 == 0:
             body["placeOfSupply"] = "29"
         post(conn, "/api/v1/salesOrder/new", body)
