@@ -98,13 +98,11 @@ public:
         m_bill.derived.clear();
         m_bill.linesWithoutHsn = 0;
         m_keptPlace = !row.isNull(PlaceOfSupply);
-        const std::optional<QString> buyerState = m_bill.registered ? gstinState(m_bill.buyerGstin) : std::nullopt;
-        if (!m_sales)
-            m_bill.placeOfSupply = buyerState.value_or(m_shop.stateCode);
-        else if (m_keptPlace)
-            m_bill.placeOfSupply = textOf(row, PlaceOfSupply);
-        else
-            m_bill.placeOfSupply = buyerState.value_or(m_shop.stateCode);
+        // A sale's place of supply as kept, else (a sale stored before, or a purchase) the state of
+        // the valid GSTIN of the other side, else the shop's own.
+        const std::optional<QString> otherState = m_bill.registered ? gstinState(m_bill.buyerGstin) : std::nullopt;
+        m_bill.placeOfSupply
+            = m_sales && m_keptPlace ? textOf(row, PlaceOfSupply) : otherState.value_or(m_shop.stateCode);
         m_bill.interState = !m_bill.placeOfSupply.isEmpty() && !m_shop.stateCode.isEmpty()
             && m_bill.placeOfSupply != m_shop.stateCode;
     }
@@ -135,7 +133,9 @@ public:
             if (m_bill.linesWithoutHsn > 0)
                 m_bill.b2bBars.push_back(
                     {QStringLiteral("hsn"),
-                     QStringLiteral("%1 of its lines have no HSN code").arg(m_bill.linesWithoutHsn)});
+                     m_bill.linesWithoutHsn == 1
+                         ? QStringLiteral("A line has no HSN code")
+                         : QStringLiteral("%1 lines have no HSN code").arg(m_bill.linesWithoutHsn)});
             if (const auto problem = invoiceNumberProblem(m_bill.invoiceNumber))
                 m_bill.b2bBars.push_back({QStringLiteral("invoiceNumber"), *problem});
             m_bill.registered = m_bill.b2bBars.empty();

@@ -82,7 +82,7 @@ public:
             return;
         }
         noteReview(bill);
-        const bool b2b = bill.registered && !bill.buyerGstin.isEmpty();
+        const bool b2b = bill.registered;
         const std::map<double, TaxSums> rates = byRate(bill);
         TaxSums billSums;
         for (const auto& [rate, sums] : rates)

@@ -41,7 +41,7 @@ json gstr3b(const Shop& shop, const ReturnPeriod& period)
         if (bill.cancelled)
             return;
         derivedBills += bill.derived.isEmpty() ? 0 : 1;
-        const bool b2b = bill.registered && !bill.buyerGstin.isEmpty();
+        const bool b2b = bill.registered;
         for (const GstLine& line : bill.lines) {
             (line.tax.rate > 0 ? outward : nil).add(line);
             if (line.tax.rate > 0 && bill.interState && !b2b)
