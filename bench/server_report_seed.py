@@ -1,25 +1,15 @@
 #!/usr/bin/env python3
 """A busy month for the report benchmark: server_report_seed.py PORT TOKEN ORDERS.
 Adds 30 products and 5 customers, then ORDERS sales of 3 lines each (every fifth on credit)."""
-import http.client
-import json
 import sys
 from concurrent.futures import ThreadPoolExecutor
+from functools import partial
+
+import seed_http
 
 port, token, orders = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
-headers = {"Content-Type": "application/json", "Cookie": "token=" + token}
-
-
-def post(conn, path, body, status=201):
-    conn.request("POST", path, json.dumps(body), headers)
-    reply = conn.getresponse()
-    data = reply.read()
-    if reply.status != status:
-        sys.exit(f"seeding failed on {path}: {reply.status} {data[:200]!r}")
-    return json.loads(data)
-
-
-conn = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
+post = partial(seed_http.post, token=token)
+conn = seed_http.connect(port)
 products = [post(conn, "/api/v1/inventory/new",
                  {"name": f"Item {i:02d}", "sellingPrice": 20 + 7 * i, "quantity": 10 ** 9,
                   "condition": True, "GSTRate": "18", "saleCGST": "9.00", "saleSGST": "9.00",
@@ -29,7 +19,7 @@ customers = [post(conn, "/api/v1/party/new", {"name": f"Customer {i}", "type": "
 
 
 def seed(worker, workers=4):
-    conn = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
+    conn = seed_http.connect(port)
     for n in range(worker, orders, workers):
         lines = [{"product": products[(n + k * 7) % 30], "quantity": 1 + (n + k) % 4, "price": 20 + (n * 3 + k) % 90,
                   "saleCGST": "9.00", "saleSGST": "9.00", "baseSellingPrice": "100.00", "saleIGST": "18.00"}

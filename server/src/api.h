@@ -54,6 +54,7 @@ QString qstr(const std::string& s);
 
 struct Shop {
     QString id, email, businessName, businessType, phone, address, gstin, taxFile, pinHash;
+    QString stateCode; // two digits; empty when the shop has neither a GSTIN nor a state
     qint64 v = 0, createdMs = 0, updatedMs = 0;
 };
 QString shopColumns(); // the columns shopFromRow reads, alias h
@@ -145,6 +146,7 @@ void registerPartyRoutes(Router& router);
 void registerOrderRoutes(Router& router);
 void registerExpenseRoutes(Router& router);
 void registerReportRoutes(Router& router);
+void registerGstRoutes(Router& router);
 void registerOnlineOrderRoutes(Router& router);
 
 // Sessions. Cached: kept by each thread for two seconds at most, dropped at once on any change made

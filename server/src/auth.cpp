@@ -1,6 +1,7 @@
 // The account: sign-in, the signed-in user, password change, the PIN lock and new shops.
 #include "api.h"
 #include "db.h"
+#include "gst_codes.h"
 #include "secrets.h"
 #include "store.h"
 #include "try_limits.h"
@@ -55,6 +56,7 @@ json userJson(const Shop& shop)
     user["address"] = shop.address.isEmpty() ? json(nullptr) : jtext(shop.address);
     user["GstIN"] = shop.gstin.isEmpty() ? json(nullptr) : jtext(shop.gstin);
     user["taxFile"] = jtext(shop.taxFile);
+    user["stateCode"] = shop.stateCode.isEmpty() ? json(nullptr) : jtext(shop.stateCode);
     user["role"] = "owner";
     user["createdAt"] = jtext(isoTime(shop.createdMs));
     user["updatedAt"] = jtext(isoTime(shop.updatedMs));
@@ -233,6 +235,14 @@ QString createShop(const NewShop& s)
         fail(400, QStringLiteral("The business name is required"));
     if (s.taxFile != QLatin1String("quarterly") && s.taxFile != QLatin1String("monthly"))
         fail(400, QStringLiteral("The tax filing mode is quarterly or monthly"));
+    const QString gstin = s.gstin.trimmed();
+    if (const auto problem = gstin.isEmpty() ? std::nullopt : gstinProblem(gstin))
+        fail(400, QStringLiteral("Check the GSTIN: %1").arg(*problem));
+    const QString stateCode = s.stateCode.trimmed();
+    if (!stateCode.isEmpty() && !isStateCode(stateCode))
+        fail(400, QStringLiteral("The state is a two-digit state code (01 to 38, or 97)"));
+    if (!stateCode.isEmpty() && gstinState(gstin) && *gstinState(gstin) != stateCode)
+        fail(400, QStringLiteral("The state must be the GSTIN's first two digits, %1").arg(*gstinState(gstin)));
     if (shopByEmail(email))
         fail(409, QStringLiteral("A shop with this e-mail address exists already"));
     const QString id = newId();
@@ -244,9 +254,9 @@ QString createShop(const NewShop& s)
     try {
         tx.db().exec(QStringLiteral(
                          "INSERT INTO shops (id, email, password_hash, business_name, phone, address, gstin, tax_file,"
-                         " is_demo, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {id, email, hash, s.businessName.trimmed(), orNull(s.phone), orNull(s.address), orNull(s.gstin),
-                      s.taxFile, s.demo ? 1 : 0, now, now});
+                         " state_code, is_demo, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {id, email, hash, s.businessName.trimmed(), orNull(s.phone), orNull(s.address), orNull(gstin),
+                      s.taxFile, orNull(stateCode), s.demo ? 1 : 0, now, now});
         tx.commit();
     } catch (const DbError& e) {
         if (e.uniqueViolation)

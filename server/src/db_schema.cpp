@@ -130,8 +130,7 @@ constexpr Step kSteps[] = {
      " INSERT INTO products_search(rowid, name_key) VALUES (new.seq, new.name_key); END",
      On::Sqlite},
     {9, "INSERT INTO products_search(products_search) VALUES ('rebuild')", On::Sqlite},
-    {9, "DO $$ BEGIN CREATE EXTENSION IF NOT EXISTS pg_trgm; EXCEPTION WHEN OTHERS THEN NULL; END $$",
-     On::Postgres},
+    {9, "DO $$ BEGIN CREATE EXTENSION IF NOT EXISTS pg_trgm; EXCEPTION WHEN OTHERS THEN NULL; END $$", On::Postgres},
     {9,
      "DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm') THEN"
      " CREATE INDEX IF NOT EXISTS products_name_trigrams ON products USING gin (name_key gin_trgm_ops);"
@@ -144,6 +143,23 @@ constexpr Step kSteps[] = {
     {10, "CREATE INDEX IF NOT EXISTS products_barcode ON products(shop_id, bar_code, deleted, seq)"},
     {10, "DROP INDEX IF EXISTS products_name"},
     {10, "CREATE INDEX IF NOT EXISTS products_name ON products(shop_id, name_key, deleted, seq)"},
+    // Version 11: what GST returns need. A shop's state (for a shop without a GSTIN), a party's
+    // GSTIN; an order's place of supply and the GSTIN of its party then; each line's GST figures
+    // at the moment of sale (rate, taxable value and taxes in paise, HSN code, unit, product name).
+    // Lines stored before keep NULL there, and the returns derive their figures.
+    {11, "ALTER TABLE shops ADD COLUMN state_code TEXT"},
+    {11, "ALTER TABLE parties ADD COLUMN gstin TEXT"},
+    {11, "ALTER TABLE orders ADD COLUMN place_of_supply TEXT"},
+    {11, "ALTER TABLE orders ADD COLUMN party_gstin TEXT"},
+    {11, "ALTER TABLE order_lines ADD COLUMN gst_rate TEXT"},
+    {11, "ALTER TABLE order_lines ADD COLUMN taxable_paise BIGINT"},
+    {11, "ALTER TABLE order_lines ADD COLUMN cgst_paise BIGINT"},
+    {11, "ALTER TABLE order_lines ADD COLUMN sgst_paise BIGINT"},
+    {11, "ALTER TABLE order_lines ADD COLUMN igst_paise BIGINT"},
+    {11, "ALTER TABLE order_lines ADD COLUMN cess_paise BIGINT"},
+    {11, "ALTER TABLE order_lines ADD COLUMN hsn_code TEXT"},
+    {11, "ALTER TABLE order_lines ADD COLUMN uqc TEXT"},
+    {11, "ALTER TABLE order_lines ADD COLUMN product_name TEXT"},
 };
 constexpr int kSchemaVersion = std::end(kSteps)[-1].version;
 

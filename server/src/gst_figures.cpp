@@ -6,10 +6,9 @@ namespace kestrova {
 
 namespace {
 
-// A figure in rupees with two decimals, rounded half away from zero on its exact binary value.
-QString withTwoDecimals(double rupees)
+// A figure in paise as rupees with two decimals.
+QString withTwoDecimals(qint64 paise)
 {
-    const qint64 paise = paiseOf(rupees);
     const qint64 magnitude = paise < 0 ? -paise : paise;
     return QStringLiteral("%1%2.%3")
         .arg(paise < 0 ? QStringLiteral("-") : QString())
@@ -21,24 +20,31 @@ struct TaxSide {
     std::optional<QString> cgst, sgst, igst, base;
 };
 
-// One unit's price split by `divisor` (rate + 100): base = price × 100 / divisor, tax = price - base.
-TaxSide split(double price, double divisor)
+TaxSide split(double price, double rate)
 {
-    const double base = double(paiseOf(price)) / divisor;
-    const double tax = price - base;
-    return {withTwoDecimals(tax / 2), withTwoDecimals(tax / 2), withTwoDecimals(tax), withTwoDecimals(base)};
+    const UnitTax unit = unitTax(price, rate);
+    return {withTwoDecimals(unit.halfPaise), withTwoDecimals(unit.halfPaise), withTwoDecimals(unit.wholePaise),
+            withTwoDecimals(unit.basePaise)};
 }
 
 } // namespace
+
+// base = price × 100 / (rate + 100), tax = price - base; each rounded half away from zero on its own.
+UnitTax unitTax(double price, double rate)
+{
+    const double base = double(paiseOf(price)) / (rate + 100);
+    const double tax = price - base;
+    return {paiseOf(base), paiseOf(tax / 2), paiseOf(tax)};
+}
 
 void deriveGstFigures(ProductFields& fields)
 {
     TaxSide sale, purchase;
     if (fields.gstRate) {
-        const double divisor = fields.gstRate->toDouble() + 100;
-        sale = split(fields.sellingPrice, divisor);
+        const double rate = fields.gstRate->toDouble();
+        sale = split(fields.sellingPrice, rate);
         if (fields.purchasePrice)
-            purchase = split(*fields.purchasePrice, divisor);
+            purchase = split(*fields.purchasePrice, rate);
     }
     fields.saleCGST = sale.cgst;
     fields.saleSGST = sale.sgst;

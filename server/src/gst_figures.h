@@ -10,4 +10,11 @@ namespace kestrova {
 // figure has two decimals; CGST and SGST are half the tax each, rounded on their own.
 void deriveGstFigures(ProductFields& fields);
 
+// One unit's figures in paise at a price that includes GST at `rate` percent: the price before
+// tax, half the tax (CGST or SGST) and the whole tax (IGST).
+struct UnitTax {
+    qint64 basePaise = 0, halfPaise = 0, wholePaise = 0;
+};
+UnitTax unitTax(double price, double rate);
+
 } // namespace kestrova

@@ -32,7 +32,8 @@ const char* const kUsage
     = "usage:\n"
       "  kestrova-server serve --db DB --listen HOST:PORT [--data-dir DIR]\n"
       "  kestrova-server create-shop --db DB --email E --business-name N [--phone P] [--address A] [--gstin G]\n"
-      "                              [--tax-file quarterly|monthly]   (the password is read from standard input)\n"
+      "                              [--state NN] [--tax-file quarterly|monthly]   (the password is read from standard "
+      "input)\n"
       "  kestrova-server demo --db DB\n"
       "DB is a SQLite file path or a postgresql:// URL.\n";
 
@@ -204,6 +205,7 @@ int createShopCommand(const QMap<QString, QString>& given)
     shop.phone = given.value(QStringLiteral("phone"));
     shop.address = given.value(QStringLiteral("address"));
     shop.gstin = given.value(QStringLiteral("gstin"));
+    shop.stateCode = given.value(QStringLiteral("state"));
     shop.taxFile = given.value(QStringLiteral("tax-file"), QStringLiteral("monthly"));
     shop.password = readPassword();
     if (int rc = openDatabase(given.value(QStringLiteral("db"))))
@@ -272,8 +274,8 @@ int main(int argc, char** argv)
         return given ? serve(app, *given) : usage(problem);
     }
     if (command == QLatin1String("create-shop")) {
-        const auto given
-            = options(args.mid(1), {"db", "email", "business-name", "phone", "address", "gstin", "tax-file"}, problem);
+        const auto given = options(
+            args.mid(1), {"db", "email", "business-name", "phone", "address", "gstin", "state", "tax-file"}, problem);
         return given ? createShopCommand(*given) : usage(problem);
     }
     if (command == QLatin1String("demo")) {

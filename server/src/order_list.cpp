@@ -29,13 +29,19 @@ enum class OrderColumn {
     Version,
     CreatedMs,
     UpdatedMs,
-    PartyId
+    PartyId,
+    PlaceOfSupply
 };
-constexpr std::array kOrderColumnNames{"seq",         "id",    "kind",         "entry",         "mode",
-                                       "invoice_num", "total", "reciver_name", "business_name", "business_address",
-                                       "gst",         "v",     "created_ms",   "updated_ms",    "party_id"};
+constexpr std::array kOrderColumnNames{"seq",           "id",
+                                       "kind",          "entry",
+                                       "mode",          "invoice_num",
+                                       "total",         "reciver_name",
+                                       "business_name", "business_address",
+                                       "gst",           "v",
+                                       "created_ms",    "updated_ms",
+                                       "party_id",      "place_of_supply"};
 constexpr int kOrderColumnCount = int(kOrderColumnNames.size());
-static_assert(int(OrderColumn::PartyId) + 1 == kOrderColumnCount);
+static_assert(int(OrderColumn::PlaceOfSupply) + 1 == kOrderColumnCount);
 
 enum class LineColumn { ProductId, Price, Quantity, SaleCgst, SaleSgst, BaseSellingPrice, SaleIgst };
 constexpr std::array kLineColumnNames{"product_id",         "price",    "quantity", "sale_cgst", "sale_sgst",
@@ -87,6 +93,7 @@ void writeTail(JsonText& tail, const RowView& row, const TextsById& parties, con
         textOrNull(tail.key("businessName"), row, column(C::BusinessName));
         textOrNull(tail.key("businessAddress"), row, column(C::BusinessAddress));
         textOrNull(tail.key("gst"), row, column(C::Gst));
+        textOrNull(tail.key("placeOfSupply"), row, column(C::PlaceOfSupply));
     }
     tail.key("createdAt").time(row.integer(column(C::CreatedMs)));
     tail.key("updatedAt").time(row.integer(column(C::UpdatedMs)));

@@ -3,6 +3,8 @@
 #include "api.h"
 #include "bounds.h"
 #include "db.h"
+#include "gst_codes.h"
+#include "gst_line.h"
 #include "json_text.h"
 #include "money.h"
 #include "records.h"
@@ -11,8 +13,8 @@
 #include "soft_delete.h"
 #include "store.h"
 
+#include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 
 namespace kestrova {
 
@@ -32,15 +34,47 @@ QString partyTypeFor(const QString& kind)
     return kind == QLatin1String("sale") ? QStringLiteral("customer") : QStringLiteral("supplier");
 }
 
-// The party of a new order or entry: of this shop, not deleted, of the kind's type.
-void checkParty(Db& db, const Shop& shop, const QString& partyId, const QString& kind)
+// The party of a new order or entry: of this shop, not deleted, of the kind's type. Its GSTIN.
+std::optional<QString> checkParty(Db& db, const Shop& shop, const QString& partyId, const QString& kind)
 {
-    const auto party = db.row(QStringLiteral("SELECT type FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                              {partyId, shop.id});
+    enum Column { Type, Gstin }; // the columns of the SELECT just below
+    const auto party
+        = db.row(QStringLiteral("SELECT type, gstin FROM parties WHERE id = ? AND shop_id = ? AND deleted = 0"),
+                 {partyId, shop.id});
     if (!party)
         fail(400, QStringLiteral("Unknown party"));
-    if (party->value(0).toString() != partyTypeFor(kind)) // the one column: type
+    if (party->value(Type).toString() != partyTypeFor(kind))
         fail(400, QStringLiteral("The party of a %1 must be a %2").arg(kind, partyTypeFor(kind)));
+    const QString gstin = party->value(Gstin).toString();
+    return gstin.isEmpty() ? std::nullopt : std::optional(gstin);
+}
+
+// What a line keeps of its product at the moment of sale.
+struct ProductAtSale {
+    std::optional<double> rate;
+    QVariant hsnCode, uqc, name;
+};
+
+// The products of the order's lines: of this shop and not deleted, else 400.
+QHash<QString, ProductAtSale> productsAtSale(Db& db, const Shop& shop, const std::vector<OrderLineIn>& lines)
+{
+    enum Column { GstRate, HsnCode, Uqc, Name }; // the columns of the SELECT just below
+    QHash<QString, ProductAtSale> products;
+    for (const OrderLineIn& line : lines) {
+        if (products.contains(line.product))
+            continue;
+        const auto product = db.row(QStringLiteral("SELECT gst_rate, hsn_code, uqc, name FROM products"
+                                                   " WHERE id = ? AND shop_id = ? AND deleted = 0"),
+                                    {line.product, shop.id});
+        if (!product)
+            fail(400, QStringLiteral("Unknown product %1").arg(line.product));
+        bool numeric = false;
+        const double rate = product->value(GstRate).toString().toDouble(&numeric);
+        products.insert(line.product,
+                        {numeric ? std::optional(rate) : std::nullopt, product->value(HsnCode), product->value(Uqc),
+                         product->value(Name)});
+    }
+    return products;
 }
 
 // A guard in the UPDATE itself keeps the bound under concurrent writers too.
@@ -101,6 +135,11 @@ OrderIn readOrder(const json& body, const QString& kind)
         order.businessName = in::text(body, "businessName", 200);
         order.businessAddress = in::text(body, "businessAddress", 500);
         order.gst = in::text(body, "gst", 20);
+        order.placeOfSupply = in::text(body, "placeOfSupply", 2);
+        if (order.placeOfSupply && order.placeOfSupply->trimmed().isEmpty())
+            order.placeOfSupply.reset(); // none chosen: the shop's state
+        if (order.placeOfSupply && !isStateCode(*order.placeOfSupply))
+            fail(400, QStringLiteral("placeOfSupply must be a two-digit state code: 01 to 38, or 97"));
     }
     const auto items = body.find("orderItems");
     if (items == body.end() || items->is_null())
@@ -144,10 +183,12 @@ QString orderDigest(const OrderIn& order)
         lines.push_back(
             json::array({line.product.toStdString(), line.quantity, line.price, textOrNull(line.saleCGST),
                          textOrNull(line.saleSGST), textOrNull(line.baseSellingPrice), textOrNull(line.saleIGST)}));
-    const json all
+    json all
         = json::array({order.kind.toStdString(), order.mode.toStdString(), textOrNull(order.party),
                        order.invoiceNum.toStdString(), textOrNull(order.reciverName), textOrNull(order.businessName),
                        textOrNull(order.businessAddress), textOrNull(order.gst), lines});
+    if (order.placeOfSupply) // after the rest: an order sent without one digests as it did before
+        all.push_back(order.placeOfSupply->toStdString());
     return digestHex(QByteArray::fromStdString(all.dump()));
 }
 
@@ -278,35 +319,45 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
                          {{"requestKey", jtextOrNull(existing->value(RequestKey))}});
                 return {existing->value(Id).toString(), false};
             }
-            if (order.party)
-                checkParty(db, shop, *order.party, order.kind);
-            QSet<QString> checked;
-            for (const OrderLineIn& line : order.lines) {
-                if (!checked.contains(line.product)) {
-                    if (!db.row(QStringLiteral("SELECT id FROM products WHERE id = ? AND shop_id = ? AND deleted = 0"),
-                                {line.product, shop.id}))
-                        fail(400, QStringLiteral("Unknown product %1").arg(line.product));
-                    checked.insert(line.product);
-                }
-            }
+            const std::optional<QString> partyGstin
+                = order.party ? checkParty(db, shop, *order.party, order.kind) : std::nullopt;
+            const QHash<QString, ProductAtSale> products = productsAtSale(db, shop, order.lines);
             const qint64 total = orderTotal(order.lines);
+            const bool sale = order.kind == QLatin1String("sale");
+            // A sale is supplied where the buyer is (the shop's state unless sent); a purchase,
+            // from where the supplier is.
+            std::optional<QString> placeOfSupply = order.placeOfSupply;
+            if (sale && !placeOfSupply && !shop.stateCode.isEmpty())
+                placeOfSupply = shop.stateCode;
+            const std::optional<QString> otherState = sale ? placeOfSupply : gstinState(partyGstin.value_or(QString()));
+            const bool interState = otherState && !shop.stateCode.isEmpty() && *otherState != shop.stateCode;
             const QString id = newId();
-            db.exec(
-                QStringLiteral(
-                    "INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, invoice_num, request_hash,"
-                    " request_key, total, reciver_name, business_name, business_address, gst, created_ms, updated_ms)"
-                    " VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {id, shop.id, order.kind, order.mode, nullable(order.party), order.invoiceNum, digest,
-                 nullable(order.requestKey), total, nullable(order.reciverName), nullable(order.businessName),
-                 nullable(order.businessAddress), nullable(order.gst), atMs, atMs});
+            db.exec(QStringLiteral(
+                        "INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, invoice_num, request_hash,"
+                        " request_key, total, reciver_name, business_name, business_address, gst, place_of_supply,"
+                        " party_gstin, created_ms, updated_ms) VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                        " ?, ?)"),
+                    {id, shop.id, order.kind, order.mode, nullable(order.party), order.invoiceNum, digest,
+                     nullable(order.requestKey), total, nullable(order.reciverName), nullable(order.businessName),
+                     nullable(order.businessAddress), nullable(order.gst), nullable(placeOfSupply),
+                     nullable(partyGstin), atMs, atMs});
             int lineNo = 0;
-            for (const OrderLineIn& line : order.lines)
+            for (const OrderLineIn& line : order.lines) {
+                const ProductAtSale& product = products[line.product];
+                const LineTax tax
+                    = lineTax(line.quantity, paiseOf(line.price), product.rate,
+                              {line.baseSellingPrice, line.saleCGST, line.saleSGST, line.saleIGST}, interState);
                 db.exec(
                     QStringLiteral(
                         "INSERT INTO order_lines (order_id, line_no, product_id, price, quantity, sale_cgst, sale_sgst,"
-                        " base_selling_price, sale_igst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        " base_selling_price, sale_igst, gst_rate, taxable_paise, cgst_paise, sgst_paise, igst_paise,"
+                        " cess_paise, hsn_code, uqc, product_name)"
+                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {id, lineNo++, line.product, paiseOf(line.price), line.quantity, nullable(line.saleCGST),
-                     nullable(line.saleSGST), nullable(line.baseSellingPrice), nullable(line.saleIGST)});
+                     nullable(line.saleSGST), nullable(line.baseSellingPrice), nullable(line.saleIGST),
+                     rateText(tax.rate), tax.taxablePaise, tax.cgstPaise, tax.sgstPaise, tax.igstPaise, tax.cessPaise,
+                     product.hsnCode, product.uqc, product.name});
+            }
             moveStock(db, id, order.kind == QLatin1String("sale") ? -1 : 1, atMs);
             moveBalance(db, order.party, balanceEffect(order.mode, total), atMs);
             tx.commit();

@@ -23,6 +23,7 @@ json partyJson(const Row& row, int offset)
     party["name"] = jtext(column[C::Name].toString());
     party["phoneNumber"] = jtextOrNull(column[C::Phone]);
     party["address"] = jtextOrNull(column[C::Address]);
+    party["gstin"] = jtextOrNull(column[C::Gstin]);
     party["type"] = jtext(column[C::Type].toString());
     party["balance"] = amountJson(column[C::Balance].toLongLong());
     party["createdAt"] = jtext(isoTime(column[C::CreatedMs].toLongLong()));
@@ -62,6 +63,12 @@ NewParty readParty(const json& body)
     party.address = in::text(body, "address", 500);
     if (party.address && party.address->trimmed().isEmpty())
         party.address.reset();
+    party.gstinSent = body.contains("gstin");
+    party.gstin = in::text(body, "gstin", 20);
+    if (party.gstin)
+        party.gstin = party.gstin->trimmed();
+    if (party.gstin && party.gstin->isEmpty())
+        party.gstin.reset();
     return party;
 }
 
@@ -118,12 +125,14 @@ HttpResponse updateParty(Ctx& ctx)
     if (old->value(0).toString() != party.type // the one column: type
         && tx.db().row(QStringLiteral("SELECT id FROM orders WHERE party_id = ? AND deleted = 0 LIMIT 1"), {id}))
         fail(409, QStringLiteral("A party with credit history cannot change between customer and supplier"));
-    tx.db().exec(
-        QStringLiteral(
-            "UPDATE parties SET name = ?, name_key = ?, phone = ?, address = ?, type = ?, v = v + 1, updated_ms = ?"
-            " WHERE id = ? AND shop_id = ?"),
-        {party.name, party.name.toLower(), nullable(party.phone), nullable(party.address), party.type, nowMs(), id,
-         ctx.shop().id});
+    QVariantList values{party.name, party.name.toLower(), nullable(party.phone), nullable(party.address), party.type};
+    if (party.gstinSent)
+        values << nullable(party.gstin);
+    values << nowMs() << id << ctx.shop().id;
+    tx.db().exec(QStringLiteral("UPDATE parties SET name = ?, name_key = ?, phone = ?, address = ?, type = ?%1,"
+                                " v = v + 1, updated_ms = ? WHERE id = ? AND shop_id = ?")
+                     .arg(party.gstinSent ? QStringLiteral(", gstin = ?") : QString()),
+                 values);
     tx.commit();
     return reply(200, json{{"success", true}, {"party", loadParty(ctx.shop(), id)}});
 }
@@ -183,10 +192,10 @@ QString insertParty(const QString& shopId, const NewParty& party, qint64 atMs)
     const QString id = newId();
     WriteTx tx;
     tx.db().exec(
-        QStringLiteral("INSERT INTO parties (id, shop_id, name, name_key, phone, address, type, created_ms, updated_ms)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {id, shopId, party.name, party.name.toLower(), nullable(party.phone), nullable(party.address), party.type, atMs,
-         atMs});
+        QStringLiteral("INSERT INTO parties (id, shop_id, name, name_key, phone, address, type, gstin, created_ms,"
+                       " updated_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, shopId, party.name, party.name.toLower(), nullable(party.phone), nullable(party.address), party.type,
+         nullable(party.gstin), atMs, atMs});
     tx.commit();
     return id;
 }

@@ -65,11 +65,11 @@ QString productColumns(); // alias p
 json productJson(const Row& row, int offset, const QString& baseUrl);
 QString imageUrl(const QString& baseUrl, const QVariant& imageName);
 
-enum class PartyColumn { Id, Name, Phone, Address, Type, Balance, Version, CreatedMs, UpdatedMs, Deleted };
-constexpr std::array kPartyColumnNames{"id",      "name", "phone",      "address",    "type",
-                                       "balance", "v",    "created_ms", "updated_ms", "deleted"};
+enum class PartyColumn { Id, Name, Phone, Address, Type, Balance, Version, CreatedMs, UpdatedMs, Deleted, Gstin };
+constexpr std::array kPartyColumnNames{"id", "name",       "phone",      "address", "type", "balance",
+                                       "v",  "created_ms", "updated_ms", "deleted", "gstin"};
 constexpr int kPartyColumnCount = int(kPartyColumnNames.size());
-static_assert(int(PartyColumn::Deleted) + 1 == kPartyColumnCount);
+static_assert(int(PartyColumn::Gstin) + 1 == kPartyColumnCount);
 QString partyColumns(); // alias y
 json partyJson(const Row& row, int offset);
 

@@ -28,6 +28,7 @@ const Router& router()
         registerOrderRoutes(router);
         registerExpenseRoutes(router);
         registerReportRoutes(router);
+        registerGstRoutes(router);
         registerOnlineOrderRoutes(router);
         return router;
     }();

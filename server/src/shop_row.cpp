@@ -2,6 +2,7 @@
 #include "api.h"
 
 #include "columns.h"
+#include "gst_codes.h"
 
 namespace kestrova {
 
@@ -18,12 +19,13 @@ enum class ShopColumn {
     PinHash,
     Version,
     CreatedMs,
-    UpdatedMs
+    UpdatedMs,
+    StateCode
 };
-constexpr std::array kShopColumnNames{"id",       "email",   "business_name", "business_type",
-                                      "phone",    "address", "gstin",         "tax_file",
-                                      "pin_hash", "v",       "created_ms",    "updated_ms"};
-static_assert(int(ShopColumn::UpdatedMs) + 1 == kShopColumnNames.size());
+constexpr std::array kShopColumnNames{"id",         "email",      "business_name", "business_type", "phone",
+                                      "address",    "gstin",      "tax_file",      "pin_hash",      "v",
+                                      "created_ms", "updated_ms", "state_code"};
+static_assert(int(ShopColumn::StateCode) + 1 == kShopColumnNames.size());
 } // namespace
 
 QString shopColumns()
@@ -49,6 +51,8 @@ Shop shopFromRow(const Row& row)
     shop.v = column[C::Version].toLongLong();
     shop.createdMs = column[C::CreatedMs].toLongLong();
     shop.updatedMs = column[C::UpdatedMs].toLongLong();
+    // The GSTIN's state where it names one, else the state given for a shop without a GSTIN.
+    shop.stateCode = gstinState(shop.gstin).value_or(column[C::StateCode].toString());
     return shop;
 }
 

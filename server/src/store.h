@@ -13,6 +13,7 @@ class Db;
 
 struct NewShop {
     QString email, password, businessName, phone, address, gstin, taxFile = QStringLiteral("monthly");
+    QString stateCode; // for a shop without a GSTIN; with one, its first two digits
     bool demo = false;
 };
 QString createShop(const NewShop& s); // the new shop's id; 409 when the e-mail is taken
@@ -38,6 +39,8 @@ QString insertProduct(Db& db, const QString& shopId, const ProductFields& p, con
 struct NewParty {
     QString name, type;
     std::optional<QString> phone, address;
+    std::optional<QString> gstin; // kept as typed, checked only by the GST returns
+    bool gstinSent = false; // an update without "gstin" keeps the stored one
 };
 QString insertParty(const QString& shopId, const NewParty& p, qint64 atMs);
 
@@ -53,6 +56,7 @@ struct OrderIn {
     std::optional<QString> party;
     QString invoiceNum;
     std::optional<QString> reciverName, businessName, businessAddress, gst;
+    std::optional<QString> placeOfSupply; // a sale's state code as sent; none: the shop's state
     std::vector<OrderLineIn> lines;
     std::optional<QString> requestKey; // the Idempotency-Key of the request that sends it
 };

@@ -1,6 +1,7 @@
 // A database of an earlier schema is brought up to date when the server starts, its records kept.
 #include "harness.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -69,7 +70,8 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
     // request key and body digest of version 5; money in whole rupees, as before version 6;
     // products without the revisions of their stock and other fields of version 7; without the
     // HSN code, unit and the barcode and name indexes of version 8; without the search index of
-    // version 9.
+    // version 9; without the shop's state, the party's GSTIN, the order's place of supply and the
+    // lines' GST figures of version 11.
     runOn(server.sqlitePath(),
           {"DROP TRIGGER products_search_insert", "DROP TRIGGER products_search_delete",
            "DROP TRIGGER products_search_update", "DROP TABLE products_search", "DROP INDEX products_page", "DROP INDEX products_barcode", "DROP INDEX products_name",
@@ -77,7 +79,14 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
            "ALTER TABLE orders DROP COLUMN request_key", "ALTER TABLE request_keys DROP COLUMN body_digest",
            "UPDATE order_lines SET price = price / 100", "UPDATE orders SET total = total / 100",
            "UPDATE parties SET balance = balance / 100", "ALTER TABLE products DROP COLUMN stock_v",
-           "ALTER TABLE products DROP COLUMN fields_v", "UPDATE schema_version SET version = 3"});
+           "ALTER TABLE products DROP COLUMN fields_v",
+           "ALTER TABLE shops DROP COLUMN state_code", "ALTER TABLE parties DROP COLUMN gstin",
+           "ALTER TABLE orders DROP COLUMN place_of_supply", "ALTER TABLE orders DROP COLUMN party_gstin",
+           "ALTER TABLE order_lines DROP COLUMN gst_rate", "ALTER TABLE order_lines DROP COLUMN taxable_paise",
+           "ALTER TABLE order_lines DROP COLUMN cgst_paise", "ALTER TABLE order_lines DROP COLUMN sgst_paise",
+           "ALTER TABLE order_lines DROP COLUMN igst_paise", "ALTER TABLE order_lines DROP COLUMN cess_paise",
+           "ALTER TABLE order_lines DROP COLUMN hsn_code", "ALTER TABLE order_lines DROP COLUMN uqc",
+           "ALTER TABLE order_lines DROP COLUMN product_name", "UPDATE schema_version SET version = 3"});
     EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT total FROM orders WHERE invoice_num = 'OLD-2'"}),
               QStringList{QStringLiteral("30")});
     EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}), QStringList{QStringLiteral("products_shop")});
@@ -92,6 +101,12 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
     EXPECT_EQ(again.get("/report?type=sale").body, salesBefore.body);
     EXPECT_EQ(again.get(balancePath).body, balanceBefore.body);
     EXPECT_EQ(again.get(balancePath).data["data"]["balance"], 30);
+    // The sales stored before are in the month's GST return, their figures derived and listed.
+    const QByteArray period = QDate::currentDate().toString(QStringLiteral("MMyyyy")).toLatin1();
+    const Reply gstr1 = again.get("/gst/gstr1?period=" + period);
+    ASSERT_EQ(gstr1.status, 200) << gstr1.body.constData();
+    EXPECT_EQ(gstr1.data["review"]["counts"]["derivedBills"], 2) << gstr1.body.constData();
+    EXPECT_EQ(gstr1.data["nil"]["inv"][0]["nil_amt"], 40) << gstr1.body.constData(); // 1 + 3 teas at 10
     // A product of the earlier schema counts as changed at its revision then: a stock figure from
     // a form read before is refused, one from a form read at it applies.
     const QByteArray teaPath = "/update/inventory/" + QByteArray::fromStdString(tea["_id"]);
@@ -123,7 +138,7 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
     EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}),
               (QStringList{QStringLiteral("products_barcode"), QStringLiteral("products_name"),
                            QStringLiteral("products_page")}));
-    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT version FROM schema_version"}), QStringList{QStringLiteral("10")});
+    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT version FROM schema_version"}), QStringList{QStringLiteral("11")});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Expenses, online orders, shop isolation, bad input, the web pages and the command line.
 #include "harness.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QThread>
@@ -325,6 +326,19 @@ TEST_F(ShopTest, CommandLineRefusesBadShopsAndTheDemoShopSignsIn)
     for (const json& p : stock.data["inventories"])
         (p["GSTRate"].is_null() ? withoutGst : withGst) = true;
     EXPECT_TRUE(withGst && withoutGst);
+    // This month's GST returns show every section: B2B within the state and to another, B2C large
+    // and small, nil-rated sales, HSN rows, documents, and input tax credit.
+    const QByteArray period = QDate::currentDate().toString(QStringLiteral("MMyyyy")).toLatin1();
+    const json gstr1 = demo.get("/gst/gstr1?period=" + period).data;
+    for (const json& section : {gstr1["b2b"], gstr1["b2cl"], gstr1["b2cs"], gstr1["nil"]["inv"],
+                                gstr1["hsn"]["hsn_b2b"], gstr1["hsn"]["hsn_b2c"], gstr1["doc_issue"]["doc_det"][0]["docs"]})
+        EXPECT_FALSE(section.empty()) << gstr1.dump();
+    std::set<std::string> buyerStates;
+    for (const json& buyer : gstr1["b2b"])
+        buyerStates.insert(buyer["ctin"].get<std::string>().substr(0, 2));
+    EXPECT_EQ(buyerStates, (std::set<std::string>{"27", "29"}));
+    EXPECT_GT(gstr1["b2cl"][0]["inv"][0]["val"].get<double>(), 100000);
+    EXPECT_GT(demo.get("/gst/gstr3b?period=" + period).data["itc_elg"]["itc_net"]["camt"].get<double>(), 0);
 
     // A second run keeps the shop and shows no password.
     ASSERT_EQ(server.run({QStringLiteral("demo"), QStringLiteral("--db"), server.dbSpec()}, {}, &out), 0);
