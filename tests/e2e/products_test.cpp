@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -305,6 +306,10 @@ TEST_F(Products, TheSampleTableImportsOnceAndAnExportOfItImportsAgainAddingNothi
 {
     const ImportPlan sample = planImport(readTableFile(":/assets/samples/products.csv"));
     ASSERT_FALSE(sample.problem);
+    const ImportPlan checked = awaitTask(checkImport(sample, {}));
+    EXPECT_EQ(checked.validCount(), int(sample.rows.size()));
+    EXPECT_TRUE(std::none_of(checked.rows.begin(), checked.rows.end(), [](const ImportRow& row) { return row.updates; }));
+    EXPECT_TRUE(allProducts().empty()) << "a check stores nothing";
     const ImportReply first = awaitTask(importProducts(sample, {}));
     EXPECT_EQ(first.added, int(sample.rows.size()));
     EXPECT_TRUE(first.refusals.empty()) << first.refusals.front().toStdString();
@@ -318,6 +323,9 @@ TEST_F(Products, TheSampleTableImportsOnceAndAnExportOfItImportsAgainAddingNothi
     std::vector<QStringList> exported{product_columns::titles};
     for (const ProductRef& product : all)
         exported.push_back(productColumnsOf(*product));
+    const ImportPlan rechecked = awaitTask(checkImport(planImport(exported), {}));
+    EXPECT_TRUE(std::all_of(rechecked.rows.begin(), rechecked.rows.end(), [](const ImportRow& row) { return row.updates; }))
+        << "the preview says every row updates";
     const ImportReply again = awaitTask(importProducts(planImport(exported), {}));
     EXPECT_EQ(again.added, 0);
     EXPECT_EQ(again.updated, int(sample.rows.size()));
