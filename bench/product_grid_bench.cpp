@@ -67,6 +67,8 @@ int main(int argc, char** argv)
     std::printf("append a page + layout + paint: median %.0f us, p95 %.0f us, max %.0f us\n",
                 microseconds[microseconds.size() / 2], microseconds[microseconds.size() * 95 / 100],
                 microseconds.back());
+    const auto slow = std::count_if(microseconds.begin(), microseconds.end(), [](double us) { return us > 16'000; });
+    std::printf("frames over 16 ms: %td of %zu\n", slow, microseconds.size());
     std::printf("load average: %s", loadAverage().c_str());
     std::printf("resident memory: %ld kB at start, %ld kB with %zu products\n", before, residentKilobytes(), model.products().size());
     return 0;

@@ -1,6 +1,7 @@
 // Importing a product table end to end on a real kestrova-server (SQLite): 10,000 rows written as a CSV,
-// read and checked by the till, and sent 5,000 a request (aim: under 10 s), beside reading and checking
-// alone in the same run; then the same file again (every row updates). Run offscreen:
+// read and checked by the till, checked by the server for the preview, and sent 5,000 a request (aim: under
+// 10 s), beside reading and checking alone in the same run; then the same file again (every row updates).
+// Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/product_import_bench
 #include "common/locator.h"
 #include "models/product_import.h"
@@ -54,9 +55,12 @@ int main(int argc, char** argv)
     const double reading = secondsOf(clock);
     for (const char* pass : {"first import (adds)", "same file again (updates)"}) {
         clock.restart();
-        const ImportReply reply = awaitTask(importProducts(planImport(readTableFile(path)), {}));
-        std::printf("%-28s %d rows end to end: %.2f s (added %d, updated %d, skipped %zu)\n", pass, rows,
-                    secondsOf(clock), reply.added, reply.updated, reply.refusals.size());
+        const ImportPlan previewed = awaitTask(checkImport(planImport(readTableFile(path)), {}));
+        const double checking = secondsOf(clock);
+        const ImportReply reply = awaitTask(importProducts(previewed, {}));
+        std::printf("%-28s %d rows end to end: %.2f s, the preview's check %.2f s of it (added %d, updated %d, "
+                    "skipped %zu)\n",
+                    pass, rows, secondsOf(clock), checking, reply.added, reply.updated, reply.refusals.size());
     }
     std::printf("reading and checking alone: %.3f s (%d valid rows)\n", reading, checked.validCount());
     return 0;
