@@ -160,6 +160,12 @@ constexpr Step kSteps[] = {
     {11, "ALTER TABLE order_lines ADD COLUMN hsn_code TEXT"},
     {11, "ALTER TABLE order_lines ADD COLUMN uqc TEXT"},
     {11, "ALTER TABLE order_lines ADD COLUMN product_name TEXT"},
+    // Version 12: a payment split over modes, the part of each in paise; all NULL for an order
+    // paid in one mode (its total in `mode`).
+    {12, "ALTER TABLE orders ADD COLUMN cash_paise BIGINT"},
+    {12, "ALTER TABLE orders ADD COLUMN upi_paise BIGINT"},
+    {12, "ALTER TABLE orders ADD COLUMN bank_paise BIGINT"},
+    {12, "ALTER TABLE orders ADD COLUMN credit_paise BIGINT"},
 };
 constexpr int kSchemaVersion = std::end(kSteps)[-1].version;
 

@@ -7,6 +7,7 @@
 #include "json_text.h"
 #include "money.h"
 #include "records.h"
+#include "store.h"
 
 #include <QHash>
 
@@ -30,7 +31,11 @@ enum class OrderColumn {
     CreatedMs,
     UpdatedMs,
     PartyId,
-    PlaceOfSupply
+    PlaceOfSupply,
+    CashPaise, // the parts of a split payment, in the order of kPaymentModeNames
+    UpiPaise,
+    BankPaise,
+    CreditPaise
 };
 constexpr std::array kOrderColumnNames{"seq",           "id",
                                        "kind",          "entry",
@@ -39,9 +44,11 @@ constexpr std::array kOrderColumnNames{"seq",           "id",
                                        "business_name", "business_address",
                                        "gst",           "v",
                                        "created_ms",    "updated_ms",
-                                       "party_id",      "place_of_supply"};
+                                       "party_id",      "place_of_supply",
+                                       "cash_paise",    "upi_paise",
+                                       "bank_paise",    "credit_paise"};
 constexpr int kOrderColumnCount = int(kOrderColumnNames.size());
-static_assert(int(OrderColumn::PlaceOfSupply) + 1 == kOrderColumnCount);
+static_assert(int(OrderColumn::CreditPaise) + 1 == kOrderColumnCount);
 
 enum class LineColumn { ProductId, Price, Quantity, SaleCgst, SaleSgst, BaseSellingPrice, SaleIgst };
 constexpr std::array kLineColumnNames{"product_id",         "price",    "quantity", "sale_cgst", "sale_sgst",
@@ -81,6 +88,17 @@ void writeTail(JsonText& tail, const RowView& row, const TextsById& parties, con
     tail.clear();
     tail.close(']');
     tail.key("modeOfPayment").text(row.text(column(C::Mode)));
+    if (!row.isNull(column(C::CashPaise))) { // a split payment: its parts above zero
+        tail.key("payments").open('[');
+        for (std::size_t mode = 0; mode < kPaymentModeNames.size(); ++mode)
+            if (const qint64 part = row.integer(column(C::CashPaise) + int(mode)); part > 0) {
+                tail.element().open('{');
+                tail.key("mode").text(kPaymentModeNames[mode]);
+                tail.key("amount").raw(amountText(part));
+                tail.close('}');
+            }
+        tail.close(']');
+    }
     tail.key("party").raw(row.isNull(column(C::PartyId)) ? std::string_view("null")
                                                          : parties.find(row.text(column(C::PartyId))));
     tail.key("user").raw(user);

@@ -112,6 +112,59 @@ void moveStock(Db& db, const QString& orderId, qint64 sign, qint64 now)
     }
 }
 
+std::optional<PaymentMode> paymentModeNamed(const QString& mode)
+{
+    for (std::size_t index = 0; index < kPaymentModeNames.size(); ++index)
+        if (mode == QLatin1String(kPaymentModeNames[index]))
+            return PaymentMode(index);
+    return std::nullopt;
+}
+
+// A split payment, [{"mode", "amount"}, ...]: each mode at most once, every amount above zero.
+std::optional<PaymentParts> readPayments(const json& body)
+{
+    const auto list = body.find("payments");
+    if (list == body.end() || list->is_null())
+        return std::nullopt;
+    if (!list->is_array() || list->empty() || list->size() > kPaymentModeNames.size())
+        fail(400, QStringLiteral("payments must be a list of 1 to 4 parts, each {\"mode\", \"amount\"}"));
+    PaymentParts parts;
+    for (const json& part : *list) {
+        if (!part.is_object())
+            fail(400, QStringLiteral("Each part of payments must be an object"));
+        const QString mode = in::requiredText(part, "mode", 20);
+        const std::optional<PaymentMode> named = paymentModeNamed(mode);
+        if (!named)
+            fail(400, QStringLiteral("A payment's mode must be one of Cash, UPI, Bank Transfer, Credit"));
+        std::optional<qint64>& amount = parts[std::size_t(*named)];
+        if (amount)
+            fail(400, QStringLiteral("A payment has one part of each mode at most; %1 comes twice").arg(mode));
+        amount = in::amount(part, "amount", 1, kMaxAmountPaise);
+        if (!amount)
+            fail(400, QStringLiteral("Each part of payments needs an amount"));
+    }
+    return parts;
+}
+
+// The part of a payment in this mode, in paise.
+qint64 partOf(const std::optional<PaymentParts>& parts, PaymentMode mode)
+{
+    return parts ? (*parts)[std::size_t(mode)].value_or(0) : 0;
+}
+
+// A part as stored: its paise for a split payment (0 for a mode it leaves out), else NULL.
+QVariant paymentPart(const std::optional<PaymentParts>& parts, PaymentMode mode)
+{
+    return nullable(parts ? std::optional<qint64>(partOf(parts, mode)) : std::nullopt);
+}
+
+// What an order adds to its party's balance: a split payment's credit part, else the whole
+// total when on credit.
+qint64 orderBalanceEffect(const QString& mode, const std::optional<PaymentParts>& parts, qint64 total)
+{
+    return parts ? partOf(parts, PaymentMode::Credit) : balanceEffect(mode, total);
+}
+
 OrderIn readOrder(const json& body, const QString& kind)
 {
     static const QStringList modes
@@ -122,10 +175,15 @@ OrderIn readOrder(const json& body, const QString& kind)
     order.mode = in::requiredText(body, "modeOfPayment", 40);
     if (!modes.contains(order.mode))
         fail(400, QStringLiteral("modeOfPayment must be one of %1").arg(modes.join(QStringLiteral(", "))));
+    order.payments = readPayments(body);
+    if (order.payments && partOf(order.payments, *paymentModeNamed(order.mode)) == 0)
+        fail(400, QStringLiteral("modeOfPayment must be the mode of one of the payments"));
     order.party = in::text(body, "party", 24);
     if (order.party && !isId(*order.party))
         fail(400, QStringLiteral("Unknown party"));
-    if (order.mode == QLatin1String("Credit") && !order.party)
+    const bool onCredit = order.payments ? partOf(order.payments, PaymentMode::Credit) > 0
+                                         : order.mode == QLatin1String("Credit");
+    if (onCredit && !order.party)
         fail(400, QStringLiteral("A credit %1 needs a party").arg(kind));
     order.invoiceNum = in::requiredText(body, "invoiceNum", 64);
     if (!invoiceShape.match(order.invoiceNum).hasMatch())
@@ -189,6 +247,12 @@ QString orderDigest(const OrderIn& order)
                        textOrNull(order.businessAddress), textOrNull(order.gst), lines});
     if (order.placeOfSupply) // after the rest: an order sent without one digests as it did before
         all.push_back(order.placeOfSupply->toStdString());
+    if (order.payments) {
+        json parts = json::array();
+        for (const std::optional<qint64>& part : *order.payments)
+            parts.push_back(part ? json(*part) : json(nullptr));
+        all.push_back({{"payments", parts}});
+    }
     return digestHex(QByteArray::fromStdString(all.dump()));
 }
 
@@ -247,21 +311,31 @@ struct StoredOrder {
     QString mode;
     qint64 total = 0;
     std::optional<QString> party;
+    std::optional<PaymentParts> payments;
+
+    qint64 balanceEffect() const { return orderBalanceEffect(mode, payments, total); }
 };
 
 // An order of this shop and kind that is not deleted, else 404.
 StoredOrder storedOrder(Db& db, const Shop& shop, const QString& id, const QString& kind)
 {
-    enum Column { Mode, Total, PartyId }; // the columns of the SELECT just below
-    const auto order = db.row(
-        QStringLiteral(
-            "SELECT mode, total, party_id FROM orders WHERE id = ? AND shop_id = ? AND kind = ? AND deleted = 0"),
-        {id, shop.id, kind});
+    enum Column { Mode, Total, PartyId, FirstPart }; // the columns of the SELECT just below
+    const auto order = db.row(QStringLiteral("SELECT mode, total, party_id, cash_paise, upi_paise, bank_paise,"
+                                             " credit_paise FROM orders"
+                                             " WHERE id = ? AND shop_id = ? AND kind = ? AND deleted = 0"),
+                              {id, shop.id, kind});
     if (!order)
         fail(404, QStringLiteral("Order not found"));
     const QVariant party = order->value(PartyId);
-    return {order->value(Mode).toString(), order->value(Total).toLongLong(),
-            party.isNull() ? std::nullopt : std::optional(party.toString())};
+    StoredOrder stored{order->value(Mode).toString(), order->value(Total).toLongLong(),
+                       party.isNull() ? std::nullopt : std::optional(party.toString()), std::nullopt};
+    PaymentParts parts;
+    for (std::size_t mode = 0; mode < parts.size(); ++mode)
+        if (const QVariant part = order->value(FirstPart + int(mode)); !part.isNull())
+            parts[mode] = part.toLongLong();
+    if (std::any_of(parts.begin(), parts.end(), [](const auto& part) { return part.has_value(); }))
+        stored.payments = parts;
+    return stored;
 }
 
 HttpResponse correctOrder(Ctx& ctx, const QString& kind)
@@ -274,8 +348,10 @@ HttpResponse correctOrder(Ctx& ctx, const QString& kind)
     WriteTx tx;
     Db& db = tx.db();
     const StoredOrder stored = storedOrder(db, ctx.shop(), id, kind);
+    if (stored.payments)
+        fail(409, QStringLiteral("The total of a bill paid in parts cannot be corrected; delete it and save it again"));
     db.exec(QStringLiteral("UPDATE orders SET total = ?, v = v + 1, updated_ms = ? WHERE id = ?"), {*total, now, id});
-    moveBalance(db, stored.party, balanceEffect(stored.mode, *total) - balanceEffect(stored.mode, stored.total), now);
+    moveBalance(db, stored.party, balanceEffect(stored.mode, *total) - stored.balanceEffect(), now);
     tx.commit();
     return orderReply(200, ctx.shop(), id, ctx.baseUrl);
 }
@@ -292,7 +368,7 @@ HttpResponse deleteOrder(Ctx& ctx, const QString& kind)
         fail(404, QStringLiteral("Order not found")); // deleted by another request meanwhile
     // Stock before balance, in the same order as a new order takes its locks.
     moveStock(db, id, kind == QLatin1String("sale") ? 1 : -1, now);
-    moveBalance(db, stored.party, -balanceEffect(stored.mode, stored.total), now);
+    moveBalance(db, stored.party, -stored.balanceEffect(), now);
     tx.commit();
     return reply(200, json{{"success", true}, {"message", "Order deleted"}});
 }
@@ -323,6 +399,14 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
                 = order.party ? checkParty(db, shop, *order.party, order.kind) : std::nullopt;
             const QHash<QString, ProductAtSale> products = productsAtSale(db, shop, order.lines);
             const qint64 total = orderTotal(order.lines);
+            if (order.payments) {
+                qint64 paid = 0;
+                for (const std::optional<qint64>& part : *order.payments)
+                    paid += part.value_or(0); // at most four parts below the largest amount each
+                if (paid != total)
+                    fail(400, QStringLiteral("The payments add up to %1 rupees and the bill to %2; they must be equal")
+                                  .arg(QString::fromStdString(amountText(paid)), QString::fromStdString(amountText(total))));
+            }
             const bool sale = order.kind == QLatin1String("sale");
             // A sale is supplied where the buyer is (the shop's state unless sent); a purchase,
             // from where the supplier is.
@@ -335,12 +419,14 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
             db.exec(QStringLiteral(
                         "INSERT INTO orders (id, shop_id, kind, entry, mode, party_id, invoice_num, request_hash,"
                         " request_key, total, reciver_name, business_name, business_address, gst, place_of_supply,"
-                        " party_gstin, created_ms, updated_ms) VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                        " ?, ?)"),
+                        " party_gstin, created_ms, updated_ms, cash_paise, upi_paise, bank_paise, credit_paise)"
+                        " VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {id, shop.id, order.kind, order.mode, nullable(order.party), order.invoiceNum, digest,
                      nullable(order.requestKey), total, nullable(order.reciverName), nullable(order.businessName),
                      nullable(order.businessAddress), nullable(order.gst), nullable(placeOfSupply),
-                     nullable(partyGstin), atMs, atMs});
+                     nullable(partyGstin), atMs, atMs, paymentPart(order.payments, PaymentMode::Cash),
+                     paymentPart(order.payments, PaymentMode::Upi), paymentPart(order.payments, PaymentMode::Bank),
+                     paymentPart(order.payments, PaymentMode::Credit)});
             int lineNo = 0;
             for (const OrderLineIn& line : order.lines) {
                 const ProductAtSale& product = products[line.product];
@@ -359,7 +445,7 @@ PlacedOrder placeOrder(const Shop& shop, const OrderIn& order, qint64 atMs)
                      product.hsnCode, product.uqc, product.name});
             }
             moveStock(db, id, order.kind == QLatin1String("sale") ? -1 : 1, atMs);
-            moveBalance(db, order.party, balanceEffect(order.mode, total), atMs);
+            moveBalance(db, order.party, orderBalanceEffect(order.mode, order.payments, total), atMs);
             tx.commit();
             return {id, true};
         } catch (const DbError& e) {

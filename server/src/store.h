@@ -4,6 +4,7 @@
 #include "api.h"
 
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,10 @@ struct OrderLineIn {
     double price = 0; // in rupees, as sent: stored in paise
     std::optional<QString> saleCGST, saleSGST, baseSellingPrice, saleIGST;
 };
+// The modes a payment may be split over, in the order replies list them.
+enum class PaymentMode { Cash, Upi, Bank, Credit };
+constexpr std::array kPaymentModeNames{"Cash", "UPI", "Bank Transfer", "Credit"};
+using PaymentParts = std::array<std::optional<qint64>, kPaymentModeNames.size()>; // by PaymentMode
 struct OrderIn {
     QString kind; // "sale" or "purchase"
     QString mode;
@@ -57,6 +62,8 @@ struct OrderIn {
     QString invoiceNum;
     std::optional<QString> reciverName, businessName, businessAddress, gst;
     std::optional<QString> placeOfSupply; // a sale's state code as sent; none: the shop's state
+    // The parts of a split payment in paise, by mode; none: the whole total in `mode`.
+    std::optional<PaymentParts> payments;
     std::vector<OrderLineIn> lines;
     std::optional<QString> requestKey; // the Idempotency-Key of the request that sends it
 };

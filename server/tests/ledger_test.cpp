@@ -545,3 +545,80 @@ TEST_F(LedgerTest, ReportsKeepToTheirDateRange)
 }
 
 } // namespace
+
+TEST_F(LedgerTest, ASplitPaymentAddsUpToTheBillAndOnlyItsCreditPartMovesTheBalance)
+{
+    const json tea = shop.product(QStringLiteral("Tea"), 500.5, 50);
+    const json anita = shop.party(QStringLiteral("Anita"), "customer");
+    auto split = [&](json parts, const char* mode, const json& party, const std::string& invoice) {
+        json body = sale(tea, 1, 500.5, mode, party, invoice);
+        body["payments"] = std::move(parts);
+        return body;
+    };
+    const struct {
+        const char* what;
+        json parts;
+        const char* mode;
+        const char* message; // a part of the refusal's words
+    } refused[] = {
+        {"short by a paisa", {{{"mode", "Cash"}, {"amount", 200}}, {{"mode", "UPI"}, {"amount", 300.49}}}, "UPI",
+         "add up to 500.49 rupees and the bill to 500.5"},
+        {"over", {{{"mode", "Cash"}, {"amount", 201}}, {{"mode", "UPI"}, {"amount", 300}}}, "UPI", "add up to 501"},
+        {"a mode twice", {{{"mode", "Cash"}, {"amount", 200}}, {{"mode", "Cash"}, {"amount", 300.5}}}, "Cash",
+         "Cash comes twice"},
+        {"an unknown mode", {{{"mode", "Cheque"}, {"amount", 500.5}}}, "Cash", "must be one of"},
+        {"a part of nothing", {{{"mode", "Cash"}, {"amount", 0}}, {{"mode", "UPI"}, {"amount", 500.5}}}, "UPI",
+         "amount"},
+        {"a third of a paisa", {{{"mode", "Cash"}, {"amount", 200.333}}, {{"mode", "UPI"}, {"amount", 300.167}}}, "UPI",
+         "amount"},
+        {"credit without a party", {{{"mode", "Cash"}, {"amount", 300}}, {{"mode", "Credit"}, {"amount", 200.5}}},
+         "Cash", "needs a party"},
+        {"a mode outside the parts", {{{"mode", "Cash"}, {"amount", 300}}, {{"mode", "UPI"}, {"amount", 200.5}}},
+         "Bank Transfer", "one of the payments"},
+        {"not a list", json{{"mode", "Cash"}, {"amount", 500.5}}, "Cash", "list"},
+    };
+    int attempt = 0;
+    for (const auto& c : refused) {
+        const std::string invoice = "R-" + std::to_string(++attempt);
+        const Reply r = shop.post("/salesOrder/new", split(c.parts, c.mode, json(), invoice));
+        EXPECT_EQ(r.status, 400) << c.what;
+        EXPECT_NE(r.message().find(c.message), std::string::npos) << c.what << ": " << r.message();
+    }
+    EXPECT_EQ(reportSize("sale"), 0u);
+    EXPECT_EQ(stock(tea), 50);
+
+    // ₹500.50 as 200.25 cash, 100.25 UPI and 200 on credit: the balance takes the 200 only.
+    const json body = split({{{"mode", "UPI"}, {"amount", 100.25}},
+                             {{"mode", "Credit"}, {"amount", 200}},
+                             {{"mode", "Cash"}, {"amount", 200.25}}},
+                            "Cash", anita, "SPLIT-1");
+    const Reply saved = shop.post("/salesOrder/new", body);
+    ASSERT_EQ(saved.status, 201) << saved.body.constData();
+    const json parts = json::array({{{"mode", "Cash"}, {"amount", 200.25}},
+                                    {{"mode", "UPI"}, {"amount", 100.25}},
+                                    {{"mode", "Credit"}, {"amount", 200}}});
+    EXPECT_EQ(saved.data["order"]["payments"], parts);
+    EXPECT_EQ(saved.data["order"]["modeOfPayment"], "Cash");
+    EXPECT_EQ(balance(anita), 200);
+    EXPECT_EQ(shop.post("/salesOrder/new", body).status, 200) << "a retry, stored once";
+    EXPECT_EQ(balance(anita), 200);
+    const json report = shop.get("/report?type=sale").data["sales"];
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0]["payments"], parts);
+    EXPECT_EQ(shop.get("/sales/credit-history/" + id(anita)).data["data"][0]["payments"], parts);
+    json other = body;
+    other["payments"][0]["amount"] = 100.5;
+    other["payments"][2]["amount"] = 200;
+    EXPECT_EQ(shop.post("/salesOrder/new", other).status, 409) << "the same number, other parts";
+
+    // A bill paid in parts keeps its total; deleting it gives back the credit part only.
+    EXPECT_EQ(shop.put("/upd/salesOrder/" + id(saved.data["order"]), {{"total", 400}}).status, 409);
+    ASSERT_EQ(shop.del("/salesOrder/" + id(saved.data["order"])).status, 200);
+    EXPECT_EQ(balance(anita), 0);
+    EXPECT_EQ(stock(tea), 50);
+
+    // An order in one mode carries no parts.
+    const Reply single = shop.post("/salesOrder/new", sale(tea, 1, 500.5, "Cash", json(), "ONE-1"));
+    ASSERT_EQ(single.status, 201);
+    EXPECT_FALSE(single.data["order"].contains("payments"));
+}

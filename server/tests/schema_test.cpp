@@ -71,7 +71,7 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
     // products without the revisions of their stock and other fields of version 7; without the
     // HSN code, unit and the barcode and name indexes of version 8; without the search index of
     // version 9; without the shop's state, the party's GSTIN, the order's place of supply and the
-    // lines' GST figures of version 11.
+    // lines' GST figures of version 11; without the parts of a split payment of version 12.
     runOn(server.sqlitePath(),
           {"DROP TRIGGER products_search_insert", "DROP TRIGGER products_search_delete",
            "DROP TRIGGER products_search_update", "DROP TABLE products_search", "DROP INDEX products_page", "DROP INDEX products_barcode", "DROP INDEX products_name",
@@ -86,7 +86,9 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
            "ALTER TABLE order_lines DROP COLUMN cgst_paise", "ALTER TABLE order_lines DROP COLUMN sgst_paise",
            "ALTER TABLE order_lines DROP COLUMN igst_paise", "ALTER TABLE order_lines DROP COLUMN cess_paise",
            "ALTER TABLE order_lines DROP COLUMN hsn_code", "ALTER TABLE order_lines DROP COLUMN uqc",
-           "ALTER TABLE order_lines DROP COLUMN product_name", "UPDATE schema_version SET version = 3"});
+           "ALTER TABLE order_lines DROP COLUMN product_name", "ALTER TABLE orders DROP COLUMN cash_paise",
+           "ALTER TABLE orders DROP COLUMN upi_paise", "ALTER TABLE orders DROP COLUMN bank_paise",
+           "ALTER TABLE orders DROP COLUMN credit_paise", "UPDATE schema_version SET version = 3"});
     EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT total FROM orders WHERE invoice_num = 'OLD-2'"}),
               QStringList{QStringLiteral("30")});
     EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}), QStringList{QStringLiteral("products_shop")});
@@ -138,7 +140,7 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
     EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}),
               (QStringList{QStringLiteral("products_barcode"), QStringLiteral("products_name"),
                            QStringLiteral("products_page")}));
-    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT version FROM schema_version"}), QStringList{QStringLiteral("11")});
+    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT version FROM schema_version"}), QStringList{QStringLiteral("12")});
 }
 
 } // namespace
