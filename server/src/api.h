@@ -147,6 +147,7 @@ void registerOrderRoutes(Router& router);
 void registerExpenseRoutes(Router& router);
 void registerReportRoutes(Router& router);
 void registerGstRoutes(Router& router);
+void registerDayEndRoutes(Router& router);
 void registerOnlineOrderRoutes(Router& router);
 
 // Sessions. Cached: kept by each thread for two seconds at most, dropped at once on any change made

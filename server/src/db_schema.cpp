@@ -166,6 +166,18 @@ constexpr Step kSteps[] = {
     {12, "ALTER TABLE orders ADD COLUMN upi_paise BIGINT"},
     {12, "ALTER TABLE orders ADD COLUMN bank_paise BIGINT"},
     {12, "ALTER TABLE orders ADD COLUMN credit_paise BIGINT"},
+    // Version 13: closing the day. Orders and expenses carry the number of the closing that
+    // counted them (NULL: the day still open; 0: before closings were kept); each closing is kept
+    // whole, with its figures and count; the float in the drawer of the open day.
+    {13, "ALTER TABLE orders ADD COLUMN closing_no BIGINT"},
+    {13, "ALTER TABLE expenses ADD COLUMN closing_no BIGINT"},
+    {13, "UPDATE orders SET closing_no = 0"},
+    {13, "UPDATE expenses SET closing_no = 0"},
+    {13, "CREATE INDEX IF NOT EXISTS orders_closing ON orders(shop_id, closing_no)"},
+    {13, "CREATE INDEX IF NOT EXISTS expenses_closing ON expenses(shop_id, closing_no)"},
+    {13, "ALTER TABLE shops ADD COLUMN day_float BIGINT"},
+    {13, "CREATE TABLE IF NOT EXISTS day_closings (shop_id TEXT NOT NULL, number BIGINT NOT NULL,"
+         " closed_ms BIGINT NOT NULL, closing TEXT NOT NULL, PRIMARY KEY (shop_id, number))"},
 };
 constexpr int kSchemaVersion = std::end(kSteps)[-1].version;
 

@@ -291,6 +291,16 @@ DemoResult ensureDemoShop()
         placeOrder(shop, order, at);
     }
 
+    // The weeks before count as closed; the day still open holds what was sold in its last minutes.
+    {
+        WriteTx tx;
+        for (const char* table : {"orders", "expenses"})
+            tx.db().exec(QStringLiteral("UPDATE %1 SET closing_no = 0 WHERE shop_id = ? AND created_ms < ?")
+                             .arg(QLatin1String(table)),
+                         {shop.id, now - 2 * 3600 * 1000LL});
+        tx.commit();
+    }
+
     // Online orders, one in every state.
     const char* const states[]
         = {"pending", "pending", "confirmed", "on the way", "delivered", "completed", "returned", "rejected"};

@@ -29,6 +29,7 @@ const Router& router()
         registerExpenseRoutes(router);
         registerReportRoutes(router);
         registerGstRoutes(router);
+        registerDayEndRoutes(router);
         registerOnlineOrderRoutes(router);
         return router;
     }();

@@ -71,7 +71,8 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
     // products without the revisions of their stock and other fields of version 7; without the
     // HSN code, unit and the barcode and name indexes of version 8; without the search index of
     // version 9; without the shop's state, the party's GSTIN, the order's place of supply and the
-    // lines' GST figures of version 11; without the parts of a split payment of version 12.
+    // lines' GST figures of version 11; without the parts of a split payment of version 12; without
+    // the day's closings of version 13.
     runOn(server.sqlitePath(),
           {"DROP TRIGGER products_search_insert", "DROP TRIGGER products_search_delete",
            "DROP TRIGGER products_search_update", "DROP TABLE products_search", "DROP INDEX products_page", "DROP INDEX products_barcode", "DROP INDEX products_name",
@@ -88,7 +89,10 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
            "ALTER TABLE order_lines DROP COLUMN hsn_code", "ALTER TABLE order_lines DROP COLUMN uqc",
            "ALTER TABLE order_lines DROP COLUMN product_name", "ALTER TABLE orders DROP COLUMN cash_paise",
            "ALTER TABLE orders DROP COLUMN upi_paise", "ALTER TABLE orders DROP COLUMN bank_paise",
-           "ALTER TABLE orders DROP COLUMN credit_paise", "UPDATE schema_version SET version = 3"});
+           "ALTER TABLE orders DROP COLUMN credit_paise", "DROP INDEX orders_closing", "DROP INDEX expenses_closing",
+           "ALTER TABLE orders DROP COLUMN closing_no", "ALTER TABLE expenses DROP COLUMN closing_no",
+           "ALTER TABLE shops DROP COLUMN day_float", "DROP TABLE day_closings",
+           "UPDATE schema_version SET version = 3"});
     EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT total FROM orders WHERE invoice_num = 'OLD-2'"}),
               QStringList{QStringLiteral("30")});
     EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}), QStringList{QStringLiteral("products_shop")});
@@ -109,6 +113,11 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
     ASSERT_EQ(gstr1.status, 200) << gstr1.body.constData();
     EXPECT_EQ(gstr1.data["review"]["counts"]["derivedBills"], 2) << gstr1.body.constData();
     EXPECT_EQ(gstr1.data["nil"]["inv"][0]["nil_amt"], 40) << gstr1.body.constData(); // 1 + 3 teas at 10
+    // What was sold before closings were kept belongs to no open day.
+    const json day = again.get("/dayend/current").data["day"];
+    EXPECT_EQ(day["number"], 1);
+    EXPECT_EQ(day["cashSales"], 0) << day.dump();
+    EXPECT_EQ(day["cashExpenses"], 0) << day.dump();
     // A product of the earlier schema counts as changed at its revision then: a stock figure from
     // a form read before is refused, one from a form read at it applies.
     const QByteArray teaPath = "/update/inventory/" + QByteArray::fromStdString(tea["_id"]);
@@ -140,7 +149,7 @@ TEST(SchemaTest, AnEarlierSchemaIsUpgradedInPlace)
     EXPECT_EQ(runOn(server.sqlitePath(), {kProductIndexes}),
               (QStringList{QStringLiteral("products_barcode"), QStringLiteral("products_name"),
                            QStringLiteral("products_page")}));
-    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT version FROM schema_version"}), QStringList{QStringLiteral("12")});
+    EXPECT_EQ(runOn(server.sqlitePath(), {"SELECT version FROM schema_version"}), QStringList{QStringLiteral("13")});
 }
 
 } // namespace
