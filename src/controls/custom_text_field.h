@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 
 // Members in the order designated initializers must name them.
@@ -23,6 +24,7 @@ struct CustomTextFieldOptions {
     std::function<void(const QString&)> onChanged; // every edit by the user
     std::function<void(const QString&)> onSaved; // the form's save
     Validator<QString> validator; // none: always valid
+    Validator<QString> note; // a remark under the box that follows the text; it never blocks saving
 };
 
 // The form's text field: a labelled outlined box, at most 400 wide.
@@ -32,6 +34,8 @@ public:
     explicit CustomTextField(CustomTextFieldOptions options = {}, QWidget* parent = nullptr);
 
     QString text() const;
+    // The remark under the box for the text shown; empty when there is none.
+    QString noteText() const;
     // The screen passes the current text back in; the box shows it unless it already does.
     void setValue(const QString& text);
     void save() override;
@@ -41,8 +45,10 @@ protected:
 
 private:
     void onEdited(const QString& edited);
+    void showNote();
 
     CustomTextFieldOptions m_options;
     QLineEdit* m_box;
+    QLabel* m_note = nullptr;
     QString m_shown;
 };

@@ -37,6 +37,7 @@ Party Party::fromMap(const json& map)
     party.amount = models::optionalMoney(map, "total");
     party.address = models::optionalText(map, "address");
     party.v = conventions::jsonText(map, "__v");
+    party.gstin = models::optionalText(map, "gstin");
     return party;
 }
 

@@ -18,13 +18,15 @@ struct Party {
     std::optional<QString> address;
     std::optional<QString> v; // the text form of "__v"; "null" when read without one
     std::optional<QString> modeOfPayment; // "Settle" or "Credit" on a credit entry; never read
+    std::optional<QString> gstin; // as the owner typed it, right or not; none when the party has none
 
     Money balanceOrZero() const { return balance.value_or(Money()); }
 
     // Throws models::ReadError on a wrong type, a missing or unreadable "createdAt", or a
     // "totalCreditAmount"/"totalSettleAmount" that is not an amount.
     static Party fromMap(const models::json& map);
-    // Eleven keys; null for an absent field, "amount" under both "amount" and "total".
+    // Eleven keys; null for an absent field, "amount" under both "amount" and "total". The GSTIN is not
+    // part of a credit entry.
     models::json toMap() const;
 };
 

@@ -64,6 +64,8 @@ Product Product::fromMap(const json& map)
     p.sellerName = jsonText(map, "sellerName");
     p.batchNumber = models::optionalText(map, "batchNumber");
     p.expiryDate = readDate(map, "expiryDate");
+    p.hsnCode = models::optionalText(map, "hsnCode");
+    p.uqc = models::optionalText(map, "uqc");
     return p;
 }
 
@@ -94,6 +96,8 @@ json Product::toMap() const
         {"sellerName", text(sellerName)},
         {"batchNumber", orNull(batchNumber)},
         {"expiryDate", expiryDate ? json(expiryDate->toString(Qt::ISODate).toStdString()) : json(nullptr)},
+        {"hsnCode", orNull(hsnCode)},
+        {"uqc", orNull(uqc)},
     };
 }
 

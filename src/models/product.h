@@ -33,6 +33,8 @@ struct Product {
     QString sellerName = QStringLiteral("null");
     std::optional<QString> batchNumber;
     std::optional<QDate> expiryDate;
+    std::optional<QString> hsnCode; // HSN or SAC code, 4 to 8 digits; none on products stored before it
+    std::optional<QString> uqc; // GST unit code ("NOS", "KGS", ...)
 
     bool hasGst() const { return GSTRate != QLatin1String("null"); }
 

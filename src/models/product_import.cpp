@@ -105,8 +105,7 @@ public:
         case ImportColumn::hsn:
             if (text.isEmpty())
                 break;
-            if (static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4,8}")));
-                digits.match(wholeOf(text)).hasMatch())
+            if (productFormRules::isHsnCode(wholeOf(text)))
                 m_product["hsnCode"] = wholeOf(text).toStdString();
             else
                 fail(QStringLiteral("HSN '%1' is not 4 to 8 digits").arg(text));
@@ -114,7 +113,7 @@ public:
         case ImportColumn::unit:
             if (text.isEmpty())
                 break;
-            if (gstUnitCodes().contains(text.toUpper()))
+            if (productFormRules::gstUnitCodes().contains(text.toUpper()))
                 m_product["uqc"] = text.toUpper().toStdString();
             else
                 fail(QStringLiteral("unit '%1' is not a GST unit code").arg(text));
@@ -166,13 +165,6 @@ private:
 };
 
 } // namespace
-
-const QStringList& gstUnitCodes()
-{
-    static const QStringList codes{"NOS", "PCS", "KGS", "GMS", "LTR", "MLT", "MTR", "BOX", "BTL", "DOZ",
-                                   "PAC", "SET", "BAG", "CAN", "PRS", "ROL", "TBS", "UNT", "OTH"};
-    return codes;
-}
 
 int ImportPlan::validCount() const
 {
@@ -229,7 +221,7 @@ QStringList productColumnsOf(const Product& product)
             product.quantity ? QString::number(*product.quantity) : QString(),
             known(product.GSTRate),
             product.barCode.value_or(QString()),
-            QString(),
-            QString(),
+            product.hsnCode.value_or(QString()),
+            product.uqc.value_or(QString()),
             product.expiryDate ? product.expiryDate->toString(Qt::ISODate) : QString()};
 }

@@ -44,6 +44,3 @@ struct ImportPlan {
 // quantity, a GST rate in digits; a barcode as written; an HSN/SAC code of 4 to 8 digits; a unit among the
 // GST unit codes; an expiry date as 2026-03-14, 14/03/2026 or a spreadsheet's day number.
 ImportPlan planImport(const std::vector<QStringList>& table);
-
-// The GST unit codes a product's unit may be.
-const QStringList& gstUnitCodes();

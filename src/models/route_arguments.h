@@ -49,4 +49,5 @@ struct CreatePartyArguments {
     QString phoneNumber;
     QString address;
     QString type; // "customer" or "supplier"
+    QString gstin; // the party's stored GSTIN, empty for none
 };

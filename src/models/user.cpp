@@ -20,6 +20,7 @@ User User::fromMap(const nlohmann::ordered_json& map)
     user.taxFile = models::optionalText(map, "taxFile");
     if (const auto gst = map.find("GstIN"); gst != map.end() && !gst->is_null())
         user.gstIN = conventions::jsonText(*gst);
+    user.stateCode = models::optionalText(map, "stateCode");
     return user;
 }
 

@@ -11,6 +11,7 @@ struct User {
     std::optional<qint64> phoneNumber;
     std::optional<QString> taxFile;
     std::optional<QString> gstIN; // the text form of "GstIN"; absent when missing or null
+    std::optional<QString> stateCode; // the shop's state, two digits; absent when the shop has none
 
     // The full reading; throws models::ReadError on a wrong type or a missing "createdAt"/"updatedAt".
     static User fromMap(const nlohmann::ordered_json& map);

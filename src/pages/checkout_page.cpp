@@ -18,7 +18,10 @@
 #include "controls/type_ahead_field.h"
 #include "documents/till_documents.h"
 #include "models/bill_totals.h"
+#include "models/gstin.h"
 #include "models/party.h"
+#include "models/state_codes.h"
+#include "services/current_shop.h"
 #include "services/party_suggestions.h"
 #include "services/till_printing.h"
 #include "stores/billing.h"
@@ -53,14 +56,18 @@ BillTotals totalsOf(const CheckoutPageArgs& args)
     return billTotals(args.orderInput->orderItems ? *args.orderInput->orderItems : noLines, args.orderType);
 }
 
-// The suggestions for text typed into the party field; picking one makes it the bill's party.
-QCoro::Task<std::vector<Suggestion>> partySuggestionsFor(QString typed, OrderType kind, OrderInputRef bill)
+// The suggestions for text typed into the party field; picking one makes it the bill's party, then
+// runs `picked`.
+QCoro::Task<std::vector<Suggestion>> partySuggestionsFor(QString typed, OrderType kind, OrderInputRef bill,
+                                                         std::function<void()> picked)
 {
     const std::vector<Party> parties = co_await partySuggestions(typed, partyKindOf(kind));
     std::vector<Suggestion> suggestions;
     for (const Party& party : parties)
-        suggestions.push_back(
-            {party.name.value_or(QString()), [bill, party] { bill->party = std::make_shared<Party>(party); }});
+        suggestions.push_back({party.name.value_or(QString()), [bill, party, picked] {
+                                   bill->party = std::make_shared<Party>(party);
+                                   picked();
+                               }});
     co_return suggestions;
 }
 
@@ -151,7 +158,14 @@ QWidget* CheckoutPage::_buildForm()
                               navigator()->push(QStringLiteral("/create_party"),
                                                 CreatePartyArguments{.type = partyKindOf(kind)}));
             },
-        .suggestionsFor = [kind, bill](QString typed) { return partySuggestionsFor(std::move(typed), kind, bill); },
+        .suggestionsFor =
+            [this, kind, bill](QString typed) {
+                std::function<void()> picked = [page = QPointer(this)] {
+                    if (page)
+                        page->_followPlaceOfSupply();
+                };
+                return partySuggestionsFor(std::move(typed), kind, bill, std::move(picked));
+            },
         .validator = [bill](const QString& text) -> std::optional<QString> {
             if (text.isEmpty() && bill->modeOfPayment == QLatin1String("Credit"))
                 return QStringLiteral("Please select a party for credit order");
@@ -266,7 +280,6 @@ QWidget* CheckoutPage::_buildBillTo()
         {QStringLiteral("Receiver name"), &OrderInput::reciverName},
         {QStringLiteral("Business name"), &OrderInput::businessName},
         {QStringLiteral("Business address"), &OrderInput::businessAddress},
-        {QStringLiteral("GSTIN"), &OrderInput::gst},
     };
     m_billToFields = new QWidget;
     auto* grid = new QGridLayout(m_billToFields);
@@ -281,10 +294,58 @@ QWidget* CheckoutPage::_buildBillTo()
                         }),
                         i / 2, i % 2);
     }
+    grid->addWidget(new CustomTextField({
+                        .hintText = QStringLiteral("GSTIN"),
+                        .initialValue = bill->gst,
+                        .inputFormatters = {formatters::maxLength(gstin::boxLength)},
+                        .onChanged =
+                            [this, bill](const QString& text) {
+                                bill->gst = text;
+                                _followPlaceOfSupply();
+                            },
+                        .note = gstin::noteFor,
+                    }),
+                    1, 1);
+    if (m_args.orderType == OrderType::sale)
+        grid->addWidget(_buildPlaceOfSupply(), 2, 0);
     m_billToFields->hide();
     layout->addWidget(m_billToFields);
     connect(billTo, &ToggleSwitch::toggled, m_billToFields, &QWidget::setVisible);
     return section;
+}
+
+QWidget* CheckoutPage::_buildPlaceOfSupply()
+{
+    const OrderInputRef bill = m_args.orderInput;
+    bill->placeOfSupply = m_placeOfSupply.open(bill->placeOfSupply, _placeOfSupplySources());
+    m_placeOfSupplyBox = new CustomDropDownField({
+        .label = QStringLiteral("Place of supply"),
+        .items = state_codes::entries(),
+        .value = state_codes::entryOf(bill->placeOfSupply.value_or(QString())),
+        .onChanged = [bill](const QString& entry) { bill->placeOfSupply = state_codes::codeOfEntry(entry); },
+        .validator = [](const QString&) { return std::optional<QString>(); }, // none chosen: the shop's state
+    });
+    return m_placeOfSupplyBox;
+}
+
+PlaceOfSupply::Sources CheckoutPage::_placeOfSupplySources() const
+{
+    const OrderInput& bill = *m_args.orderInput;
+    return {.typedGstin = bill.gst.value_or(QString()),
+            .partyGstin = bill.party ? bill.party->gstin : std::nullopt,
+            .shopState = locator.get<CurrentShop>().stateCode()};
+}
+
+void CheckoutPage::_followPlaceOfSupply()
+{
+    if (!m_placeOfSupplyBox)
+        return; // a purchase has none
+    const OrderInputRef bill = m_args.orderInput;
+    const std::optional<QString> followed = m_placeOfSupply.follow(bill->placeOfSupply, _placeOfSupplySources());
+    if (followed == bill->placeOfSupply)
+        return;
+    bill->placeOfSupply = followed;
+    m_placeOfSupplyBox->choose(state_codes::entryOf(followed.value_or(QString())));
 }
 
 void CheckoutPage::_showTotals()

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/screen.h"
+#include "models/place_of_supply.h"
 #include "models/route_arguments.h"
 #include "state/checkout_cubit.h"
 
@@ -46,6 +47,11 @@ private:
     QWidget* _buildForm();
     QWidget* _buildTotalsCard();
     QWidget* _buildBillTo();
+    // A sale's "Place of supply", filled as PlaceOfSupply says.
+    QWidget* _buildPlaceOfSupply();
+    PlaceOfSupply::Sources _placeOfSupplySources() const;
+    // The buyer's GSTIN or the party has changed: the place of supply follows a new state.
+    void _followPlaceOfSupply();
     void _showTotals();
     // The bill with the figures shown here, as the share menu and the receipt printer take it.
     InvoiceShareRequest _shareRequest();
@@ -79,4 +85,6 @@ private:
     TypeAheadField* m_party = nullptr;
     CustomDropDownField* m_modeOfPayment = nullptr;
     QWidget* m_billToFields = nullptr;
+    PlaceOfSupply m_placeOfSupply;
+    CustomDropDownField* m_placeOfSupplyBox = nullptr; // a sale's only
 };

@@ -7,6 +7,7 @@
 #include "controls/custom_text_field.h"
 #include "controls/form.h"
 #include "controls/top_bar.h"
+#include "models/gstin.h"
 #include "models/input/party_form_rules.h"
 
 #include <QVBoxLayout>
@@ -36,13 +37,22 @@ CreatePartyPage::CreatePartyPage(const CreatePartyArguments& arguments, QWidget*
         .initialValue = arguments.address,
         .onSaved = [this](const QString& text) { m_partyInput.address = text; },
     });
+    m_fields[3] = new CustomTextField({
+        .label = QStringLiteral("GSTIN"),
+        .hintText = QStringLiteral("Optional"),
+        .initialValue = arguments.gstin,
+        .inputFormatters = {formatters::maxLength(gstin::boxLength)},
+        .onSaved = [this, stored = arguments.gstin](
+                       const QString& text) { m_partyInput.gstin = party_rules::gstinToSend(text, stored); },
+        .note = gstin::noteFor,
+    });
     m_save = new CustomButton({
         .title = QStringLiteral("Save"),
         .padding = QMargins(10, 10, 10, 10),
         .onPressed = [this] { _onTapSave(); },
     });
 
-    m_form->layOutEditor({m_fields[0], m_fields[1], m_fields[2]}, m_save);
+    m_form->layOutEditor({m_fields[0], m_fields[1], m_fields[2], m_fields[3]}, m_save);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

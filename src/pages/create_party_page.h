@@ -24,7 +24,7 @@ private:
     PartyCubit m_cubit;
     PartyInput m_partyInput;
     Form* m_form;
-    CustomTextField* m_fields[3];
+    CustomTextField* m_fields[4];
     CustomButton* m_save;
     bool m_saving = false;
 };

@@ -7,6 +7,7 @@
 #include "common/locator.h"
 #include "controls/custom_button.h"
 #include "controls/custom_date_picker.h"
+#include "controls/custom_drop_down_field.h"
 #include "controls/custom_icons.h"
 #include "controls/custom_text_field.h"
 #include "controls/custom_text_field2.h"
@@ -139,6 +140,7 @@ QWidget* CreateProduct::buildBody()
     gstRow->addStretch();
     body->addLayout(gstRow);
     body->addWidget(buildGstSection());
+    body->addLayout(buildReturnCodes());
 
     m_expiryDate = new CustomDatePicker({
         .label = QStringLiteral("Expiry Date"),
@@ -221,6 +223,24 @@ QWidget* CreateProduct::buildGstSection()
     return m_gstSection;
 }
 
+QLayout* CreateProduct::buildReturnCodes()
+{
+    m_hsnCode = new CustomTextField({
+        .label = QStringLiteral("HSN/SAC"),
+        .value = QString(),
+        .inputType = KeyboardKind::number,
+        .onChanged = [this](const QString& text) { m_form.hsnCode = text; },
+        .validator = productFormRules::hsnCodeMessage,
+    });
+    m_unit = new CustomDropDownField({
+        .label = QStringLiteral("Unit"),
+        .items = QStringList{QString()} + productFormRules::gstUnitCodes(),
+        .onChanged = [this](const QString& code) { m_form.uqc = code; },
+        .validator = [](const QString&) { return std::optional<QString>(); },
+    });
+    return rowOf(m_hsnCode, m_unit);
+}
+
 // A failed load leaves the form as it is, with its notice.
 void CreateProduct::_loadProduct(QString id)
 {
@@ -259,6 +279,8 @@ void CreateProduct::_redraw()
     m_expiryDate->setValue(m_form.expiryDate);
     m_quantity->setValue(m_form.quantity.value_or(QString()));
     m_barcode->setValue(productFormRules::boxText(m_form.barCode));
+    m_hsnCode->setValue(m_form.hsnCode.value_or(QString()));
+    m_unit->setValue(m_form.uqc);
 }
 
 void CreateProduct::_onGstSwitched(bool on)

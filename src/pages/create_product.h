@@ -10,10 +10,12 @@
 
 class CustomButton;
 class CustomDatePicker;
+class CustomDropDownField;
 class CustomTextField;
 class Form;
 class PictureArea;
 class QLabel;
+class QLayout;
 class TextController;
 class ToggleSwitch;
 
@@ -35,6 +37,8 @@ public:
 private:
     QWidget* buildBody();
     QWidget* buildGstSection();
+    // "HSN/SAC" and "Unit", the codes a GST return lists the product under.
+    QLayout* buildReturnCodes();
     void _loadProduct(QString id);
     void _showLoaded(ProductFormInput loaded);
     void _calculate();
@@ -64,6 +68,8 @@ private:
     CustomDatePicker* m_expiryDate = nullptr;
     CustomTextField* m_quantity = nullptr;
     CustomTextField* m_barcode = nullptr;
+    CustomTextField* m_hsnCode = nullptr;
+    CustomDropDownField* m_unit = nullptr;
     CustomButton* m_save = nullptr;
     QLabel* m_refusal = nullptr; // why the last save was not stored
 };

@@ -195,6 +195,7 @@ QCoro::Task<> PartyListPage::_onEdit(Party party, int tabIndex)
         .phoneNumber = party.phoneNumber.value_or(QString()),
         .address = party.address.value_or(QString()),
         .type = party_rules::typeOfTab(tabIndex),
+        .gstin = party.gstin.value_or(QString()),
     };
     co_await tasks::whileAlive(this, stack->push(QStringLiteral("/create_party"), arguments));
     m_cubit.getInitialCreditParties();

@@ -28,6 +28,7 @@ QCoro::Task<> HomeCubit::_loadUser()
 {
     const api::Reply reply = co_await whileAlive(UserService().me());
     User user = User::fromMap(reply.body.is_object() ? reply.body.value("user", api::json()) : api::json());
+    locator.get<CurrentShop>().setStateCode(user.stateCode);
     if (user.email)
         locator.get<CurrentShop>().signedIn(*user.email);
     publish(HomeRender{std::move(user)});

@@ -35,6 +35,14 @@ OrderSubmission submissionFromJson(const json& map)
     return submission;
 }
 
+// The party as a credit entry writes it, with its GSTIN.
+json partyToJson(const Party& party)
+{
+    json record = party.toMap();
+    record["gstin"] = orNull(party.gstin);
+    return record;
+}
+
 json billToJson(const OrderInput& bill)
 {
     json lines = json::array();
@@ -45,11 +53,12 @@ json billToJson(const OrderInput& bill)
         {"id", orNull(bill.id)},
         {"orderItems", lines},
         {"modeOfPayment", orNull(bill.modeOfPayment)},
-        {"party", bill.party ? bill.party->toMap() : json()},
+        {"party", bill.party ? partyToJson(*bill.party) : json()},
         {"reciverName", orNull(bill.reciverName)},
         {"businessName", orNull(bill.businessName)},
         {"businessAddress", orNull(bill.businessAddress)},
         {"gst", orNull(bill.gst)},
+        {"placeOfSupply", orNull(bill.placeOfSupply)},
         {"tableNo", orNull(bill.tableNo)},
         {"submission", bill.submission ? submissionToJson(*bill.submission) : json()},
     };
@@ -116,6 +125,7 @@ OrderInputRef billFromJson(const json& map, ProductReader& products)
     bill->businessName = models::optionalText(map, "businessName");
     bill->businessAddress = models::optionalText(map, "businessAddress");
     bill->gst = models::optionalText(map, "gst");
+    bill->placeOfSupply = models::optionalText(map, "placeOfSupply"); // none in a record kept before it
     bill->tableNo = models::optionalText(map, "tableNo");
     if (const json& sent = member(map, "submission"); !sent.is_null()) {
         try {

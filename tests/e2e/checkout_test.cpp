@@ -37,6 +37,7 @@
 #include "support/ui/timed_keys.h"
 #include "support/ui/test_window.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QComboBox>
@@ -215,6 +216,41 @@ TEST_F(CheckoutEndToEnd, ACreditSaleACashSaleAndAPurchaseAreInTheServersRecords)
     EXPECT_EQ(balance("/party/purchase/credit/", ravi), "400");
     EXPECT_EQ(stock("Tea"), 100 - 3 + 10);
     EXPECT_EQ(stock("Rusk"), 100 - 1 - 2);
+}
+
+TEST_F(CheckoutEndToEnd, ThePartysGstinNamesThePlaceOfSupplyAndAMistypedBuyerGstinIsStoredAsTyped)
+{
+    const api::Reply created = awaitTask(PartyService().createParty(
+        {.name = "Kaveri Traders", .phoneNumber = "9876543211", .address = "Bengaluru", .type = "customer",
+         .gstin = "29AAGCB7383J1Z4"}));
+    const QString kaveri = QString::fromStdString(created.body.at("party").at("_id").get<std::string>());
+
+    openCheckout(OrderType::sale, {{"Tea", 2}}, 5);
+    pickParty("Kav");
+    QTest::mouseClick(findByAccessibleName<QAbstractButton>("Bill to: ", page()), Qt::LeftButton);
+    EXPECT_EQ(findByAccessibleName<QComboBox>("Place of supply", page())->currentText(), "29 - Karnataka");
+    chooseMode("Credit");
+    save();
+    ASSERT_TRUE(backHome());
+    const json sales = history("/sales/credit-history/", kaveri);
+    ASSERT_EQ(sales.size(), 1u);
+    EXPECT_EQ(sales[0]["placeOfSupply"], "29");
+
+    openCheckout(OrderType::sale, {{"Rusk", 1}}, 6);
+    QTest::mouseClick(findByAccessibleName<QAbstractButton>("Bill to: ", page()), Qt::LeftButton);
+    auto* gstin = findByAccessibleName<QLineEdit>("GSTIN", page());
+    QTest::keyClicks(gstin, "24AAACC1206D1ZZ");
+    EXPECT_EQ(gstin->accessibleDescription(),
+              "Check the GSTIN: its last character does not match the others; a character may be mistyped");
+    EXPECT_EQ(findByAccessibleName<QComboBox>("Place of supply", page())->currentText(), "24 - Gujarat");
+    chooseMode("Cash");
+    save();
+    ASSERT_TRUE(backHome());
+    const json report = awaitTask(ApiV1Service().getRequest("/report", {{"type", "sale"}})).body.at("sales");
+    ASSERT_EQ(report.size(), 2u);
+    const json& cash = report[0]["invoiceNum"] == "14032026120600" ? report[0] : report[1];
+    EXPECT_EQ(cash["gst"], "24AAACC1206D1ZZ");
+    EXPECT_EQ(cash["placeOfSupply"], "24");
 }
 
 TEST_F(CheckoutEndToEnd, ASaveWhoseReplyIsLostIsStoredOnceWhenSavedAgain)

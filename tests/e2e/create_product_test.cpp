@@ -16,6 +16,7 @@
 #include "support/ui/test_window.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -257,6 +258,54 @@ TEST_F(ProductEditorE2E, EditingLoadsTheProductShowsItsPictureAndSavesChangesToT
     EXPECT_EQ(changed->quantity, 12);
     ASSERT_TRUE(changed->image);
     EXPECT_EQ(storedPicture(*changed->image).size(), QSize(100, 300));
+}
+
+TEST_F(ProductEditorE2E, TheHsnCodeAndUnitAreStoredShownAgainAndChangedWhileAnOldProductKeepsNone)
+{
+    ProductFormInput old;
+    old.name = "Rusk 200g";
+    old.sellingPrice = "30";
+    ASSERT_LE(awaitTask(ProductService().createProduct(old)).status(), 300);
+
+    open();
+    type("Name", "Masala Tea 250g");
+    type("Selling Price", "120");
+    type("HSN/SAC", "0902");
+    auto* unit = findByAccessibleName<QComboBox>("Unit", window.top<CreateProduct>());
+    unit->setCurrentIndex(unit->findText("PAC"));
+    Q_EMIT unit->activated(unit->currentIndex());
+    save();
+    const ProductRef tea = waitForProduct([](const Product& p) { return p.name == "Masala Tea 250g"; });
+    ASSERT_TRUE(tea);
+    EXPECT_EQ(tea->hsnCode, "0902");
+    EXPECT_EQ(tea->uqc, "PAC");
+
+    open(*tea->id);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return box("Name")->text() == "Masala Tea 250g"; }));
+    EXPECT_EQ(box("HSN/SAC")->text(), "0902");
+    unit = findByAccessibleName<QComboBox>("Unit", window.top<CreateProduct>());
+    EXPECT_EQ(unit->currentText(), "PAC");
+    type("HSN/SAC", "09024090");
+    unit->setCurrentIndex(unit->findText("KGS"));
+    Q_EMIT unit->activated(unit->currentIndex());
+    save();
+    const ProductRef changed = waitForProduct([](const Product& p) { return p.uqc == "KGS"; });
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->id, tea->id);
+    EXPECT_EQ(changed->hsnCode, "09024090");
+
+    const ProductRef rusk = waitForProduct([](const Product& p) { return p.name == "Rusk 200g"; });
+    ASSERT_TRUE(rusk);
+    EXPECT_FALSE(rusk->hsnCode || rusk->uqc);
+    open(*rusk->id);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return box("Name")->text() == "Rusk 200g"; }));
+    EXPECT_EQ(box("HSN/SAC")->text(), "");
+    EXPECT_EQ(findByAccessibleName<QComboBox>("Unit", window.top<CreateProduct>())->currentIndex(), -1);
+    type("Selling Price", "32");
+    save();
+    const ProductRef dearer = waitForProduct([](const Product& p) { return p.sellingPrice == 32.0; });
+    ASSERT_TRUE(dearer);
+    EXPECT_FALSE(dearer->hsnCode || dearer->uqc) << "an edit that does not touch them leaves them absent";
 }
 
 TEST_F(ProductEditorE2E, AnEditKeepsTheSalesMadeSinceItOpenedAndAClashKeepsWhatWasTyped)

@@ -3,6 +3,7 @@
 #include "controls/credit_entry_list.h"
 #include "controls/parties_list_view.h"
 #include "models/input/product_form_input.h"
+#include "models/party.h"
 #include "pages/create_party_page.h"
 #include "pages/party_credit_page.h"
 #include "pages/party_list_page.h"
@@ -317,4 +318,41 @@ TEST_F(PartyEndToEnd, APartyWhoOwesStaysWithTheServersReasonUntilSettledToTheLas
     chooseOnRow(list(0), 0, "Delete");
     ASSERT_TRUE(listShows(0, {})) << "settled to the last paisa, the party goes";
     EXPECT_EQ(window.noticeTexts().size(), 1u) << "no notice beyond the first refusal";
+}
+
+TEST_F(PartyEndToEnd, AGstinTypedInTheEditorIsStoredAsTypedAndAnEditFromTheListShowsAndChangesIt)
+{
+    openList();
+    QTest::mouseClick(findByAccessibleName<QPushButton>("Add party", window.navigator.top()), Qt::LeftButton);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<CreatePartyPage>() != nullptr; }));
+    auto* editor = window.top<CreatePartyPage>();
+    QTest::keyClicks(findByAccessibleName<QLineEdit>("Name", editor), "Kaveri Traders");
+    QTest::keyClicks(findByAccessibleName<QLineEdit>("Phone Number", editor), "9000000002");
+    QTest::keyClicks(findByAccessibleName<QLineEdit>("GSTIN", editor), "29aagcb7383j1z4");
+    QTest::mouseClick(findByAccessibleName<QPushButton>("Save", editor), Qt::LeftButton);
+    int kaveriRow = -1;
+    ASSERT_TRUE(TestWindow::waitUntil([&] {
+        const QAbstractItemModel* model = list(0) && list(0)->isVisible() ? list(0)->model() : nullptr;
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            if (model->index(row, 0).data(Qt::AccessibleTextRole) == "Kaveri Traders 0")
+                kaveriRow = row;
+        return kaveriRow >= 0;
+    }));
+    const auto storedGstin = [] {
+        const api::Reply found = awaitTask(PartyService().getSearch("Kaveri", "customer"));
+        return Party::fromMap(found.body.at("allParty").at(0)).gstin;
+    };
+    EXPECT_EQ(storedGstin(), "29aagcb7383j1z4") << "kept as typed, never refused";
+
+    chooseOnRow(list(0), kaveriRow, "Edit");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<CreatePartyPage>() != nullptr; }));
+    auto* gstin = findByAccessibleName<QLineEdit>("GSTIN", window.top<CreatePartyPage>());
+    EXPECT_EQ(gstin->text(), "29aagcb7383j1z4");
+    EXPECT_EQ(gstin->accessibleDescription(), "Check the GSTIN: write its letters as capitals");
+    gstin->selectAll();
+    QTest::keyClicks(gstin, "29AAGCB7383J1Z4");
+    EXPECT_EQ(gstin->accessibleDescription(), "");
+    QTest::mouseClick(findByAccessibleName<QPushButton>("Save", window.top<CreatePartyPage>()), Qt::LeftButton);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<CreatePartyPage>() == nullptr; }));
+    EXPECT_EQ(storedGstin(), "29AAGCB7383J1Z4");
 }

@@ -330,4 +330,13 @@ TEST_F(Products, TheSampleTableImportsOnceAndAnExportOfItImportsAgainAddingNothi
     EXPECT_EQ(again.added, 0);
     EXPECT_EQ(again.updated, int(sample.rows.size()));
     EXPECT_EQ(allProducts().size(), sample.rows.size());
+    const auto teaRow = std::find_if(exported.begin(), exported.end(),
+                                     [](const QStringList& row) { return row.front() == "Masala Tea 250 g"; });
+    ASSERT_NE(teaRow, exported.end());
+    EXPECT_EQ(*teaRow,
+              QStringList({"Masala Tea 250 g", "120", "100", "40", "5", "8901000000011", "0902", "PAC", "2027-03-31"}))
+        << "the HSN code and unit go out with the product";
+    const ProductRef teaAgain = findProduct("Masala Tea 250 g");
+    EXPECT_EQ(teaAgain->hsnCode, "0902");
+    EXPECT_EQ(teaAgain->uqc, "PAC");
 }

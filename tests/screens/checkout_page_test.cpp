@@ -1,12 +1,15 @@
 // The checkout screen: totals, the invoice number from the network time, the party search, the
 // checks before "Save", the order sent, and what happens to the parked bill after each outcome.
+#include "common/locator.h"
 #include "common/service_settings.h"
+#include "controls/custom_text_field.h"
 #include "controls/form_field.h"
 #include "controls/type_ahead_field.h"
 #include "documents/till_documents.h"
 #include "pages/checkout_page.h"
 #include "pages/splash_screen.h"
 #include "services/api_v1/reply.h"
+#include "services/current_shop.h"
 #include "stores/billing.h"
 #include "stores/outbox.h"
 #include "support/core/manual_network_time.h"
@@ -513,4 +516,150 @@ TEST_F(CheckoutPageTest, ASaveLongWithoutAnAnswerOffersSendLaterBesideTheProgres
     const std::vector<QString> shown = window.noticeTexts();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "Order was created successfully"), 0)
         << "the screen that sent it first has let it go";
+}
+
+namespace {
+
+// The shop's state as the home screen last read it, for one test.
+class ShopInState {
+public:
+    explicit ShopInState(std::optional<QString> code) { locator.get<CurrentShop>().setStateCode(std::move(code)); }
+    ~ShopInState() { locator.get<CurrentShop>().setStateCode(std::nullopt); }
+};
+
+QComboBox* placeOfSupply(QWidget* page)
+{
+    return findByAccessibleName<QComboBox>("Place of supply", page);
+}
+
+void choose(QComboBox* box, const QString& entry)
+{
+    box->setCurrentIndex(box->findText(entry));
+    Q_EMIT box->activated(box->currentIndex());
+}
+
+QString noteUnder(QLineEdit* box)
+{
+    for (QWidget* up = box; up; up = up->parentWidget())
+        if (auto* field = qobject_cast<CustomTextField*>(up))
+            return field->noteText();
+    return "no field";
+}
+
+} // namespace
+
+TEST_F(CheckoutPageTest, AWrongGstinIsNotedUnderItsBoxAndTheBillIsStillSavedWithItAsTyped)
+{
+    time.answer(firstAnswer);
+    open(twoLineBill());
+    click("Bill to: ");
+    QTest::keyClicks(box("GSTIN"), "29aagcb7383j1z4");
+    EXPECT_EQ(noteUnder(box("GSTIN")), "Check the GSTIN: write its letters as capitals");
+    EXPECT_EQ(box("GSTIN")->accessibleDescription(), "Check the GSTIN: write its letters as capitals");
+    box("GSTIN")->clear();
+    QTest::keyClicks(box("GSTIN"), "29AAGCB7383J1Z5");
+    EXPECT_EQ(noteUnder(box("GSTIN")),
+              "Check the GSTIN: its last character does not match the others; a character may be mistyped");
+    box("GSTIN")->clear();
+    QTest::keyClicks(box("GSTIN"), "29AAGCB7383J1Z4");
+    EXPECT_EQ(noteUnder(box("GSTIN")), "");
+    QTest::keyClicks(box("GSTIN"), "123456789");
+    EXPECT_EQ(box("GSTIN")->text(), "29AAGCB7383J1Z412345") << "no more than the web service keeps";
+    EXPECT_EQ(noteUnder(box("GSTIN")), "Check the GSTIN: a GSTIN has 15 characters, this one 20");
+
+    chooseMode("Cash");
+    server.answer(salePath, {.status = 201, .body = R"({"success":true})"});
+    click("Save");
+    ASSERT_TRUE(server.waitForRequest(salePath));
+    const json sent = json::parse(server.received().last().body.toStdString());
+    EXPECT_EQ(sent["gst"], "29AAGCB7383J1Z412345");
+}
+
+TEST_F(CheckoutPageTest, ThePlaceOfSupplyIsTheShopsStateThenTheBuyersAndTheUsersChoiceIsSent)
+{
+    const ShopInState shop("27");
+    time.answer(firstAnswer);
+    open(twoLineBill());
+    click("Bill to: ");
+    QComboBox* place = placeOfSupply(page());
+    ASSERT_TRUE(place);
+    EXPECT_TRUE(place->isVisible());
+    EXPECT_EQ(place->count(), 39);
+    EXPECT_EQ(place->currentText(), "27 - Maharashtra");
+    EXPECT_EQ(parked->placeOfSupply, "27");
+
+    QTest::keyClicks(box("GSTIN"), "29AAGCB7383J1Z4");
+    EXPECT_EQ(place->currentText(), "29 - Karnataka");
+    choose(place, "33 - Tamil Nadu");
+    EXPECT_EQ(parked->placeOfSupply, "33");
+    QTest::keyClick(box("GSTIN"), Qt::Key_Backspace);
+    QTest::keyClicks(box("GSTIN"), "5"); // the same state, mistyped further on
+    EXPECT_EQ(place->currentText(), "33 - Tamil Nadu") << "the user's choice stands";
+
+    chooseMode("UPI");
+    server.answer(salePath, {.status = 201, .body = R"({"success":true})"});
+    click("Save");
+    ASSERT_TRUE(server.waitForRequest(salePath));
+    EXPECT_EQ(json::parse(server.received().last().body.toStdString())["placeOfSupply"], "33");
+}
+
+TEST_F(CheckoutPageTest, ThePickedPartysStoredGstinNamesThePlaceOfSupply)
+{
+    const ShopInState shop("27");
+    server.answer("/api/v1/party/search",
+                  {.body = R"({"allParty":[{"_id":"64f0c0ffee0000000000000a","name":"Asha Traders",
+                              "gstin":"24AAACC1206D1ZM","createdAt":"2024-01-05T10:00:00.000Z"}]})"});
+    open(twoLineBill());
+    click("Bill to: ");
+    auto* field = page()->findChild<TypeAheadField*>();
+    box("Party")->setFocus();
+    QTest::keyClicks(box("Party"), "As");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return field->suggestionTexts() == QStringList({"Asha Traders"}); }));
+    QTest::keyClick(box("Party"), Qt::Key_Down);
+    QTest::keyClick(box("Party"), Qt::Key_Return);
+    ASSERT_TRUE(parked->party);
+    EXPECT_EQ(placeOfSupply(page())->currentText(), "24 - Gujarat");
+    EXPECT_EQ(parked->placeOfSupply, "24");
+}
+
+TEST_F(CheckoutPageTest, WithoutAStateNothingIsChosenAndAPurchaseHasNoPlaceOfSupply)
+{
+    time.answer(firstAnswer);
+    open(twoLineBill());
+    click("Bill to: ");
+    EXPECT_EQ(placeOfSupply(page())->currentIndex(), -1);
+    chooseMode("Cash");
+    server.answer(salePath, {.status = 201, .body = R"({"success":true})"});
+    click("Save");
+    ASSERT_TRUE(server.waitForRequest(salePath));
+    EXPECT_FALSE(json::parse(server.received().last().body.toStdString()).contains("placeOfSupply"))
+        << "the web service takes the shop's state";
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !page(); }));
+
+    const ShopInState shop("27");
+    open(twoLineBill(), OrderType::purchase);
+    click("Bill to: ");
+    EXPECT_EQ(placeOfSupply(page()), nullptr);
+    QTest::keyClicks(box("GSTIN"), "29AAGCB7383J1Z4");
+    EXPECT_FALSE(parked->placeOfSupply);
+}
+
+TEST_F(CheckoutPageTest, ASaleSentLaterKeepsItsPlaceOfSupplyInTheOutbox)
+{
+    const ShopInState shop("27");
+    window.scope.outbox().openShop("owner@shop.in");
+    time.answer(firstAnswer);
+    open(twoLineBill());
+    click("Bill to: ");
+    QTest::keyClicks(box("GSTIN"), "29AAGCB7383J1Z4");
+    chooseMode("Cash");
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !page()->invoiceNumber().isEmpty(); }));
+    settings::setApiRootUrl(refusingRootUrl());
+    const auto restore = qScopeGuard([&] { settings::setApiRootUrl(server.rootUrl()); });
+    click("Save");
+    ASSERT_TRUE(
+        TestWindow::waitUntil([&] { return findByAccessibleName<QPushButton>("Send later", page())->isVisible(); }));
+    click("Send later");
+    ASSERT_EQ(window.scope.outbox().entries().size(), 1u);
+    EXPECT_EQ(window.scope.outbox().entries()[0].body["placeOfSupply"], "29");
 }

@@ -11,6 +11,7 @@
 #include "support/ui/scripted_screen_test.h"
 
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -404,6 +405,65 @@ TEST_F(CreateProductTest, AScannedCodeFillsTheBarcodeWithAPulseAndAnEmptyOneChan
     EXPECT_EQ(form().barCode, "8901030865237");
     EXPECT_EQ(box("Barcode")->text(), "8901030865237");
     EXPECT_EQ(haptics.pulses, 1);
+}
+
+TEST_F(CreateProductTest, HsnAndUnitSitUnderTheGstBlockAreCheckedAndSentLast)
+{
+    auto* unit = findByAccessibleName<QComboBox>("Unit", editor());
+    ASSERT_TRUE(unit);
+    ASSERT_TRUE(box("HSN/SAC"));
+    EXPECT_TRUE(unit->isVisible()) << "with the GST switch off too";
+    EXPECT_EQ(unit->count(), 20) << "an empty choice and the 19 unit codes";
+    EXPECT_EQ(unit->itemText(0), "");
+    EXPECT_EQ(unit->itemText(1), "NOS");
+    EXPECT_EQ(unit->currentIndex(), -1);
+
+    type("Name", "Masala Tea");
+    type("Selling Price", "120");
+    for (const char* wrong : {"090", "090212345", "09 2"}) {
+        type("HSN/SAC", wrong);
+        save();
+        EXPECT_EQ(messageUnder("HSN/SAC"), "An HSN/SAC code has 4 to 8 digits") << wrong;
+    }
+    EXPECT_TRUE(server.received().isEmpty());
+
+    type("HSN/SAC", "0902");
+    unit->setCurrentIndex(unit->findText("PAC"));
+    Q_EMIT unit->activated(unit->currentIndex());
+    EXPECT_EQ(form().hsnCode, "0902");
+    EXPECT_EQ(form().uqc, "PAC");
+    save();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return !server.received().isEmpty(); }));
+    const QByteArray body = server.received().first().body;
+    EXPECT_TRUE(body.contains("name=\"hsnCode\"\r\n\r\n0902\r\n")) << body.toStdString();
+    EXPECT_TRUE(body.contains("name=\"uqc\"\r\n\r\nPAC\r\n")) << body.toStdString();
+}
+
+TEST_F(CreateProductTest, AStoredProductShowsItsCodesAndAnOldOneShowsNoneAndSendsNone)
+{
+    const auto inventory = [](const char* id, const char* name, const char* codes) {
+        return QByteArray(R"({"inventory":{"_id":")") + id + R"(","name":")" + name
+            + R"(","sellingPrice":120,"createdAt":"2024-01-05T10:00:00.000Z")" + codes + "}}";
+    };
+    server.answer("/api/v1/inventory/p1", {.body = inventory("p1", "Tea", R"(,"hsnCode":"0902","uqc":"PAC")")});
+    server.answer("/api/v1/inventory/p2", {.body = inventory("p2", "Rusk", "")});
+    server.answer("/api/v1/update/inventory/p2", {.body = R"({"message":"Product updated"})"});
+
+    window.navigator.push("/create-product", QString("p1"));
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return box("Name")->text() == "Tea"; }));
+    EXPECT_EQ(box("HSN/SAC")->text(), "0902");
+    EXPECT_EQ(findByAccessibleName<QComboBox>("Unit", editor())->currentText(), "PAC");
+    window.navigator.pop();
+
+    window.navigator.push("/create-product", QString("p2"));
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return box("Name")->text() == "Rusk"; }));
+    EXPECT_EQ(box("HSN/SAC")->text(), "");
+    EXPECT_EQ(findByAccessibleName<QComboBox>("Unit", editor())->currentIndex(), -1);
+    save();
+    ASSERT_TRUE(server.waitForRequest("/api/v1/update/inventory/p2"));
+    const QByteArray body = server.received().last().body;
+    EXPECT_FALSE(body.contains("hsnCode")) << "what is stored stays";
+    EXPECT_FALSE(body.contains("uqc"));
 }
 
 using CreateProductRoute = ScriptedScreenTest;

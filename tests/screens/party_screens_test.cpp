@@ -1,4 +1,5 @@
 #include "app/theme.h"
+#include "controls/custom_text_field.h"
 #include "controls/form_field.h"
 #include "controls/parties_list_view.h"
 #include "controls/top_bar.h"
@@ -281,4 +282,43 @@ TEST_F(PartyEditorTest, ARefusedCreateKeepsTheEditorOpenAndUsable)
     EXPECT_EQ(window.noticeTexts(), std::vector<QString>{"phoneNumber is taken"});
     EXPECT_TRUE(window.top<CreatePartyPage>() != nullptr);
     ASSERT_TRUE(TestWindow::waitUntil([&] { return box("Name")->isEnabled(); }));
+}
+
+TEST_F(PartyEditorTest, AWrongGstinIsNotedUnderItsBoxAndThePartyIsStillSavedWithItAsTyped)
+{
+    server.answer("/api/v1/party/new", {201, R"({"success":true})"});
+    open({.type = "customer"});
+    QLineEdit* gstin = box("GSTIN");
+    ASSERT_TRUE(gstin);
+    EXPECT_EQ(gstin->placeholderText(), "Optional");
+    auto* field = qobject_cast<CustomTextField*>(gstin->parentWidget());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->noteText(), "");
+    QTest::keyClicks(box("Name"), "Ram");
+    QTest::keyClicks(box("Phone Number"), "9876543210");
+    QTest::keyClicks(gstin, "27AAPFU0939F1Z");
+    EXPECT_EQ(field->noteText(), "Check the GSTIN: a GSTIN has 15 characters, this one 14");
+    QTest::keyClicks(gstin, "W");
+    EXPECT_EQ(field->noteText(),
+              "Check the GSTIN: its last character does not match the others; a character may be mistyped");
+    save();
+    EXPECT_EQ(errorUnder("GSTIN"), "") << "a note, not a refusal";
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<CreatePartyPage>() == nullptr; }));
+    EXPECT_EQ(json::parse(server.received().at(0).body.toStdString()),
+              json::parse(R"({"name":"Ram","id":"","type":"customer","phoneNumber":"9876543210","address":"",)"
+                          R"("gstin":"27AAPFU0939F1ZW"})"));
+}
+
+TEST_F(PartyEditorTest, AnEditShowsTheStoredGstinWithItsNoteAndAnEmptiedBoxClearsIt)
+{
+    server.answer("/api/v1/update/party/p1", {200, R"({"success":true})"});
+    open({.id = "p1", .name = "Ram", .phoneNumber = "9876543210", .type = "customer", .gstin = "27aapfu0939f1zv"});
+    EXPECT_EQ(box("GSTIN")->text(), "27aapfu0939f1zv");
+    EXPECT_EQ(qobject_cast<CustomTextField*>(box("GSTIN")->parentWidget())->noteText(),
+              "Check the GSTIN: write its letters as capitals");
+    box("GSTIN")->selectAll();
+    QTest::keyClick(box("GSTIN"), Qt::Key_Backspace);
+    save();
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<CreatePartyPage>() == nullptr; }));
+    EXPECT_EQ(json::parse(server.received().at(0).body.toStdString())["gstin"], "");
 }

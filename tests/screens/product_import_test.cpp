@@ -182,7 +182,7 @@ TEST_F(ProductImportTest, ExportWritesEveryProductInTheColumnsImportReadsBack)
     const nlohmann::json last = nlohmann::json::array(
         {{{"_id", "t"}, {"name", "Masala Tea, 250 g"}, {"sellingPrice", 120}, {"purchasePrice", 100.0},
           {"quantity", 25}, {"GSTRate", "18"}, {"barCode", "8901234567890"}, {"expiryDate", "2026-03-14"},
-          {"createdAt", "2024-01-05T10:00:00.000Z"}}});
+          {"hsnCode", "0902"}, {"uqc", "PAC"}, {"createdAt", "2024-01-05T10:00:00.000Z"}}});
     server.answer("/api/v1/inventory/me?page=1&limit=100",
                   {.body = QByteArray::fromStdString(nlohmann::json{{"inventories", page}}.dump())});
     server.answer("/api/v1/inventory/me?page=2&limit=100&after=p100",
@@ -194,8 +194,8 @@ TEST_F(ProductImportTest, ExportWritesEveryProductInTheColumnsImportReadsBack)
     const WorkbookContents book = readWorkbook(share->paths[0]);
     ASSERT_EQ(book.rows.size(), 102u) << "the titles and every page";
     EXPECT_EQ(book.rows[0], product_columns::titles);
-    EXPECT_EQ(book.rows[101], QStringList({"Masala Tea, 250 g", "120", "100", "25", "18", "8901234567890", "", "",
-                                           "2026-03-14"}))
+    EXPECT_EQ(book.rows[101], QStringList({"Masala Tea, 250 g", "120", "100", "25", "18", "8901234567890", "0902",
+                                           "PAC", "2026-03-14"}))
         << book.rows[101].join('|').toStdString();
 
     const ImportPlan again = planImport(readTableFile(share->paths[0]));
@@ -204,5 +204,5 @@ TEST_F(ProductImportTest, ExportWritesEveryProductInTheColumnsImportReadsBack)
     EXPECT_EQ(again.rows.back().product,
               (nlohmann::ordered_json{{"name", "Masala Tea, 250 g"}, {"sellingPrice", 120}, {"purchasePrice", 100},
                                       {"quantity", 25}, {"GSTRate", "18"}, {"barCode", "8901234567890"},
-                                      {"expiryDate", "2026-03-14"}}));
+                                      {"hsnCode", "0902"}, {"uqc", "PAC"}, {"expiryDate", "2026-03-14"}}));
 }

@@ -116,6 +116,29 @@ TEST(OpenTablesRecord, ReadsBackEveryBillFieldAndSharesOneProductAcrossLines)
     EXPECT_EQ(back.kitchen[1]->qty, 1);
 }
 
+TEST(OpenTablesRecord, APlaceOfSupplyAndThePartysGstinAreKeptAndOldRecordsReadWithout)
+{
+    OrderInput sale = saleBill("1734250000", "4", {{1, productOf("p1", 118.0, 7)}});
+    sale.placeOfSupply = "29";
+    sale.party = std::make_shared<Party>(Party::fromMap(
+        {{"_id", "c1"}, {"name", "Asha"}, {"gstin", "29AAGCB7383J1Z4"}, {"createdAt", "2026-11-02T08:00:00.000Z"}}));
+    BillMap sales;
+    sales.insert("k1", std::make_shared<OrderInput>(sale));
+    json record = openTablesToJson(sales, {}, {});
+    const OrderInputRef back = openTablesFromJson(json::parse(record.dump())).sales.value("k1");
+    ASSERT_TRUE(back && back->party);
+    EXPECT_EQ(back->placeOfSupply, "29");
+    EXPECT_EQ(back->party->gstin, "29AAGCB7383J1Z4");
+
+    json& kept = record["sales"][0]["bill"];
+    kept.erase("placeOfSupply");
+    kept["party"].erase("gstin");
+    const OrderInputRef old = openTablesFromJson(record).sales.value("k1");
+    ASSERT_TRUE(old && old->party);
+    EXPECT_FALSE(old->placeOfSupply);
+    EXPECT_FALSE(old->party->gstin);
+}
+
 TEST(OpenTablesRecord, ASentBillRetriesUnderItsFirstNumberAndKeyAfterARestart)
 {
     OrderInput sent = saleBill("1", "4", {{1, productOf("p1", 118, 7)}});

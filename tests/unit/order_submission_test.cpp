@@ -72,6 +72,20 @@ TEST(OrderBodies, SaleAndPurchaseBodiesAreByteExact)
         EXPECT_EQ(body.dump(), golden);
 }
 
+TEST(OrderBodies, AChosenPlaceOfSupplyGoesLastOnASaleOnly)
+{
+    OrderInputRef sale = cashSale();
+    sale->placeOfSupply = "29";
+    const json saleBody = sale->toSaleOrderMap("05012024134512");
+    EXPECT_EQ(saleBody.back(), "29");
+    EXPECT_EQ(std::prev(saleBody.end()).key(), "placeOfSupply");
+    EXPECT_FALSE(sale->toPurchaseOrderMap("05012024134512").contains("placeOfSupply"));
+    for (const std::optional<QString>& none : {std::optional<QString>(), std::optional<QString>("")}) {
+        sale->placeOfSupply = none;
+        EXPECT_FALSE(sale->toSaleOrderMap("05012024134512").contains("placeOfSupply")) << "the shop's state";
+    }
+}
+
 namespace {
 
 std::string describe(const CheckoutState& state)

@@ -1,3 +1,4 @@
+#include "models/input/party_form_rules.h"
 #include "models/input/party_input.h"
 #include "models/party.h"
 #include "support/core/money_expectations.h"
@@ -130,4 +131,41 @@ TEST(PartyInputRecord, BodyHasFiveKeysInOrder)
         .id = "", .name = "Ram", .phoneNumber = "9876543210", .address = "Main Road", .type = "supplier"};
     EXPECT_EQ(input.toMap().dump(),
               R"({"name":"Ram","id":"","type":"supplier","phoneNumber":"9876543210","address":"Main Road"})");
+}
+
+TEST(PartyRecord, TheGstinIsReadAsStoredRightOrNot)
+{
+    const auto read = [](const char* extra) {
+        return Party::fromMap(json::parse(std::string(R"({"name":"Ram","createdAt":"2024-01-05T18:00:00Z")") + extra + "}"));
+    };
+    EXPECT_EQ(read(R"(,"gstin":"27AAPFU0939F1ZV")").gstin, "27AAPFU0939F1ZV");
+    EXPECT_EQ(read(R"(,"gstin":"27aapfu")").gstin, "27aapfu");
+    EXPECT_FALSE(read(R"(,"gstin":null)").gstin);
+    EXPECT_FALSE(read("").gstin);
+    EXPECT_THROW(read(R"(,"gstin":27)"), models::ReadError);
+    EXPECT_FALSE(read(R"(,"gstin":"27AAPFU0939F1ZV")").toMap().contains("gstin")) << "a credit entry carries none";
+}
+
+TEST(PartyInputRecord, TheGstinGoesLastWhenTheEditorHasOneEvenEmpty)
+{
+    PartyInput input{.id = "p1", .name = "Ram", .phoneNumber = "9876543210", .address = "", .type = "customer"};
+    input.gstin = "27aapfu0939f1zv";
+    EXPECT_EQ(input.toMap().dump(), R"({"name":"Ram","id":"p1","type":"customer","phoneNumber":"9876543210",)"
+                                    R"("address":"","gstin":"27aapfu0939f1zv"})");
+    input.gstin = "";
+    EXPECT_EQ(input.toMap()["gstin"], "") << "an emptied box clears the stored one";
+}
+
+TEST(PartyInputRecord, TheEditorSendsAGstinOnlyWhenTypedOrToClearAStoredOne)
+{
+    const std::vector<std::tuple<const char*, const char*, std::optional<QString>>> cases = {
+        // typed, stored, sent
+        {"", "", std::nullopt},
+        {"27AAPFU0939F1ZV", "", "27AAPFU0939F1ZV"},
+        {"27aapfu", "", "27aapfu"},
+        {"", "27AAPFU0939F1ZV", ""},
+        {"27AAPFU0939F1ZV", "27AAPFU0939F1ZV", "27AAPFU0939F1ZV"},
+    };
+    for (const auto& [typed, stored, sent] : cases)
+        EXPECT_EQ(party_rules::gstinToSend(typed, stored), sent) << typed << " / " << stored;
 }

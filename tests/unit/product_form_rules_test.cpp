@@ -57,6 +57,18 @@ TEST(ProductFormRules, EachFieldGivesItsFirstBrokenRule)
         EXPECT_EQ(c.rule(QString::fromLatin1(c.text)), c.message) << c.field << " " << c.text;
 }
 
+TEST(ProductFormRules, AnHsnOrSacCodeIsEmptyOrFourToEightDigits)
+{
+    for (const char* right : {"", "0902", "09021", "998314", "1006300", "10063010"})
+        EXPECT_EQ(hsnCodeMessage(right), std::nullopt) << right;
+    for (const char* wrong : {"090", "100630101", "09 02", " 0902", "0902 ", "09A2", "09.02", "-902", "٠٩٠٢"})
+        EXPECT_EQ(hsnCodeMessage(QString::fromUtf8(wrong)), "An HSN/SAC code has 4 to 8 digits") << wrong;
+    EXPECT_EQ(gstUnitCodes().size(), 19);
+    EXPECT_EQ(gstUnitCodes().front(), "NOS");
+    EXPECT_TRUE(gstUnitCodes().contains("KGS"));
+    EXPECT_FALSE(gstUnitCodes().contains("kgs"));
+}
+
 TEST(ProductFormRules, BoxesShowNothingForNullAndBasePricesShowZero)
 {
     const std::vector<std::tuple<std::optional<QString>, QString, QString>> cases = {

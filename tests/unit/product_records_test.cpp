@@ -68,6 +68,20 @@ TEST(ProductFromMap, GstFiguresAreTextFormsAndPricesAcceptNumbersAndNumericTexts
     EXPECT_FALSE(Product::fromMap(productObject({{"expiryDate", nullptr}})).expiryDate.has_value());
 }
 
+TEST(ProductFromMap, TheReturnCodesAreReadAndAnOldProductHasNone)
+{
+    const Product coded = Product::fromMap(productObject({{"hsnCode", "0902"}, {"uqc", "PAC"}}));
+    EXPECT_EQ(coded.hsnCode, "0902");
+    EXPECT_EQ(coded.uqc, "PAC");
+    EXPECT_EQ(Product::fromMap(coded.toMap()).hsnCode, "0902") << "a parked bill keeps them";
+    EXPECT_EQ(Product::fromMap(coded.toMap()).uqc, "PAC");
+    for (const json& old : {productObject(), productObject({{"hsnCode", nullptr}, {"uqc", nullptr}})}) {
+        const Product product = Product::fromMap(old);
+        EXPECT_FALSE(product.hsnCode || product.uqc) << old.dump();
+    }
+    EXPECT_THROW(Product::fromMap(productObject({{"hsnCode", 902}})), models::ReadError);
+}
+
 TEST(ProductFromMap, BrokenObjectsFailTheRead)
 {
     json noCreatedAt = productObject();
@@ -173,6 +187,29 @@ TEST(ProductFormInput, ToMapKeysFollowThePresenceRules)
     EXPECT_EQ(gstMap["id"], "p1");
     EXPECT_EQ(gstMap["expiryDate"], "2025-03-31 00:00:00.000");
     EXPECT_TRUE(gstMap["saleIGST"].is_null());
+}
+
+TEST(ProductFormInput, TheReturnCodesGoLastOnlyWhenTheFormHasThem)
+{
+    ProductFormInput old = ProductFormInput::fromMap(productObject({{"sellingPrice", 120}}));
+    EXPECT_FALSE(old.hsnCode || old.uqc);
+    EXPECT_FALSE(old.toMap().contains("hsnCode")) << "what is stored stays";
+    EXPECT_FALSE(old.toMap().contains("uqc"));
+
+    ProductFormInput coded = ProductFormInput::fromMap(productObject({{"hsnCode", "0902"}, {"uqc", "PAC"}}));
+    EXPECT_EQ(coded.hsnCode, "0902");
+    EXPECT_EQ(coded.uqc, "PAC");
+    coded.condition = true;
+    const std::vector<std::string> keys = keysOf(coded.toMap());
+    ASSERT_GE(keys.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 2, keys.end()), (std::vector<std::string>{"hsnCode", "uqc"}));
+
+    const api::FormData parts = coded.toFormData();
+    EXPECT_EQ(parts.fields.back(), std::make_pair(QString("uqc"), QString("PAC")));
+    coded.hsnCode = "";
+    coded.uqc = "";
+    EXPECT_FALSE(coded.toMap().contains("hsnCode")) << "the web service drops empty texts";
+    EXPECT_FALSE(coded.toMap().contains("uqc"));
 }
 
 TEST(ProductFormInput, WireFormIsTextPartsInOrderThenThePicture)

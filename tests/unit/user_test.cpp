@@ -80,3 +80,15 @@ TEST(User, FromMMapChecksTheIdAndKeepsOnlyTheTaxFile)
     EXPECT_THROW(User::fromMMap(json{{"_id", 4}}), models::ReadError);
     EXPECT_THROW(User::fromMMap(json{{"taxFile", 4}}), models::ReadError);
 }
+
+TEST(User, TheShopsStateIsReadWhenItHasOne)
+{
+    json withState = fullUser();
+    withState["stateCode"] = "27";
+    EXPECT_EQ(User::fromMap(withState).stateCode, "27");
+    withState["stateCode"] = nullptr;
+    EXPECT_FALSE(User::fromMap(withState).stateCode);
+    EXPECT_FALSE(User::fromMap(fullUser()).stateCode) << "a shop read before the state was";
+    withState["stateCode"] = 27;
+    EXPECT_THROW(User::fromMap(withState), models::ReadError);
+}

@@ -67,6 +67,8 @@ json OrderInput::toSaleOrderMap(const QString& invoiceNum) const
     body["businessName"] = models::orNull(businessName);
     body["businessAddress"] = models::orNull(businessAddress);
     body["gst"] = models::orNull(gst);
+    if (placeOfSupply && !placeOfSupply->isEmpty())
+        body["placeOfSupply"] = placeOfSupply->toStdString();
     return body;
 }
 

@@ -50,11 +50,13 @@ struct OrderInput {
     std::optional<QString> businessName;
     std::optional<QString> businessAddress;
     std::optional<QString> gst;
+    std::optional<QString> placeOfSupply; // a sale's two-digit state code; none: the shop's own state
     std::optional<QString> tableNo; // "-1": no table
     std::optional<OrderSubmission> submission; // set once the bill has been sent
 
     // The body of POST "/salesOrder/new": "orderItems" (null without a line list), "modeOfPayment",
-    // "party" (its id), "invoiceNum", "reciverName", "businessName", "businessAddress", "gst"; null when absent.
+    // "party" (its id), "invoiceNum", "reciverName", "businessName", "businessAddress", "gst"; null when absent;
+    // then "placeOfSupply" when one is chosen.
     models::json toSaleOrderMap(const QString& invoiceNum) const;
     // The body of POST "/purchaseOrder/new": "orderItems", "modeOfPayment", "party", "invoiceNum".
     models::json toPurchaseOrderMap(const QString& invoiceNum) const;

@@ -17,6 +17,13 @@ std::optional<QString> checkPhoneNumber(const QString& phoneNumber)
     return std::nullopt;
 }
 
+std::optional<QString> gstinToSend(const QString& typed, const QString& stored)
+{
+    if (typed.isEmpty() && stored.isEmpty())
+        return std::nullopt;
+    return typed;
+}
+
 QString typeOfTab(int tabIndex)
 {
     return tabIndex == 0 ? QStringLiteral("customer") : QStringLiteral("supplier");

@@ -4,9 +4,12 @@
 
 models::json PartyInput::toMap() const
 {
-    return models::json{
+    models::json map{
         {"name", name.toStdString()},       {"id", id.toStdString()},
         {"type", type.toStdString()},       {"phoneNumber", phoneNumber.toStdString()},
         {"address", address.toStdString()},
     };
+    if (gstin)
+        map["gstin"] = gstin->toStdString();
+    return map;
 }

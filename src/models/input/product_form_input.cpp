@@ -53,6 +53,8 @@ ProductFormInput ProductFormInput::fromMap(const json& map)
     form.purchaseSGST = jsonText(map, "purchaseSGST");
     form.baseSellingPrice = jsonText(map, "baseSellingPrice");
     form.basePurchasePrice = jsonText(map, "basePurchasePrice");
+    form.hsnCode = models::optionalText(map, "hsnCode");
+    form.uqc = models::optionalText(map, "uqc");
     if (const std::optional<qint64> revision = models::optionalInt(map, "__v"))
         form.v = QString::number(*revision);
     return form;
@@ -86,6 +88,10 @@ json ProductFormInput::toMap() const
         map["baseSellingPrice"] = valueOf(baseSellingPrice);
         map["basePurchasePrice"] = valueOf(basePurchasePrice);
     }
+    if (hsnCode && !hsnCode->isEmpty())
+        map["hsnCode"] = hsnCode->toStdString();
+    if (uqc && !uqc->isEmpty())
+        map["uqc"] = uqc->toStdString();
     return map;
 }
 

@@ -30,13 +30,17 @@ struct ProductFormInput {
     bool condition = false; // the GST details belong to the form
     std::optional<QString> pickedImage; // path of a newly chosen picture file
     std::optional<QString> batchNumber;
+    std::optional<QString> hsnCode; // none or empty: not sent, the stored code stays (the web service
+                                    // drops empty texts, so a code cannot be cleared from here)
+    std::optional<QString> uqc; // the GST unit code; none and empty as for hsnCode
 
     // Reads the "inventory" object of a product reply; absent keys give the text "null", an absent or
-    // null "__v" no revision.
+    // null "__v" no revision, an absent or null "hsnCode" or "uqc" none.
     static ProductFormInput fromMap(const models::json& map);
 
     // The form's keys in wire order; absent values are null. An edit (a form with an id) carries "__v" when
-    // the form has a revision, and "quantity" only when it differs from the stock figure it was read with.
+    // the form has a revision, and "quantity" only when it differs from the stock figure it was read with;
+    // "hsnCode" and "uqc" come last, each only when the form has one that is not empty.
     models::json toMap() const;
 
     // The multipart body: one text part per key of toMap (absent as "", the flag as "true"),

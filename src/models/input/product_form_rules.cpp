@@ -80,6 +80,26 @@ std::optional<QString> quantityMessage(const QString& text)
     return std::nullopt;
 }
 
+std::optional<QString> hsnCodeMessage(const QString& text)
+{
+    if (text.isEmpty() || isHsnCode(text))
+        return std::nullopt;
+    return QStringLiteral("An HSN/SAC code has 4 to 8 digits");
+}
+
+bool isHsnCode(const QString& text)
+{
+    static const QRegularExpression code(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4,8}")));
+    return code.match(text).hasMatch();
+}
+
+const QStringList& gstUnitCodes()
+{
+    static const QStringList codes{"NOS", "PCS", "KGS", "GMS", "LTR", "MLT", "MTR", "BOX", "BTL", "DOZ",
+                                   "PAC", "SET", "BAG", "CAN", "PRS", "ROL", "TBS", "UNT", "OTH"};
+    return codes;
+}
+
 QString basePriceText(const std::optional<QString>& figure)
 {
     return isNullText(figure) ? QStringLiteral("0") : figure.value_or(QString());

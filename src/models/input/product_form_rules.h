@@ -3,6 +3,7 @@
 #include "models/json_reader.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The product editor's field rules: the message each box's text gets on "Save" (none when it is
@@ -13,6 +14,13 @@ std::optional<QString> sellingPriceMessage(const QString& text);
 std::optional<QString> purchasePriceMessage(const QString& text);
 std::optional<QString> gstRateMessage(const QString& text);
 std::optional<QString> quantityMessage(const QString& text);
+// "HSN/SAC": empty, or a code of 4 to 8 digits.
+std::optional<QString> hsnCodeMessage(const QString& text);
+
+// An HSN or SAC code: 4 to 8 digits.
+bool isHsnCode(const QString& text);
+// The GST unit codes a product's unit may be.
+const QStringList& gstUnitCodes();
 
 // A base price box: the figure, "0" for a figure read back as "null", empty when there is none.
 QString basePriceText(const std::optional<QString>& figure);
