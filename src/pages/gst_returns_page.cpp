@@ -162,13 +162,16 @@ void GstReturnsPage::_draw(const GstReturnsState& state)
     m_view->setEnabled(!std::holds_alternative<GstReturnsLoading>(state));
     m_saveGstr1->setEnabled(view != nullptr);
     m_saveWorkbook->setEnabled(view != nullptr);
-    if (!view)
+    m_keptOut->clear();
+    m_derived->clear();
+    if (!view) { // a return being fetched or refused shows none
+        m_heading->clear();
+        m_summary->setSheet(ReportSheet());
         return;
+    }
     m_heading->setText(headingOf(view->review));
     m_summary->setSheet(gstSummarySheet(view->review.summary));
-    m_keptOut->clear();
     m_keptOut->addItems(keptOutOfB2bLines(view->review.keptOutOfB2b));
-    m_derived->clear();
     m_derived->addItems(derivedBillLines(view->review.derived));
 }
 
