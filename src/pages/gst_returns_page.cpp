@@ -4,6 +4,7 @@
 #include "common/global_services.h"
 #include "common/locator.h"
 #include "common/logging.h"
+#include "controls/gst_review_view.h"
 #include "controls/pin_guard.h"
 #include "controls/report_table_model.h"
 #include "controls/top_bar.h"
@@ -15,13 +16,9 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,24 +30,6 @@ QPushButton* namedButton(const QString& title)
     auto* button = new QPushButton(title);
     button->setAccessibleName(title);
     return button;
-}
-
-// A titled list whose accessible name is its title.
-QListWidget* titledList(QVBoxLayout* layout, const QString& title)
-{
-    auto* heading = new QLabel(title);
-    auto* list = new QListWidget;
-    list->setAccessibleName(title);
-    heading->setBuddy(list);
-    layout->addWidget(heading);
-    layout->addWidget(list, 1);
-    return list;
-}
-
-QString headingOf(const Gstr1Review& review)
-{
-    const QString gstin = review.gstin.isEmpty() ? QStringLiteral("no GSTIN") : review.gstin;
-    return QStringLiteral("GSTR-1 of %1 to %2, %3").arg(review.from, review.to, gstin);
 }
 
 QString noGstinNotice()
@@ -74,11 +53,7 @@ GstReturnsPage::GstReturnsPage(QWidget* parent)
     , m_view(namedButton(QStringLiteral("View")))
     , m_saveGstr1(namedButton(QStringLiteral("Save GSTR-1")))
     , m_saveWorkbook(namedButton(QStringLiteral("Save as workbook")))
-    , m_heading(new QLabel)
-    , m_summary(new ReportTableModel(this))
-    , m_summaryView(new QTableView)
-    , m_keptOut(nullptr)
-    , m_derived(nullptr)
+    , m_review(new GstReviewView)
 {
     const QDate today = QDate::currentDate();
     const QLocale english(QLocale::English, QLocale::UnitedStates);
@@ -108,11 +83,6 @@ GstReturnsPage::GstReturnsPage(QWidget* parent)
     connect(m_saveGstr1, &QPushButton::clicked, this, &GstReturnsPage::_saveGstr1);
     connect(m_saveWorkbook, &QPushButton::clicked, this, [this] { tasks::runFor(this, _saveWorkbook()); });
 
-    m_summaryView->setModel(m_summary);
-    m_summaryView->setAccessibleName(QStringLiteral("Summary"));
-    m_summaryView->verticalHeader()->hide();
-    m_summaryView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new TopBar(QStringLiteral("GST Returns")));
@@ -120,13 +90,7 @@ GstReturnsPage::GstReturnsPage(QWidget* parent)
     body->setContentsMargins(20, 10, 20, 20);
     body->addLayout(choices);
     body->addLayout(actions);
-    body->addWidget(m_heading);
-    auto* summaryTitle = new QLabel(QStringLiteral("Summary"));
-    summaryTitle->setBuddy(m_summaryView);
-    body->addWidget(summaryTitle);
-    body->addWidget(m_summaryView, 2);
-    m_keptOut = titledList(body, QStringLiteral("Kept out of B2B"));
-    m_derived = titledList(body, QStringLiteral("Derived for older bills"));
+    body->addWidget(m_review, 1);
     layout->addLayout(body, 1);
     setFocusProxy(m_month);
 
@@ -136,6 +100,11 @@ GstReturnsPage::GstReturnsPage(QWidget* parent)
 GstReturnsPage::~GstReturnsPage()
 {
     m_cubit.close();
+}
+
+const ReportTableModel& GstReturnsPage::summary() const
+{
+    return m_review->summary();
 }
 
 GstPeriod GstReturnsPage::period() const
@@ -162,17 +131,10 @@ void GstReturnsPage::_draw(const GstReturnsState& state)
     m_view->setEnabled(!std::holds_alternative<GstReturnsLoading>(state));
     m_saveGstr1->setEnabled(view != nullptr);
     m_saveWorkbook->setEnabled(view != nullptr);
-    m_keptOut->clear();
-    m_derived->clear();
-    if (!view) { // a return being fetched or refused shows none
-        m_heading->clear();
-        m_summary->setSheet(ReportSheet());
-        return;
-    }
-    m_heading->setText(headingOf(view->review));
-    m_summary->setSheet(gstSummarySheet(view->review.summary));
-    m_keptOut->addItems(keptOutOfB2bLines(view->review.keptOutOfB2b));
-    m_derived->addItems(derivedBillLines(view->review.derived));
+    if (view)
+        m_review->showReview(view->review);
+    else // a return being fetched or refused shows none
+        m_review->clear();
 }
 
 void GstReturnsPage::_saveGstr1()

@@ -6,12 +6,10 @@
 
 #include <qcoro/qcorotask.h>
 
+class GstReviewView;
 class QComboBox;
-class QLabel;
-class QListWidget;
 class QPushButton;
 class QSpinBox;
-class QTableView;
 class ReportTableModel;
 
 // The GST returns of a month or quarter: "View" behind the PIN guard fetches the GSTR-1, whose summary,
@@ -24,7 +22,7 @@ public:
     ~GstReturnsPage() override;
 
     GstPeriod period() const;
-    const ReportTableModel& summary() const { return *m_summary; }
+    const ReportTableModel& summary() const;
 
 private:
     QCoro::Task<> _onView();
@@ -40,9 +38,5 @@ private:
     QPushButton* m_view;
     QPushButton* m_saveGstr1;
     QPushButton* m_saveWorkbook;
-    QLabel* m_heading;
-    ReportTableModel* m_summary;
-    QTableView* m_summaryView;
-    QListWidget* m_keptOut;
-    QListWidget* m_derived;
+    GstReviewView* m_review;
 };
