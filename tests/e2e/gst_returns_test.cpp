@@ -1,5 +1,6 @@
 #include "controls/home_card.h"
 #include "controls/report_table_model.h"
+#include "documents/document_output.h"
 #include "models/gst_json.h"
 #include "pages/gst_returns_page.h"
 #include "pages/home_page.h"
@@ -30,6 +31,7 @@ protected:
     {
         ApiV1Service().initCookiesManager();
         server.signIn();
+        documents::setDocumentsFolder(documents.path()); // another test may have pointed it elsewhere
         window.navigator.pushAsOnly("/home");
     }
 

@@ -1,4 +1,5 @@
 #include "controls/report_table_model.h"
+#include "documents/document_output.h"
 #include "pages/gst_returns_page.h"
 #include "pages/reports_page.h"
 #include "support/core/documents_folder.h"
@@ -47,6 +48,7 @@ protected:
     {
         window.navigator.pushAsOnly("/home-stand-in");
         server.answer("/api/v1/pinstatus", {200, "false"});
+        documents::setDocumentsFolder(documents.path()); // another test may have pointed it elsewhere
     }
 
     void openFromReports()
