@@ -26,10 +26,10 @@ json itemsOf(int bill)
     for (int line = 0; line < 3; ++line) {
         const double txval = 100 + (bill % 97) + line * 0.25;
         const double half = static_cast<double>(std::llround(txval * rates[line] / 2.0)) / 100.0;
-        items.push_back({{"num", line + 1},
-                         {"itm_det",
-                          {{"rt", rates[line]}, {"txval", txval}, {"iamt", 0}, {"camt", half}, {"samt", half},
-                           {"csamt", 0}}}});
+        items.push_back(
+            {{"num", line + 1},
+             {"itm_det",
+              {{"rt", rates[line]}, {"txval", txval}, {"iamt", 0}, {"camt", half}, {"samt", half}, {"csamt", 0}}}});
     }
     return items;
 }
@@ -47,9 +47,13 @@ std::string gstr1Bytes(int sales)
     reply["fp"] = "122026";
     std::vector<json> buyers(400, json::array());
     for (int bill = 0; bill < sales; bill += 5)
-        buyers[static_cast<std::size_t>(bill / 5 % 400)].push_back(
-            {{"inum", "INV-" + std::to_string(bill + 1)}, {"idt", "18-12-2026"}, {"val", 1234.5}, {"pos", "27"},
-             {"rchrg", "N"}, {"inv_typ", "R"}, {"itms", itemsOf(bill)}});
+        buyers[static_cast<std::size_t>(bill / 5 % 400)].push_back({{"inum", "INV-" + std::to_string(bill + 1)},
+                                                                    {"idt", "18-12-2026"},
+                                                                    {"val", 1234.5},
+                                                                    {"pos", "27"},
+                                                                    {"rchrg", "N"},
+                                                                    {"inv_typ", "R"},
+                                                                    {"itms", itemsOf(bill)}});
     json b2b = json::array();
     for (std::size_t buyer = 0; buyer < buyers.size(); ++buyer)
         b2b.push_back({{"ctin", "27AAACB" + std::to_string(1000 + buyer) + "A1Z5"}, {"inv", buyers[buyer]}});
@@ -59,32 +63,44 @@ std::string gstr1Bytes(int sales)
     for (const int rate : {5, 12, 18})
         b2cs.push_back(taxRow({{"sply_ty", "INTRA"}, {"pos", "27"}, {"typ", "OE"}, {"rt", rate}}));
     reply["b2cs"] = std::move(b2cs);
-    reply["nil"] = {{"inv", json::array({{{"sply_ty", "INTRAB2C"}, {"expt_amt", 0}, {"nil_amt", 9876.5},
-                                          {"ngsup_amt", 0}}})}};
+    reply["nil"]
+        = {{"inv", json::array({{{"sply_ty", "INTRAB2C"}, {"expt_amt", 0}, {"nil_amt", 9876.5}, {"ngsup_amt", 0}}})}};
     json hsn = json::array();
     for (int code = 0; code < 30; ++code)
-        hsn.push_back(taxRow({{"num", code + 1}, {"hsn_sc", std::to_string(1001 + code)}, {"desc", "Goods"},
-                              {"uqc", "NOS"}, {"qty", 3000}, {"rt", 18}}));
+        hsn.push_back(taxRow({{"num", code + 1},
+                              {"hsn_sc", std::to_string(1001 + code)},
+                              {"desc", "Goods"},
+                              {"uqc", "NOS"},
+                              {"qty", 3000},
+                              {"rt", 18}}));
     reply["hsn"] = {{"hsn_b2b", hsn}, {"hsn_b2c", hsn}};
-    reply["doc_issue"] = {{"doc_det", json::array({{{"doc_num", 1}, {"doc_typ", "Invoices for outward supply"},
-                                                     {"docs", json::array({{{"num", 1}, {"from", "INV-1"},
-                                                                            {"to", "INV-" + std::to_string(sales)},
-                                                                            {"totnum", sales}, {"cancel", 0},
-                                                                            {"net_issue", sales}}})}}})}};
+    reply["doc_issue"] = {{"doc_det",
+                           json::array({{{"doc_num", 1},
+                                         {"doc_typ", "Invoices for outward supply"},
+                                         {"docs",
+                                          json::array({{{"num", 1},
+                                                        {"from", "INV-1"},
+                                                        {"to", "INV-" + std::to_string(sales)},
+                                                        {"totnum", sales},
+                                                        {"cancel", 0},
+                                                        {"net_issue", sales}}})}}})}};
     json summary = json::array();
     for (const char* section : {"b2b", "b2cl", "b2cs", "nil", "hsn_b2b", "hsn_b2c", "doc_issue"})
         summary.push_back(taxRow({{"section", section}, {"count", sales / 5}}));
     json kept = json::array(), derived = json::array();
     for (int bill = 0; bill < 200; ++bill) {
-        kept.push_back({{"inum", "INV-" + std::to_string(bill * 7 + 3)}, {"idt", "18-12-2026"},
-                        {"gstin", "27AADCP1234H1ZP"},
-                        {"reasons", json::array({{{"code", "gstin"},
-                                                  {"message", "Check the GSTIN: its check character should be O"}}})}});
-        derived.push_back({{"inum", "OLD-" + std::to_string(bill)}, {"idt", "01-12-2026"},
+        kept.push_back(
+            {{"inum", "INV-" + std::to_string(bill * 7 + 3)},
+             {"idt", "18-12-2026"},
+             {"gstin", "27AADCP1234H1ZP"},
+             {"reasons",
+              json::array({{{"code", "gstin"}, {"message", "Check the GSTIN: its check character should be O"}}})}});
+        derived.push_back({{"inum", "OLD-" + std::to_string(bill)},
+                           {"idt", "01-12-2026"},
                            {"what", json::array({"rate and tax from the lines' GST texts"})}});
     }
-    reply["review"] = {{"shopStateCode", "27"}, {"from", "01-12-2026"}, {"to", "31-12-2026"},
-                       {"summary", summary}, {"outOfB2b", kept}, {"derived", derived}, {"counts", json::object()}};
+    reply["review"] = {{"shopStateCode", "27"}, {"from", "01-12-2026"}, {"to", "31-12-2026"},      {"summary", summary},
+                       {"outOfB2b", kept},      {"derived", derived},   {"counts", json::object()}};
     return reply.dump();
 }
 

@@ -32,7 +32,10 @@ QString headingOf(const Gstr1Review& review)
 } // namespace
 
 GstReviewView::GstReviewView(QWidget* parent)
-    : QWidget(parent), m_heading(new QLabel), m_summary(new ReportTableModel(this)), m_summaryView(new QTableView)
+    : QWidget(parent)
+    , m_heading(new QLabel)
+    , m_summary(new ReportTableModel(this))
+    , m_summaryView(new QTableView)
 {
     m_summaryView->setModel(m_summary);
     m_summaryView->verticalHeader()->hide();

@@ -12,7 +12,8 @@ QCoro::Task<> writeAndShareWorkbook(QObject* owner, ReportSheet sheet, QString f
                                     std::function<void(int rowsWritten)> rowsWritten)
 {
     std::vector<NamedSheet> sheets{{QStringLiteral("Sheet1"), std::move(sheet)}};
-    QCoro::Task<> sharing = writeAndShareWorkbook(owner, std::move(sheets), std::move(fileName), std::move(rowsWritten));
+    QCoro::Task<> sharing
+        = writeAndShareWorkbook(owner, std::move(sheets), std::move(fileName), std::move(rowsWritten));
     co_await std::move(sharing);
 }
 

@@ -48,10 +48,10 @@ NamedSheet b2bSheet(const json& reply)
         for (const json& invoice : models::requireListAt(buyer, "inv"))
             for (const json& item : models::requireListAt(invoice, "itms")) {
                 const json& detail = models::requireObjectAt(item, "itm_det");
-                out.sheet.appendRow(QStringList{textAt(buyer, "ctin"), textAt(invoice, "inum"),
-                                                textAt(invoice, "idt"), amountAt(invoice, "val"),
-                                                textAt(invoice, "pos"), textAt(invoice, "rchrg"),
-                                                textAt(invoice, "inv_typ"), models::gstNumberText(detail, "rt")}
+                out.sheet.appendRow(QStringList{textAt(buyer, "ctin"), textAt(invoice, "inum"), textAt(invoice, "idt"),
+                                                amountAt(invoice, "val"), textAt(invoice, "pos"),
+                                                textAt(invoice, "rchrg"), textAt(invoice, "inv_typ"),
+                                                models::gstNumberText(detail, "rt")}
                                     + taxCells(detail));
             }
     return out;
@@ -59,18 +59,17 @@ NamedSheet b2bSheet(const json& reply)
 
 NamedSheet b2clSheet(const json& reply)
 {
-    NamedSheet out{QStringLiteral("B2CL"),
-                   ReportSheet(QStringList{QStringLiteral("Place of supply"), QStringLiteral("Invoice number"),
-                                           QStringLiteral("Invoice date"), QStringLiteral("Invoice value"),
-                                           QStringLiteral("Rate")}
-                               + taxTitles)};
+    NamedSheet out{
+        QStringLiteral("B2CL"),
+        ReportSheet(QStringList{QStringLiteral("Place of supply"), QStringLiteral("Invoice number"),
+                                QStringLiteral("Invoice date"), QStringLiteral("Invoice value"), QStringLiteral("Rate")}
+                    + taxTitles)};
     for (const json& place : models::requireListAt(reply, "b2cl"))
         for (const json& invoice : models::requireListAt(place, "inv"))
             for (const json& item : models::requireListAt(invoice, "itms")) {
                 const json& detail = models::requireObjectAt(item, "itm_det");
-                out.sheet.appendRow(QStringList{textAt(place, "pos"), textAt(invoice, "inum"),
-                                                textAt(invoice, "idt"), amountAt(invoice, "val"),
-                                                models::gstNumberText(detail, "rt")}
+                out.sheet.appendRow(QStringList{textAt(place, "pos"), textAt(invoice, "inum"), textAt(invoice, "idt"),
+                                                amountAt(invoice, "val"), models::gstNumberText(detail, "rt")}
                                     + taxCells(detail));
             }
     return out;
@@ -95,20 +94,20 @@ NamedSheet nilSheet(const json& reply)
                    ReportSheet({QStringLiteral("Supply type"), QStringLiteral("Nil rated"), QStringLiteral("Exempted"),
                                 QStringLiteral("Non-GST")})};
     for (const json& row : models::requireListAt(models::requireObjectAt(reply, "nil"), "inv"))
-        out.sheet.appendRow({textAt(row, "sply_ty"), amountAt(row, "nil_amt"), amountAt(row, "expt_amt"),
-                             amountAt(row, "ngsup_amt")});
+        out.sheet.appendRow(
+            {textAt(row, "sply_ty"), amountAt(row, "nil_amt"), amountAt(row, "expt_amt"), amountAt(row, "ngsup_amt")});
     return out;
 }
 
 NamedSheet hsnSheet(const json& reply, const char* key, const QString& name)
 {
-    NamedSheet out{name, ReportSheet(QStringList{QStringLiteral("No."), QStringLiteral("HSN"),
-                                                 QStringLiteral("Description"), QStringLiteral("Unit"),
-                                                 QStringLiteral("Quantity"), QStringLiteral("Rate")}
-                                     + taxTitles)};
+    NamedSheet out{name,
+                   ReportSheet(QStringList{QStringLiteral("No."), QStringLiteral("HSN"), QStringLiteral("Description"),
+                                           QStringLiteral("Unit"), QStringLiteral("Quantity"), QStringLiteral("Rate")}
+                               + taxTitles)};
     for (const json& row : models::requireListAt(models::requireObjectAt(reply, "hsn"), key))
-        out.sheet.appendRow(QStringList{models::gstNumberText(row, "num"), textAt(row, "hsn_sc"),
-                                        textAt(row, "desc"), textAt(row, "uqc"), models::gstNumberText(row, "qty"),
+        out.sheet.appendRow(QStringList{models::gstNumberText(row, "num"), textAt(row, "hsn_sc"), textAt(row, "desc"),
+                                        textAt(row, "uqc"), models::gstNumberText(row, "qty"),
                                         models::gstNumberText(row, "rt")}
                             + taxCells(row));
     return out;

@@ -39,8 +39,8 @@ QString noGstinNotice()
 
 QString workbookName(const Gstr1Review& review)
 {
-    return QStringLiteral("GSTR1_%1_%2.xlsx").arg(review.gstin.isEmpty() ? QStringLiteral("shop") : review.gstin,
-                                                  review.period);
+    return QStringLiteral("GSTR1_%1_%2.xlsx")
+        .arg(review.gstin.isEmpty() ? QStringLiteral("shop") : review.gstin, review.period);
 }
 
 } // namespace
@@ -165,9 +165,8 @@ QCoro::Task<> GstReturnsPage::_saveWorkbook()
     std::vector<NamedSheet> sheets = gstr1Sheets(*view->reply, view->review);
     QString fileName = workbookName(view->review);
     m_saveWorkbook->setEnabled(false);
-    const auto idle = tasks::atExit(this, [this] {
-        m_saveWorkbook->setEnabled(std::holds_alternative<GstReturnsView>(m_cubit.state()));
-    });
+    const auto idle = tasks::atExit(
+        this, [this] { m_saveWorkbook->setEnabled(std::holds_alternative<GstReturnsView>(m_cubit.state())); });
     QCoro::Task<> sharing = writeAndShareWorkbook(this, std::move(sheets), std::move(fileName));
     co_await std::move(sharing);
 }

@@ -17,7 +17,8 @@ QString documentsFilePath(const QString& fileName)
 QCoro::Task<QString> writeWorkbookInBackground(ReportSheet sheet, QString path, std::function<void(int)> rowsWritten)
 {
     std::vector<NamedSheet> sheets{{QStringLiteral("Sheet1"), std::move(sheet)}};
-    QCoro::Task<QString> writing = writeWorkbookInBackground(std::move(sheets), std::move(path), std::move(rowsWritten));
+    QCoro::Task<QString> writing
+        = writeWorkbookInBackground(std::move(sheets), std::move(path), std::move(rowsWritten));
     co_return co_await std::move(writing);
 }
 

@@ -108,7 +108,8 @@ TEST_F(GstReturnsEndToEnd, AnInterStateSaleToARegisteredBuyerIsB2bWithIgstInTheS
     const json file = json::parse(saved.readAll().toStdString());
 
     // The file is the server's return as it stands, without the till's review, keys in their order.
-    json direct = awaitTask(ApiV1Service().getRequest(QStringLiteral("/gst/gstr1?period=") + today.toString("MMyyyy"))).body;
+    json direct
+        = awaitTask(ApiV1Service().getRequest(QStringLiteral("/gst/gstr1?period=") + today.toString("MMyyyy"))).body;
     direct.erase("review");
     EXPECT_EQ(file, direct);
 

@@ -25,14 +25,13 @@ namespace {
 
 using Rows = std::vector<QStringList>;
 
-const Rows shownSummary{
-    {"B2B", "1", "300.09", "0.00", "5.14", "5.13", "0.00"},
-    {"B2C large", "1", "100000.00", "18000.00", "0.00", "0.00", "0.00"},
-    {"B2C small", "1", "1200.50", "0.00", "108.05", "108.05", "0.00"},
-    {"Nil rated", "1", "90.75", "0.00", "0.00", "0.00", "0.00"},
-    {"HSN rows (B2B)", "1", "200.09", "0.00", "5.01", "5.01", "0.00"},
-    {"HSN rows (B2C)", "1", "100000.00", "18000.00", "0.00", "0.00", "0.00"},
-    {"Documents", "10", "0.00", "0.00", "0.00", "0.00", "0.00"}};
+const Rows shownSummary{{"B2B", "1", "300.09", "0.00", "5.14", "5.13", "0.00"},
+                        {"B2C large", "1", "100000.00", "18000.00", "0.00", "0.00", "0.00"},
+                        {"B2C small", "1", "1200.50", "0.00", "108.05", "108.05", "0.00"},
+                        {"Nil rated", "1", "90.75", "0.00", "0.00", "0.00", "0.00"},
+                        {"HSN rows (B2B)", "1", "200.09", "0.00", "5.01", "5.01", "0.00"},
+                        {"HSN rows (B2C)", "1", "100000.00", "18000.00", "0.00", "0.00", "0.00"},
+                        {"Documents", "10", "0.00", "0.00", "0.00", "0.00", "0.00"}};
 
 QStringList itemsOf(const QListWidget* list)
 {
@@ -55,8 +54,7 @@ protected:
     {
         window.navigator.push("/reports_page");
         ASSERT_TRUE(TestWindow::waitUntil([&] { return window.top<ReportsPage>() != nullptr; }));
-        QTest::mouseClick(findByAccessibleName<QPushButton>("GST Returns", window.top<ReportsPage>()),
-                          Qt::LeftButton);
+        QTest::mouseClick(findByAccessibleName<QPushButton>("GST Returns", window.top<ReportsPage>()), Qt::LeftButton);
         ASSERT_TRUE(TestWindow::waitUntil([&] { return page() != nullptr; }));
     }
     GstReturnsPage* page() const { return window.top<GstReturnsPage>(); }
@@ -166,7 +164,8 @@ TEST_F(GstReturnsScreenTest, SaveGstr1WritesTheReplyWithoutTheReviewOrSaysWhyNot
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), gstr1FileTextOf(gstr1ReplyText));
     saved.close();
-    EXPECT_EQ(QDir(documents.path()).entryList(QDir::Files | QDir::Hidden), QStringList{saved.fileName().section('/', -1)});
+    EXPECT_EQ(QDir(documents.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{saved.fileName().section('/', -1)});
 
     // A folder where the file should go: the write fails whole, with one notice.
     ASSERT_TRUE(QFile::remove(path));
@@ -182,7 +181,8 @@ TEST_F(GstReturnsScreenTest, SaveGstr1WritesTheReplyWithoutTheReviewOrSaysWhyNot
     noGstin["gstin"] = nullptr;
     server.answer("/api/v1/gst/gstr1", {200, QByteArray::fromStdString(noGstin.dump())});
     press("View");
-    ASSERT_TRUE(TestWindow::waitUntil([&] { return gstRequests() == 2 && control<QPushButton>("Save GSTR-1")->isEnabled(); }));
+    ASSERT_TRUE(
+        TestWindow::waitUntil([&] { return gstRequests() == 2 && control<QPushButton>("Save GSTR-1")->isEnabled(); }));
     before = window.noticeTexts().size();
     press("Save GSTR-1");
     EXPECT_EQ(noticesSince(before), std::vector<QString>{"Add the shop's GSTIN before saving GSTR-1"});

@@ -67,11 +67,11 @@ TEST(GstReturns, TheReviewGivesTheSummaryAndTheBillsToLookAt)
     EXPECT_EQ(review.to, "31-12-2026");
     EXPECT_EQ(rowsOf(gstSummarySheet(review.summary)),
               (Rows{{"B2B", "1", "300.09", "0.00", "5.14", "5.13", "0.00"},
-                          {"B2C large", "1", "100000.00", "18000.00", "0.00", "0.00", "0.00"},
-                          {"B2C small", "1", "1200.50", "0.00", "108.05", "108.05", "0.00"},
-                          {"Nil rated", "1", "90.75", "0.00", "0.00", "0.00", "0.00"},
-                          {"HSN rows (B2B)", "1", "200.09", "0.00", "5.01", "5.01", "0.00"},
-                          {"HSN rows (B2C)", "1", "100000.00", "18000.00", "0.00", "0.00", "0.00"},
+                    {"B2C large", "1", "100000.00", "18000.00", "0.00", "0.00", "0.00"},
+                    {"B2C small", "1", "1200.50", "0.00", "108.05", "108.05", "0.00"},
+                    {"Nil rated", "1", "90.75", "0.00", "0.00", "0.00", "0.00"},
+                    {"HSN rows (B2B)", "1", "200.09", "0.00", "5.01", "5.01", "0.00"},
+                    {"HSN rows (B2C)", "1", "100000.00", "18000.00", "0.00", "0.00", "0.00"},
                     {"Documents", "10", "0.00", "0.00", "0.00", "0.00", "0.00"}}));
     EXPECT_EQ(gstSummarySheet(review.summary).titles(),
               QStringList({"Section", "Count", "Taxable value", "IGST", "CGST", "SGST", "Cess"}));
