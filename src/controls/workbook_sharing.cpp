@@ -11,8 +11,18 @@
 QCoro::Task<> writeAndShareWorkbook(QObject* owner, ReportSheet sheet, QString fileName,
                                     std::function<void(int rowsWritten)> rowsWritten)
 {
-    QCoro::Task<QString> writing = tasks::whileAlive(
-        owner, writeWorkbookInBackground(std::move(sheet), documentsFilePath(fileName), std::move(rowsWritten)));
+    std::vector<NamedSheet> sheets{{QStringLiteral("Sheet1"), std::move(sheet)}};
+    QCoro::Task<> sharing
+        = writeAndShareWorkbook(owner, std::move(sheets), std::move(fileName), std::move(rowsWritten));
+    co_await std::move(sharing);
+}
+
+QCoro::Task<> writeAndShareWorkbook(QObject* owner, std::vector<NamedSheet> sheets, QString fileName,
+                                    std::function<void(int rowsWritten)> rowsWritten)
+{
+    QCoro::Task<QString> background
+        = writeWorkbookInBackground(std::move(sheets), documentsFilePath(fileName), std::move(rowsWritten));
+    QCoro::Task<QString> writing = tasks::whileAlive(owner, std::move(background));
     QString path;
     try {
         path = co_await std::move(writing);

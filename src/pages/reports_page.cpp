@@ -70,6 +70,17 @@ ReportsPage::ReportsPage(QWidget* parent) : Screen(parent), m_form(new Form)
         .onPressed = [this] { tasks::runFor(this, _onSubmit()); },
     });
     fields->addWidget(view, 0, Qt::AlignHCenter);
+    auto* gstReturns = new CustomButton({
+        .title = QStringLiteral("GST Returns"),
+        .padding = QMargins(10, 10, 10, 10),
+        .type = ButtonType::outlined,
+        .onPressed =
+            [this] {
+                if (Navigator* stack = navigator())
+                    stack->push(QStringLiteral("/gst-returns"));
+            },
+    });
+    fields->addWidget(gstReturns, 0, Qt::AlignHCenter);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -16,10 +16,19 @@ QString documentsFilePath(const QString& fileName)
 
 QCoro::Task<QString> writeWorkbookInBackground(ReportSheet sheet, QString path, std::function<void(int)> rowsWritten)
 {
+    std::vector<NamedSheet> sheets{{QStringLiteral("Sheet1"), std::move(sheet)}};
+    QCoro::Task<QString> writing
+        = writeWorkbookInBackground(std::move(sheets), std::move(path), std::move(rowsWritten));
+    co_return co_await std::move(writing);
+}
+
+QCoro::Task<QString> writeWorkbookInBackground(std::vector<NamedSheet> sheets, QString path,
+                                               std::function<void(int)> rowsWritten)
+{
     // The worker returns its failure as text: an exception does not cross the future here.
-    QFuture<QString> written = QtConcurrent::run([sheet = std::move(sheet), path, rowsWritten]() -> QString {
+    QFuture<QString> written = QtConcurrent::run([sheets = std::move(sheets), path, rowsWritten]() -> QString {
         try {
-            writeWorkbook(sheet, path, rowsWritten);
+            writeWorkbook(sheets, path, rowsWritten);
             return {};
         } catch (const std::exception& failure) {
             return QString::fromStdString(failure.what());

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/named_sheet.h"
 #include "models/report_sheet.h"
 
 #include <QString>
@@ -15,4 +16,7 @@ QString documentsFilePath(const QString& fileName);
 // writeWorkbook on a worker thread; the caller's thread stays free. Completes with `path` once the file
 // is in place; throws WorkbookError. `rowsWritten` runs on the worker thread.
 QCoro::Task<QString> writeWorkbookInBackground(ReportSheet sheet, QString path,
+                                               std::function<void(int rowsWritten)> rowsWritten = {});
+// The same for a workbook of several named sheets.
+QCoro::Task<QString> writeWorkbookInBackground(std::vector<NamedSheet> sheets, QString path,
                                                std::function<void(int rowsWritten)> rowsWritten = {});

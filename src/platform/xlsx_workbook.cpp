@@ -39,6 +39,12 @@ void writeRow(lxw_worksheet* worksheet, int row, const ReportSheet& sheet, int s
 
 void writeWorkbook(const ReportSheet& sheet, const QString& path, const std::function<void(int)>& rowsWritten)
 {
+    writeWorkbook(std::vector<NamedSheet>{{QStringLiteral("Sheet1"), sheet}}, path, rowsWritten);
+}
+
+void writeWorkbook(const std::vector<NamedSheet>& sheets, const QString& path,
+                   const std::function<void(int)>& rowsWritten)
+{
     const QFileInfo target(path);
     const QString fileName = target.fileName();
     QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + fileName + QStringLiteral(".XXXXXX"));
@@ -53,15 +59,19 @@ void writeWorkbook(const ReportSheet& sheet, const QString& path, const std::fun
     std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(temporaryPath.constData(), &options));
     if (!workbook)
         throw WorkbookError(QStringLiteral("Could not write %1").arg(fileName).toStdString());
-    lxw_worksheet* worksheet = workbook_add_worksheet(workbook.get(), nullptr);
-    if (!worksheet)
-        throw WorkbookError(QStringLiteral("Could not write %1").arg(fileName).toStdString());
-
-    writeRow(worksheet, 0, sheet, -1, fileName);
-    for (int row = 0; row < sheet.rowCount(); ++row) {
-        writeRow(worksheet, row + 1, sheet, row, fileName);
-        if (rowsWritten && (row + 1) % progressStep == 0)
-            rowsWritten(row + 1);
+    int written = 0;
+    for (const NamedSheet& named : sheets) {
+        const QByteArray sheetName = named.name.toUtf8();
+        lxw_worksheet* worksheet = workbook_add_worksheet(workbook.get(), sheetName.constData());
+        if (!worksheet)
+            throw WorkbookError(QStringLiteral("Could not write %1").arg(fileName).toStdString());
+        writeRow(worksheet, 0, named.sheet, -1, fileName);
+        for (int row = 0; row < named.sheet.rowCount(); ++row) {
+            writeRow(worksheet, row + 1, named.sheet, row, fileName);
+            ++written;
+            if (rowsWritten && written % progressStep == 0)
+                rowsWritten(written);
+        }
     }
     check(workbook_close(workbook.release()), fileName);
 
@@ -74,6 +84,6 @@ void writeWorkbook(const ReportSheet& sheet, const QString& path, const std::fun
                                 .toStdString());
     temporary.setAutoRemove(false);
     if (rowsWritten)
-        rowsWritten(sheet.rowCount());
-    qCDebug(lcStore) << "workbook written:" << fileName << sheet.rowCount() << "rows";
+        rowsWritten(written);
+    qCDebug(lcStore) << "workbook written:" << fileName << written << "rows";
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/named_sheet.h"
 #include "models/report_sheet.h"
 
 #include <QString>
@@ -17,4 +18,8 @@ public:
 // renamed over it, so an earlier file is replaced whole or kept. `rowsWritten` hears the progress every
 // few thousand rows; it runs on the writing thread. Throws WorkbookError.
 void writeWorkbook(const ReportSheet& sheet, const QString& path,
+                   const std::function<void(int rowsWritten)>& rowsWritten = {});
+// The same with one worksheet per sheet, named and in the given order; the progress counts the rows of
+// all sheets.
+void writeWorkbook(const std::vector<NamedSheet>& sheets, const QString& path,
                    const std::function<void(int rowsWritten)>& rowsWritten = {});

@@ -9,6 +9,7 @@
 #include "pages/create_purchase.h"
 #include "pages/create_sale.h"
 #include "pages/expense_page.h"
+#include "pages/gst_returns_page.h"
 #include "pages/home_page.h"
 #include "pages/online_order_list.h"
 #include "pages/party_credit_page.h"
@@ -70,6 +71,7 @@ const std::vector<std::pair<QString, Builder>>& routes()
              return args ? new SearchProductListScreen(*args, waitingOnThisTill()) : nullptr;
          }},
         {"/reports_page", [](const std::any&) -> Screen* { return new ReportsPage; }},
+        {"/gst-returns", [](const std::any&) -> Screen* { return new GstReturnsPage; }},
         {"/printers", [](const std::any&) -> Screen* { return new PrintersPage; }},
         {"/expense", [](const std::any&) -> Screen* { return new ExpensePage; }},
         {"/onlineorder_list", [](const std::any&) -> Screen* { return new OnlineOrderList; }},

@@ -10,22 +10,24 @@ namespace {
 const char* const readerScript = R"(
 import json, sys, openpyxl
 book = openpyxl.load_workbook(sys.argv[1])
-sheet = book.worksheets[0]
-rows, not_text = [], 0
-for row in sheet.iter_rows():
-    cells = []
-    for cell in row:
-        if cell.value is None:
-            cells.append("")
-        elif isinstance(cell.value, str):
-            cells.append(cell.value)
-        else:
-            not_text += 1
-            cells.append(str(cell.value))
-    while cells and cells[-1] == "":
-        cells.pop()
-    rows.append(cells)
-print(json.dumps({"sheets": book.sheetnames, "rows": rows, "notText": not_text}))
+every, not_text = [], 0
+for sheet in book.worksheets:
+    rows = []
+    for row in sheet.iter_rows():
+        cells = []
+        for cell in row:
+            if cell.value is None:
+                cells.append("")
+            elif isinstance(cell.value, str):
+                cells.append(cell.value)
+            else:
+                not_text += 1
+                cells.append(str(cell.value))
+        while cells and cells[-1] == "":
+            cells.pop()
+        rows.append(cells)
+    every.append(rows)
+print(json.dumps({"sheets": book.sheetnames, "rows": every, "notText": not_text}))
 )";
 
 // Debian's own interpreter: python3-openpyxl is installed for it, whatever else is first on the PATH.
@@ -48,12 +50,18 @@ WorkbookContents readWorkbook(const QString& path)
     WorkbookContents contents;
     for (const auto& name : read.at("sheets"))
         contents.sheetNames << QString::fromStdString(name.get<std::string>());
-    for (const auto& row : read.at("rows")) {
-        QStringList cells;
-        for (const auto& cell : row)
-            cells << QString::fromStdString(cell.get<std::string>());
-        contents.rows.push_back(cells);
+    for (const auto& sheet : read.at("rows")) {
+        std::vector<QStringList> rows;
+        for (const auto& row : sheet) {
+            QStringList cells;
+            for (const auto& cell : row)
+                cells << QString::fromStdString(cell.get<std::string>());
+            rows.push_back(cells);
+        }
+        contents.sheetRows.push_back(std::move(rows));
     }
+    if (!contents.sheetRows.empty())
+        contents.rows = contents.sheetRows.front();
     contents.cellsNotText = read.at("notText").get<int>();
     return contents;
 }

@@ -3,12 +3,13 @@
 #include <QStringList>
 #include <vector>
 
-// A workbook as another program reads it (python3 with openpyxl): the sheet names and, of the first
-// sheet, every row with its cells up to its last filled one; an empty cell reads as "" and a cell
-// that is not text is counted.
+// A workbook as another program reads it (python3 with openpyxl): the sheet names and, of every sheet,
+// every row with its cells up to its last filled one; an empty cell reads as "" and a cell that is not
+// text is counted.
 struct WorkbookContents {
     QStringList sheetNames;
-    std::vector<QStringList> rows;
+    std::vector<QStringList> rows; // of the first sheet
+    std::vector<std::vector<QStringList>> sheetRows; // of each sheet, in the order of sheetNames
     int cellsNotText = 0;
 };
 
