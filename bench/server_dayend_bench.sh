@@ -10,12 +10,7 @@ cd "$(dirname "$0")/.."
 engine=${1:-sqlite} bench_email=dayend@shop.test
 server=${KESTROVA_BUILD_DIR:-build}/server/kestrova-server
 source bench/server_start.sh
-echo "bench password" | "$server" create-shop --db "$db" --email "$bench_email" --business-name Bench \
-  --gstin 27AAPFU0939F1ZV >/dev/null
-start_server
-began=$(date +%s)
-python3 bench/server_gst_seed.py "$port" "$token" "${ORDERS:-5000}"
-echo "== $engine: seeded ${ORDERS:-5000} sales of 3 lines in $(( $(date +%s) - began )) s"
+seed_gst_sales "${ORDERS:-5000}"
 
 api="http://127.0.0.1:$port/api/v1"
 times=()

@@ -10,12 +10,7 @@ cd "$(dirname "$0")/.."
 engine=${1:-sqlite} bench_email=gst@shop.test
 server=${KESTROVA_BUILD_DIR:-build}/server/kestrova-server
 source bench/server_start.sh
-echo "bench password" | "$server" create-shop --db "$db" --email "$bench_email" --business-name Bench \
-  --gstin 27AAPFU0939F1ZV >/dev/null
-start_server
-began=$(date +%s)
-python3 bench/server_gst_seed.py "$port" "$token" "${ORDERS:-30000}"
-echo "== $engine: seeded ${ORDERS:-30000} orders of 3 lines in $(( $(date +%s) - began )) s"
+seed_gst_sales "${ORDERS:-30000}"
 
 period=$(date +%m%Y)
 url="http://127.0.0.1:$port/api/v1/gst/gstr1?period=$period"

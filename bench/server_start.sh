@@ -13,8 +13,19 @@ else
   db=$work/bench.db
 fi
 
+# Extra arguments go to create-shop (a GSTIN, a state).
 create_shop() {
-  echo "bench password" | "$server" create-shop --db "$db" --email "$bench_email" --business-name Bench >/dev/null
+  echo "bench password" | "$server" create-shop --db "$db" --email "$bench_email" --business-name Bench "$@" >/dev/null
+}
+
+# A shop with a GSTIN and its busy bills: $1 sales of 3 lines seeded as the GST bench seeds them.
+seed_gst_sales() {
+  create_shop --gstin 27AAPFU0939F1ZV
+  start_server
+  local began
+  began=$(date +%s)
+  python3 bench/server_gst_seed.py "$port" "$token" "$1"
+  echo "== $engine: seeded $1 sales of 3 lines in $(( $(date +%s) - began )) s"
 }
 
 start_server() {
