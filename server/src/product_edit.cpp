@@ -17,6 +17,12 @@ struct Edit {
         if (value)
             set(column, *value);
     }
+    // Sent empty: cleared.
+    void setOrClearIfSent(const char* column, const std::optional<QString>& value)
+    {
+        if (value)
+            set(column, nullable(value->isEmpty() ? std::nullopt : value));
+    }
 };
 
 Edit editOf(const ProductFields& fields, const std::optional<QString>& image)
@@ -40,8 +46,8 @@ Edit editOf(const ProductFields& fields, const std::optional<QString>& image)
     edit.setIfSent("expiry_date", fields.expiryDate);
     edit.setIfSent("batch_number", fields.batchNumber);
     edit.setIfSent("seller_name", fields.sellerName);
-    edit.setIfSent("hsn_code", fields.hsnCode);
-    edit.setIfSent("uqc", fields.uqc);
+    edit.setOrClearIfSent("hsn_code", fields.hsnCode);
+    edit.setOrClearIfSent("uqc", fields.uqc);
     edit.setIfSent("image", image);
     return edit;
 }

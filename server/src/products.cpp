@@ -75,6 +75,12 @@ struct ProductForm {
     std::optional<QByteArray> image;
 };
 
+// The fields whose empty text in a form clears what is stored, rather than counting as left out.
+bool clearable(const std::string& name)
+{
+    return name == "hsnCode" || name == "uqc";
+}
+
 ProductForm readForm(const Ctx& ctx)
 {
     ProductForm form;
@@ -92,15 +98,17 @@ ProductForm readForm(const Ctx& ctx)
             if (part.data.size() > 2000)
                 fail(400, QStringLiteral("%1 is too long").arg(part.name.left(40)));
             const QString value = QString::fromUtf8(part.data);
-            if (!value.trimmed().isEmpty())
-                form.fields[part.name.toStdString()] = value.toStdString();
+            const std::string name = part.name.toStdString();
+            if (!value.trimmed().isEmpty() || clearable(name))
+                form.fields[name] = value.trimmed().isEmpty() ? std::string() : value.toStdString();
         }
     } else {
         const json body = ctx.body();
         for (auto it = body.begin(); it != body.end(); ++it) {
-            if (it->is_string() && qstr(it->get<std::string>()).trimmed().isEmpty())
+            const bool blank = it->is_string() && qstr(it->get<std::string>()).trimmed().isEmpty();
+            if (blank && !clearable(it.key()))
                 continue;
-            form.fields[it.key()] = *it;
+            form.fields[it.key()] = blank ? json(std::string()) : *it;
         }
     }
     return form;
@@ -399,8 +407,8 @@ QString insertProduct(Db& db, const QString& shopId, const ProductFields& fields
                   nullable(fields.sellerName),
                   nullable(fields.batchNumber),
                   nullable(fields.expiryDate),
-                  nullable(fields.hsnCode),
-                  nullable(fields.uqc),
+                  nullable(fields.hsnCode.value_or(QString()).isEmpty() ? std::nullopt : fields.hsnCode),
+                  nullable(fields.uqc.value_or(QString()).isEmpty() ? std::nullopt : fields.uqc),
                   atMs,
                   atMs});
     return id;

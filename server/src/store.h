@@ -30,7 +30,8 @@ struct ProductFields {
     std::optional<QString> gstRate, saleCGST, saleSGST, saleIGST, baseSellingPrice;
     std::optional<QString> purchaseCGST, purchaseSGST, purchaseIGST, basePurchasePrice;
     std::optional<QString> batchNumber, sellerName, expiryDate; // expiryDate as YYYY-MM-DD
-    std::optional<QString> hsnCode, uqc; // the HSN code and the unit of quantity
+    // The HSN code and the unit of quantity; an edit sent with an empty one clears it.
+    std::optional<QString> hsnCode, uqc;
 };
 QString insertProduct(const QString& shopId, const ProductFields& p, std::optional<QString> image, qint64 atMs);
 // The same in the caller's write transaction.

@@ -260,7 +260,7 @@ TEST_F(ProductEditorE2E, EditingLoadsTheProductShowsItsPictureAndSavesChangesToT
     EXPECT_EQ(storedPicture(*changed->image).size(), QSize(100, 300));
 }
 
-TEST_F(ProductEditorE2E, TheHsnCodeAndUnitAreStoredShownAgainAndChangedWhileAnOldProductKeepsNone)
+TEST_F(ProductEditorE2E, TheHsnCodeAndUnitAreStoredShownAgainChangedAndClearedWhileAnOldProductKeepsNone)
 {
     ProductFormInput old;
     old.name = "Rusk 200g";
@@ -293,6 +293,18 @@ TEST_F(ProductEditorE2E, TheHsnCodeAndUnitAreStoredShownAgainAndChangedWhileAnOl
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->id, tea->id);
     EXPECT_EQ(changed->hsnCode, "09024090");
+
+    // Emptied in the editor, they are cleared.
+    open(*tea->id);
+    ASSERT_TRUE(TestWindow::waitUntil([&] { return box("HSN/SAC")->text() == "09024090"; }));
+    type("HSN/SAC", "");
+    unit = findByAccessibleName<QComboBox>("Unit", window.top<CreateProduct>());
+    unit->setCurrentIndex(unit->findText(""));
+    Q_EMIT unit->activated(unit->currentIndex());
+    save();
+    const ProductRef cleared = waitForProduct([&](const Product& p) { return p.id == tea->id && !p.hsnCode; });
+    ASSERT_TRUE(cleared);
+    EXPECT_FALSE(cleared->uqc);
 
     const ProductRef rusk = waitForProduct([](const Product& p) { return p.name == "Rusk 200g"; });
     ASSERT_TRUE(rusk);

@@ -208,7 +208,11 @@ TEST(ProductFormInput, TheReturnCodesGoLastOnlyWhenTheFormHasThem)
     EXPECT_EQ(parts.fields.back(), std::make_pair(QString("uqc"), QString("PAC")));
     coded.hsnCode = "";
     coded.uqc = "";
-    EXPECT_FALSE(coded.toMap().contains("hsnCode")) << "the web service drops empty texts";
+    ASSERT_TRUE(coded.id);
+    EXPECT_EQ(coded.toMap()["hsnCode"], "") << "an edit emptying them clears them";
+    EXPECT_EQ(coded.toMap()["uqc"], "");
+    coded.id.reset();
+    EXPECT_FALSE(coded.toMap().contains("hsnCode")) << "a new product without them leaves them out";
     EXPECT_FALSE(coded.toMap().contains("uqc"));
 }
 

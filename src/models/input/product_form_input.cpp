@@ -88,9 +88,10 @@ json ProductFormInput::toMap() const
         map["baseSellingPrice"] = valueOf(baseSellingPrice);
         map["basePurchasePrice"] = valueOf(basePurchasePrice);
     }
-    if (hsnCode && !hsnCode->isEmpty())
+    // An edit sends them empty too, clearing what is stored; a new product only when given.
+    if (hsnCode && (id || !hsnCode->isEmpty()))
         map["hsnCode"] = hsnCode->toStdString();
-    if (uqc && !uqc->isEmpty())
+    if (uqc && (id || !uqc->isEmpty()))
         map["uqc"] = uqc->toStdString();
     return map;
 }
