@@ -167,14 +167,12 @@ qint64 orderBalanceEffect(const QString& mode, const std::optional<PaymentParts>
 
 OrderIn readOrder(const json& body, const QString& kind)
 {
-    static const QStringList modes
-        = {QStringLiteral("Cash"), QStringLiteral("Credit"), QStringLiteral("Bank Transfer"), QStringLiteral("UPI")};
     static const QRegularExpression invoiceShape(QStringLiteral("^[A-Za-z0-9_/-]{1,64}$"));
     OrderIn order;
     order.kind = kind;
     order.mode = in::requiredText(body, "modeOfPayment", 40);
-    if (!modes.contains(order.mode))
-        fail(400, QStringLiteral("modeOfPayment must be one of %1").arg(modes.join(QStringLiteral(", "))));
+    if (!paymentModeNamed(order.mode))
+        fail(400, QStringLiteral("modeOfPayment must be one of Cash, Credit, Bank Transfer, UPI"));
     order.payments = readPayments(body);
     if (order.payments && partOf(order.payments, *paymentModeNamed(order.mode)) == 0)
         fail(400, QStringLiteral("modeOfPayment must be the mode of one of the payments"));
